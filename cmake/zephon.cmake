@@ -22,8 +22,18 @@ function(zephon_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "SDL_VIDEO_DRIVER=offscreen;SDL_AUDIO_DRIVER=dummy;SDL_RENDER_DRIVER=software;ZEPHON_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  set(env "SDL_VIDEO_DRIVER=offscreen;SDL_AUDIO_DRIVER=dummy;SDL_RENDER_DRIVER=software")
+  list(APPEND env "ZEPHON_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  # SDL's back ends keep process-lifetime allocations in libraries built without frame
+  # pointers, so the leak checker can neither attribute nor suppress them; tests that
+  # bring SDL in are checked for everything but leaks.
+  foreach(sdl_user SDL3::SDL3 zephon_presentation zephon_app zephon_netplay)
+    if(sdl_user IN_LIST ARG_LIBS)
+      list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+      break()
+    endif()
+  endforeach()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
 # zephon_add_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program, built with
