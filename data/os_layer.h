@@ -1,0 +1,25 @@
+#pragma once
+// The few things only the operating system can tell or do for the settings files: where
+// this program's executable lives, the process environment, and pushing a written file
+// down to the disk. Everything above this layer is portable.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zephon::game {
+
+// The folder holding the running executable; empty when the system cannot tell.
+std::filesystem::path executable_dir();
+
+// The value of an environment variable, empty when it is not set.
+std::optional<std::string> environment_value(const char* name);
+
+// Opens a file for binary writing, truncating it; null on failure (errno tells why).
+std::FILE* open_for_writing(const std::filesystem::path& path);
+
+// Flushes the stream and asks the system to put its data on the disk, so a file renamed
+// into place afterwards is complete even after a power cut. False on failure.
+bool flush_to_disk(std::FILE* file);
+
+}  // namespace zephon::game

@@ -1,0 +1,20 @@
+#pragma once
+// Replacing one of the program's own files in the game folder without ever leaving a
+// half-written file behind.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zephon::game {
+
+// Writes `content` to a temporary file beside `target`, puts it on the disk and renames
+// it over `target`, so the file holds either its old or its new text whatever happens.
+// A link is followed and its destination replaced. Refuses a folder and a read-only
+// file (the user's way of keeping it as it is). False on any failure, with `target`
+// untouched and no temporary file left.
+bool replace_file_contents(const std::filesystem::path& target, std::string_view content);
+
+// A path as narrow text for messages; never throws.
+std::string path_text(const std::filesystem::path& path);
+
+}  // namespace zephon::game
