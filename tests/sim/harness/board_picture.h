@@ -1,0 +1,31 @@
+#pragma once
+// Boards for tests, drawn as 11 rows of 15 characters:
+//   '.' empty   ':' brick   '#' solid
+//   '0'..'9'    start tile of that seat (on an empty tile)
+//   '^' '>' 'v' '<'   arrow pointing up, right, down, left
+//   'U' 'R' 'D' 'L'   conveyor running up, right, down, left
+//   'T' trampoline    'W' warp (leading to itself; set warp_cols/warp_rows to aim it)
+// Seats drawn take part; every other seat is disabled. The player count is the highest
+// seat drawn plus one.
+
+#include <initializer_list>
+#include <string_view>
+
+#include "sim/match_config.h"
+
+namespace zephon::sim::test {
+
+struct PictureOptions {
+    // By default nothing is hidden under bricks and the start freeze is off, so that a
+    // test sees exactly the board it drew from the first tick on.
+    bool hidden_powerups = false;
+    bool start_freeze = false;
+};
+
+// Throws std::invalid_argument for a picture of the wrong size or an unknown character.
+MatchConfig board_config(std::initializer_list<std::string_view> rows, PictureOptions options = {});
+
+// A 15 x 11 board framed by nothing: all empty, seats 0 and 1 in opposite corners.
+MatchConfig open_two_seat_config();
+
+}  // namespace zephon::sim::test
