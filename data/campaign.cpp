@@ -1,0 +1,96 @@
+#include "data/campaign.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "data/text_fields.h"
+#include "data/whole_file.h"
+
+namespace zephon::game {
+
+namespace {
+
+constexpr std::size_t kFieldCount = 9;
+
+// A field without digits counts as 0; a number too large for 32 bits is a fault of the
+// line, not something to clamp silently into a huge rover count.
+std::optional<std::int32_t> campaign_number(const std::string& field) {
+  if (const auto value = parse_i32(field)) return value;
+  // Not a 32-bit number: either there are no digits where the conversion starts (0) or
+  // the number is out of range.
+  std::size_t i = 0;
+  while (i < field.size() && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r'))) ++i;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+  if (i < field.size() && field[i] >= '0' && field[i] <= '9') return std::nullopt;
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> split_campaign_fields(std::string_view line,
+                                                              std::size_t tag_start) {
+  std::size_t comma = line.find(',', tag_start);
+  std::vector<std::string> fields;
+  while (comma != std::string_view::npos && fields.size() < kFieldCount) {
+    const std::size_t next = line.find(',', comma + 1);
+    const std::size_t end = next == std::string_view::npos ? line.size() : next;
+    fields.emplace_back(trim_text(line.substr(comma + 1, end - comma - 1)));
+    comma = next;
+  }
+  if (fields.size() < kFieldCount) return std::nullopt;
+  return fields;
+}
+
+std::optional<CampaignEntry> make_campaign_entry(const std::vector<std::string>& fields) {
+  std::int32_t numbers[kFieldCount] = {};
+  for (std::size_t i : {1u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    const auto value = campaign_number(fields[i]);
+    if (!value) return std::nullopt;
+    numbers[i] = *value;
+  }
+  CampaignEntry entry;
+  entry.name = fields[0];
+  entry.number2 = numbers[1];
+  entry.scheme = fields[2];
+  entry.rover1_count = numbers[3];
+  entry.rover1_param = numbers[4];
+  entry.rover2_count = numbers[5];
+  entry.rover2_param = numbers[6];
+  entry.computer_players = numbers[7];
+  entry.number9 = numbers[8];
+  return entry;
+}
+
+void parse_campaign_lines(std::istream& in, Campaign& campaign) {
+  std::string line;
+  for (std::size_t line_number = 1; std::getline(in, line); ++line_number) {
+    std::size_t tag = 0;
+    while (tag < line.size() && is_text_blank(line[tag])) ++tag;
+    if (tag + 1 >= line.size() || line[tag] != '-' ||
+        (line[tag + 1] != 'C' && line[tag + 1] != 'c')) {
+      continue;
+    }
+    std::optional<CampaignEntry> entry;
+    if (const auto fields = split_campaign_fields(line, tag)) entry = make_campaign_entry(*fields);
+    if (entry) {
+      campaign.entries.push_back(std::move(*entry));
+    } else {
+      campaign.warnings.push_back("line " + std::to_string(line_number));
+    }
+  }
+}
+
+Campaign read_campaign(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = read_file(path);
+  } catch (const std::exception&) {
+    throw std::runtime_error("cannot open: " + path.string());
+  }
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  Campaign campaign;
+  parse_campaign_lines(in, campaign);
+  return campaign;
+}
+
+}  // namespace zephon::game
