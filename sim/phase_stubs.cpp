@@ -44,9 +44,6 @@ void drop_powerups(World&, int) {}
 // Filled later with the power-ups and diseases.
 void head_hit(World&, int, int, int) {}
 
-// Filled later with the computer players.
-void ai_decide(AiContext&, int, SeatInput&, int) {}
-
 // Filled later with the closing walls.
 int wall_limit(int) { return 0; }
 
