@@ -59,8 +59,8 @@ void place_player(World& w, const MatchConfig& config, int seat) {
 void hide_powerups(World& w, const MatchConfig& config) {
     for (int kind = 0; kind < kPowerupKinds; ++kind) {
         std::int32_t n = config.board_powerups[static_cast<std::size_t>(kind)];
-        if (n <= kBoardCountDefault) n = w.tuning.board_count[static_cast<std::size_t>(kind)];
-        if (n == std::numeric_limits<std::int32_t>::min()) continue;
+        if (n <= kBoardCountDefault) n = config.tuning.board_count[static_cast<std::size_t>(kind)];
+        if (n == std::numeric_limits<std::int32_t>::min()) continue;  // |n| does not exist
         n = bound(n, kBoardCountLimit);
         const int tries = std::abs(n);
         for (int t = 0; t < tries; ++t) {

@@ -1,0 +1,193 @@
+// Tick order and counters, both advance cadences, the random generator, the win queries
+// and whole-World copies.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "sim/simulation.h"
+#include "tests/sim/harness/harness.h"
+
+namespace zephon::sim {
+namespace {
+
+using test::count_events;
+using test::EventIs;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+
+MatchConfig two_seats_with_freeze() {
+    test::PictureOptions options;
+    options.start_freeze = true;
+    MatchConfig c = test::board_config(
+        {
+            "0..............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "..............1",
+        },
+        options);
+    return c;
+}
+
+TEST(WorldTick, EmptyRoundCountsFreezeAndClockDownToOneTimeUp) {
+    World w;
+    w.init(two_seats_with_freeze());
+    ASSERT_EQ(w.freeze, 20);
+    ASSERT_EQ(w.clock, 3000);
+    const InputFrame idle{};
+    std::size_t time_ups = 0;
+    for (int t = 1; t <= 3000; ++t) {
+        w.fixed_tick(idle);
+        ASSERT_EQ(w.freeze, std::max(0, 20 - t)) << "tick " << t;
+        ASSERT_EQ(w.clock, 3000 - t) << "tick " << t;
+        const std::size_t here = count_events(w.events, SimEventKind::TimeUp);
+        if (here) {
+            EXPECT_EQ(t, 3000);
+            EXPECT_THAT(w.events, Contains(test::EventExactly(SimEventKind::TimeUp, kNone, kNone, kNone, 0)));
+        }
+        time_ups += here;
+    }
+    EXPECT_EQ(time_ups, 1u);
+    EXPECT_EQ(w.tick_count, 3000u);
+    w.fixed_tick(idle);
+    EXPECT_EQ(w.clock, 0);
+    EXPECT_EQ(count_events(w.events, SimEventKind::TimeUp), 0u);
+}
+
+TEST(WorldTick, FixedCadenceRunsTwentyTicksPerSecond) {
+    Simulation sim(test::open_two_seat_config());
+    for (int t = 0; t < 20; ++t) sim.world.fixed_tick(InputFrame{});
+    EXPECT_EQ(sim.world.tick_count, 20u);
+    EXPECT_EQ(sim.world.clock, 3000 - 20);
+}
+
+TEST(SimulationAdvance, NativeCadenceCatchesUpInWholeTicksAtMostFourPerCall) {
+    struct Step {
+        int ms;
+        std::uint64_t ticks_after;
+        std::int32_t backlog_after;
+    };
+    const Step steps[] = {
+        {1000, 4, 0},  // a long frame is not caught up beyond four ticks
+        {30, 4, 30},  {30, 5, 10},  {0, 5, 11},  // 0 ms still moves players by 1 ms
+        {39, 6, 0},   {49, 6, 49},  {151, 10, 0}, {-7, 10, 1},
+        {std::numeric_limits<int>::max(), 14, 0},
+    };
+    Simulation sim(test::open_two_seat_config());
+    ASSERT_EQ(sim.accumulator_ms, 0);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.ms);
+        sim.advance(InputFrame{}, s.ms);
+        EXPECT_EQ(sim.world.tick_count, s.ticks_after);
+        EXPECT_EQ(sim.accumulator_ms, s.backlog_after);
+        EXPECT_EQ(sim.world.clock, 3000 - static_cast<std::int32_t>(s.ticks_after));
+    }
+}
+
+TEST(SimulationAdvance, KeepsTheEventsOfEveryWorldTickOfOneCall) {
+    MatchConfig c = test::open_two_seat_config();
+    c.tuning.round_seconds = 1;
+    Simulation sim(c);
+    for (int i = 0; i < 17; ++i) sim.advance(InputFrame{}, 50);
+    ASSERT_EQ(sim.world.clock, 3);
+    sim.advance(InputFrame{}, 200);  // TimeUp in the third of four world ticks
+    EXPECT_EQ(sim.world.tick_count, 21u);
+    EXPECT_THAT(sim.world.events, Contains(EventIs(SimEventKind::TimeUp)));
+    sim.advance(InputFrame{}, 1);  // the players' step starts a new list
+    EXPECT_THAT(sim.world.events, IsEmpty());
+}
+
+TEST(Random, XorshiftStepsAndModulo) {
+    World w;
+    ASSERT_EQ(w.rng, 0x12345678u);
+    EXPECT_EQ(w.random(0), 0u);
+    EXPECT_EQ(w.rng, 0x12345678u) << "random(0) must not step";
+    EXPECT_EQ(w.draw(), 0x87985aa5u);
+    EXPECT_EQ(w.random(1), 0u);
+    EXPECT_EQ(w.rng, 0x155b24a3u) << "random(1) must step";
+    EXPECT_EQ(w.random_mod(-5), 0u);
+    EXPECT_EQ(w.rng, 0x4820f4c4u) << "rand % max(1, n) steps even for n <= 1";
+    w.rng = 0x12345678u;
+    EXPECT_EQ(w.random(1000), 0x87985aa5u % 1000);
+}
+
+struct WinCase {
+    const char* name;
+    std::array<int, kSeats> team;    // -1: absent seat
+    std::array<bool, kSeats> alive;  // for present seats
+    int sides;
+    int winner;
+    int living;
+};
+
+class WinQueries : public ::testing::TestWithParam<WinCase> {};
+
+TEST_P(WinQueries, CountSidesAndPickTheWinner) {
+    const WinCase& c = GetParam();
+    World w;
+    for (int s = 0; s < kSeats; ++s) {
+        PlayerState& p = w.players[s];
+        p.present = c.team[s] >= 0 ? 1 : 0;
+        p.alive = c.alive[s] ? 1 : 0;
+        p.team = static_cast<std::uint8_t>(c.team[s] >= 0 ? c.team[s] : 0);
+    }
+    EXPECT_EQ(w.sides_alive(), c.sides);
+    EXPECT_EQ(w.winner(), c.winner);
+    EXPECT_EQ(w.living_players(), c.living);
+}
+
+constexpr int X = -1;  // absent seat
+constexpr bool A = true;
+constexpr bool D = false;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WinQueries,
+    ::testing::Values(
+        WinCase{"TeamsTwoNoneTwoNone", {2, 0, 2, 0, X, X, X, X, X, X}, {A, A, A, A, D, D, D, D, D, D}, 3, -1, 4},
+        WinCase{"OneTeamLowerSeatWins", {X, 1, X, 1, X, X, X, X, X, X}, {D, A, D, A, D, D, D, D, D, D}, 1, 1, 2},
+        WinCase{"TeamZeroIsNoTeam", {0, 0, X, X, X, X, X, X, X, X}, {A, A, D, D, D, D, D, D, D, D}, 2, -1, 2},
+        WinCase{"SingleSurvivorOfTeamZero", {0, 0, 0, X, X, X, X, X, X, X}, {D, D, A, D, D, D, D, D, D, D}, 1, 2, 1},
+        WinCase{"Nobody", {0, 1, X, X, X, X, X, X, X, X}, {D, D, D, D, D, D, D, D, D, D}, 0, -1, 0},
+        WinCase{"DeadTeammateDoesNotMatter", {1, 2, 1, X, X, X, X, X, X, X}, {A, D, A, D, D, D, D, D, D, D}, 1, 0, 2},
+        WinCase{"TwoTeamsAlive", {1, 2, 1, 2, X, X, X, X, X, X}, {A, A, A, D, D, D, D, D, D, D}, 2, -1, 3},
+        WinCase{"TeammateAndLoner", {X, X, X, X, 3, 3, 0, X, X, X}, {D, D, D, D, A, A, A, D, D, D}, 2, -1, 3},
+        WinCase{"AbsentSeatsNeverCount", {X, X, X, X, X, X, X, X, X, 4}, {A, A, A, A, A, A, A, A, A, A}, 1, 9, 1}),
+    [](const ::testing::TestParamInfo<WinCase>& info) { return info.param.name; });
+
+TEST(WorldCopy, AssignmentIsAFullIndependentSnapshot) {
+    World big;
+    big.init(test::open_two_seat_config());
+    for (int i = 0; i < 50; ++i) {
+        Bomb b;
+        b.active = 1;
+        b.id = i + 1;
+        big.bombs.push_back(b);
+    }
+    big.events.push_back(SimEvent{SimEventKind::Hurry, kNone, kNone, kNone, 0});
+
+    World snapshot = big;
+    EXPECT_EQ(snapshot, big);
+    snapshot.bombs[0].x = 12300;
+    snapshot.events.clear();
+    EXPECT_EQ(big.bombs[0].x, 0);
+    EXPECT_EQ(big.events.size(), 1u);
+
+    World& alias = big;
+    const World before = big;
+    big = alias;  // self-assignment
+    EXPECT_EQ(big, before);
+
+    big = World{};
+    EXPECT_THAT(big.bombs, IsEmpty());
+    EXPECT_EQ(big, World{});
+}
+
+}  // namespace
+}  // namespace zephon::sim
