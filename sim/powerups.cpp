@@ -1,11 +1,13 @@
 // The item kinds and their effects on a player: counters with caps and floors, ability
-// flags with their exclusions, and the scattering of items onto free tiles.
+// flags with their exclusions, the power-ups lost by dying or by a bomb on the head, and
+// the scattering of items onto free tiles.
 
 #include <algorithm>
 #include <array>
 #include <limits>
 
 #include "sim/phases.h"
+#include "sim/powerups.h"
 #include "sim/rule_bounds.h"
 
 namespace zephon::sim {
@@ -59,6 +61,18 @@ void disarm_remotes(World& w, int seat) {
     }
 }
 
+// One fewer of a kind: a counter stops at its floor, a flag clears.
+void take_one(const Tuning& t, PlayerState& p, int kind) {
+    const PowerupEffect& e = kEffects[static_cast<std::size_t>(kind)];
+    if (e.counter) {
+        std::int32_t& value = p.*e.counter;
+        if (value > e.floor) --value;
+    } else if (e.flag) {
+        p.*e.flag = 0;
+    }
+    if (kind == kSkate) recompute_speed(t, p);
+}
+
 }  // namespace
 
 std::int32_t powerup_amount(const PlayerState& p, int kind) {
@@ -97,19 +111,41 @@ void apply_powerup(World& w, int seat, int kind) {
 void remove_powerup(World& w, int seat, int kind) {
     if (!valid_kind(kind) || seat < 0 || seat >= kSeats) return;
     PlayerState& p = w.players[static_cast<std::size_t>(seat)];
-    const PowerupEffect& e = kEffects[static_cast<std::size_t>(kind)];
     // Start power-ups are part of the player and are never taken away.
     if (powerup_amount(p, kind) > 0 && w.tuning.start_amount[static_cast<std::size_t>(kind)] < 1) {
         scatter_item(w, kind);
-        if (e.counter) {
-            std::int32_t& value = p.*e.counter;
-            if (value > e.floor) --value;
-        } else if (e.flag) {
-            p.*e.flag = 0;
-        }
-        if (kind == kSkate) recompute_speed(w.tuning, p);
+        take_one(w.tuning, p, kind);
     }
     if (kind == kTrigger && !p.trigger) disarm_remotes(w, seat);
+}
+
+void drop_powerups(World& w, int seat) {
+    if (seat < 0 || seat >= kSeats) return;
+    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    for (int kind = 0; kind < kPowerupKinds; ++kind) {
+        const std::int32_t start = w.tuning.start_amount[static_cast<std::size_t>(kind)];
+        const std::int32_t held = powerup_amount(p, kind);
+        if (start >= held) continue;
+        for (std::int64_t n = start; n < held; ++n) scatter_item(w, kind);
+        // What was collected is on the board now (or lost); the start amounts stay.
+        const PowerupEffect& e = kEffects[static_cast<std::size_t>(kind)];
+        if (e.counter) p.*e.counter = start;
+        if (e.flag) p.*e.flag = 0;
+    }
+}
+
+void lose_random_powerup(World& w, int seat) {
+    if (seat < 0 || seat >= kSeats) return;
+    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int kind = static_cast<int>(w.draw() % 15);
+        if (kind >= kPowerupKinds) continue;
+        if (powerup_amount(p, kind) <= w.tuning.start_amount[static_cast<std::size_t>(kind)]) continue;
+        // Unlike giving a power-up back, knocking one loose leaves remote bombs remote.
+        take_one(w.tuning, p, kind);
+        scatter_item(w, kind);
+        return;
+    }
 }
 
 void scatter_item(World& w, int kind) {
