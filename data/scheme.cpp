@@ -1,10 +1,10 @@
 #include "data/scheme.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "data/case_path.h"
+#include "data/replace_file.h"
 #include "data/text_fields.h"
 #include "data/whole_file.h"
 
@@ -156,29 +156,14 @@ fs::path save_target(const fs::path& path) {
 }  // namespace
 
 void write_scheme(const Scheme& scheme, const fs::path& path) {
-  const std::string text = format_scheme(scheme);
   const fs::path target = save_target(path);
-  fs::path temp = target;
-  temp += ".tmp";
-
   std::error_code ec;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) fail("cannot write scheme: ", path);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      fail("failed writing scheme: ", path);
-    }
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  if (!fs::is_directory(folder, ec) || fs::is_directory(target, ec)) {
+    fail("cannot write scheme: ", path);
   }
-  // rename replaces the old file in one step: readers see the old scheme or the new one.
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    fail("failed writing scheme: ", path);
-  }
+  // The old scheme is replaced only once the new text is completely on disk.
+  if (!replace_file_contents(target, format_scheme(scheme))) fail("failed writing scheme: ", path);
 }
 
 }  // namespace zephon::game

@@ -159,27 +159,25 @@ TEST(SchemeWrite, ReplacesTheExistingFileWhateverItsCase) {
 
 TEST(SchemeWrite, AFailedWriteLeavesTheOldSchemeIntact) {
   TempFolder dir;
-  const std::string old_text = "-N,Old\n-R,0,#\n";
-  const fs::path path = dir.write("OLD.SCH", old_text);
+  const fs::path path = dir.write("OLD.SCH", "-N,Old\n-R,0,#\n");
   // The new text cannot be written: the place of its temporary file is taken by a folder
-  // (this fails for root too).
-  fs::create_directory(dir.path() / "OLD.SCH.tmp");
+  // with something in it (this fails for root too).
+  fs::create_directories(dir.path() / "OLD.SCH.tmp" / "inside");
   EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), path); }),
-            "cannot write scheme: " + path.string());
+            "failed writing scheme: " + path.string());
   EXPECT_EQ(read_scheme(path).name, "Old");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "OLD.SCH.tmp" / "inside"));
 
-  // The replacement step fails: the target is a folder with something in it.
+  // A folder in the file's place, and no folder at all.
   const fs::path folder = dir.path() / "FOLDER.SCH";
   fs::create_directories(folder / "inside");
-  EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), folder); }),
-            "failed writing scheme: " + folder.string());
+  const fs::path nowhere = dir.path() / "no" / "such" / "X.SCH";
+  for (const fs::path& target : {folder, nowhere}) {
+    EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), target); }),
+              "cannot write scheme: " + target.string());
+  }
   EXPECT_TRUE(fs::is_directory(folder / "inside"));
   EXPECT_FALSE(fs::exists(dir.path() / "FOLDER.SCH.tmp"));
-
-  // No folder at all.
-  const fs::path nowhere = dir.path() / "no" / "such" / "X.SCH";
-  EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), nowhere); }),
-            "cannot write scheme: " + nowhere.string());
 }
 
 TEST(FindScheme, MatchesTheStemCutAtTheLastDotWithoutRegardToCase) {
