@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/text_fields.h"
-#include "data/whole_file.h"
+#include "data/text_file.h"
 
 namespace zephon::game {
 
@@ -95,15 +95,13 @@ std::vector<BoardExtra> parse_board_extras(std::string_view text, std::int32_t w
 
 std::vector<BoardExtra> read_board_extras_file(const std::filesystem::path& path,
                                                std::int32_t width, std::int32_t height) {
-  std::vector<std::uint8_t> bytes;
+  std::string text;
   try {
-    bytes = read_file(path);
+    text = read_text_file(path);
   } catch (const std::exception&) {
     return {};  // most stages have no extras file
   }
-  return parse_board_extras(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), width,
-      height);
+  return parse_board_extras(text, width, height);
 }
 
 std::vector<BoardExtra> read_board_extras(const std::filesystem::path& install,

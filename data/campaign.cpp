@@ -1,10 +1,9 @@
 #include "data/campaign.h"
 
 #include <sstream>
-#include <stdexcept>
 
 #include "data/text_fields.h"
-#include "data/whole_file.h"
+#include "data/text_file.h"
 
 namespace zephon::game {
 
@@ -81,13 +80,7 @@ void parse_campaign_lines(std::istream& in, Campaign& campaign) {
 }
 
 Campaign read_campaign(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = read_file(path);
-  } catch (const std::exception&) {
-    throw std::runtime_error("cannot open: " + path.string());
-  }
-  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  std::istringstream in(read_text_file(path));
   Campaign campaign;
   parse_campaign_lines(in, campaign);
   return campaign;

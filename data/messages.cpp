@@ -1,11 +1,10 @@
 #include "data/messages.h"
 
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "data/text_fields.h"
-#include "data/whole_file.h"
+#include "data/text_file.h"
 
 namespace zephon::game {
 
@@ -32,13 +31,7 @@ void parse_message_lines(std::istream& in, TextTable& table) {
 }
 
 TextTable read_messages(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = read_file(path);
-  } catch (const std::exception&) {
-    throw std::runtime_error("cannot open: " + path.string());
-  }
-  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  std::istringstream in(read_text_file(path));
   TextTable table;
   parse_message_lines(in, table);
   return table;

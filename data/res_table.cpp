@@ -1,10 +1,10 @@
 #include "data/res_table.h"
 
 #include <optional>
-#include <stdexcept>
 
+#include "data/replace_file.h"
 #include "data/text_fields.h"
-#include "data/whole_file.h"
+#include "data/text_file.h"
 
 namespace zephon::game {
 
@@ -63,18 +63,6 @@ void for_each_res_line(std::string_view text, const std::string& file_name,
   }
 }
 
-std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-std::vector<std::uint8_t> read_table_file(const std::filesystem::path& path) {
-  try {
-    return read_file(path);
-  } catch (const std::exception&) {
-    throw std::runtime_error("cannot open: " + path.string());
-  }
-}
-
 }  // namespace
 
 std::int64_t ValueTable::list_value(std::int32_t id, std::size_t index,
@@ -112,11 +100,11 @@ TextTable parse_sound_list(std::string_view text, const std::string& file_name) 
 }
 
 ValueTable read_value_table(const std::filesystem::path& path) {
-  return parse_value_table(as_text(read_table_file(path)), path.filename().string());
+  return parse_value_table(read_text_file(path), path_text(path.filename()));
 }
 
 TextTable read_sound_list(const std::filesystem::path& path) {
-  return parse_sound_list(as_text(read_table_file(path)), path.filename().string());
+  return parse_sound_list(read_text_file(path), path_text(path.filename()));
 }
 
 }  // namespace zephon::game

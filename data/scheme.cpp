@@ -6,7 +6,7 @@
 #include "data/case_path.h"
 #include "data/replace_file.h"
 #include "data/text_fields.h"
-#include "data/whole_file.h"
+#include "data/text_file.h"
 
 namespace zephon::game {
 namespace fs = std::filesystem;
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path) {
-  throw std::runtime_error(what + path.string());
+  throw std::runtime_error(what + path_text(path));
 }
 
 // Splits at commas without trimming; with a limit, the last field keeps the rest of the
@@ -35,7 +35,7 @@ std::vector<std::string_view> split_fields(std::string_view text, std::size_t li
 std::int32_t parse_scheme_int(std::string_view field, std::size_t line, const fs::path& path) {
   if (const auto value = parse_i32(field)) return *value;
   throw std::runtime_error("scheme: bad numeric field '" + std::string(field) + "' on line " +
-                           std::to_string(line) + ": " + path.string());
+                           std::to_string(line) + ": " + path_text(path));
 }
 
 }  // namespace
@@ -108,14 +108,13 @@ Scheme parse_scheme(std::string_view text, const fs::path& path) {
 }
 
 Scheme read_scheme(const fs::path& path) {
-  std::vector<std::uint8_t> bytes;
+  std::string text;
   try {
-    bytes = read_file(path);
+    text = read_text_file(path);
   } catch (const std::exception&) {
     fail("cannot open scheme: ", path);
   }
-  return parse_scheme(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+  return parse_scheme(text, path);
 }
 
 std::string format_scheme(const Scheme& scheme) {
