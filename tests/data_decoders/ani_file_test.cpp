@@ -125,8 +125,12 @@ TEST(AniFile, ContainerFaultsRejectTheFile) {
   wrong_magic[9] = '_';
   Bytes declared_long = good;
   patch_u32(declared_long, 10, static_cast<std::uint32_t>(good.size() - 16 + 1));
+  Bytes declared_wraps = good;  // 0xFFFFFFF0 + 16 wraps to 0 in 32 bits
+  patch_u32(declared_wraps, 10, 0xFFFFFFF0);
   Bytes item_long = ani_file(item("CBOX", {1, 0, 2, 0}));
   patch_u32(item_long, 20, 5);
+  Bytes item_wraps = ani_file(item("CBOX", {1, 0, 2, 0}));
+  patch_u32(item_wraps, 20, 0xFFFFFFFF);
   Bytes nested_long = ani_file(item("FRAM", item("FNAM", name_payload("X"))));
   patch_u32(nested_long, 30, 100);  // beyond the file
   Bytes nested_past_parent = ani_file(cat({item("FRAM", item("FNAM", name_payload("X"))),
@@ -145,7 +149,10 @@ TEST(AniFile, ContainerFaultsRejectTheFile) {
       {"15 bytes", Bytes(good.begin(), good.begin() + 15), "runtime: ANI 'x.ani': bad magic"},
       {"wrong magic", wrong_magic, "runtime: ANI 'x.ani': bad magic"},
       {"declared length", declared_long, "runtime: ANI 'x.ani': declared length overruns file"},
+      {"declared length wraps", declared_wraps,
+       "runtime: ANI 'x.ani': declared length overruns file"},
       {"top item", item_long, "runtime: ANI: item overruns file"},
+      {"item length wraps", item_wraps, "runtime: ANI: item overruns file"},
       {"nested item", nested_long, "runtime: ANI: item overruns file"},
       {"nested past parent", nested_past_parent, "runtime: ANI: item overruns its parent"},
       {"huge item length", cut_header, "runtime: ANI: item overruns file"},

@@ -172,6 +172,10 @@ TEST(Cimg, HeaderAndSizeFaultsNameTheFile) {
   patch_u32(compressed11, 28, 11);
   Bytes overrun = cimg_payload(colour(1, 1, {0x00, 0, 0}));
   patch_u32(overrun, 28, 16);
+  Bytes overrun_wraps = cimg_payload(colour(1, 1, {0x00, 0, 0}));
+  patch_u32(overrun_wraps, 28, 0xFFFFFFFF);
+  Bytes additional_huge = cimg_payload(colour(1, 1, {0x00, 0, 0}));
+  patch_u32(additional_huge, 4, 0xFFFFFFFF);
 
   const std::string p = "runtime: ANI 'f.ani': ";
   const struct {
@@ -183,6 +187,8 @@ TEST(Cimg, HeaderAndSizeFaultsNameTheFile) {
       {"palette > 1024", cimg_payload(palette_large), p + "CIMG palette too large"},
       {"compressed 11", compressed11, p + "CIMG compressed_size < 12"},
       {"data past item", overrun, p + "CIMG data overruns item"},
+      {"compressed size wraps", overrun_wraps, p + "CIMG data overruns item"},
+      {"additional size huge", additional_huge, p + "CIMG palette too large"},
       {"type 5", cimg_payload(unknown), p + "CIMG unknown type 5"},
       {"too big", cimg_payload(too_big), p + "CIMG dimensions exceed the compressed data"},
       {"type 4 raw size", cimg_payload(mismatch4), p + "CIMG type 4 size mismatch"},

@@ -45,6 +45,8 @@ TEST(IconFile, UnusableFilesGiveNoIcon) {
   wrong_type[2] = 2;
   Bytes cut_mask = small_ico();
   cut_mask.pop_back();
+  Bytes offset_wraps = small_ico();  // image offset 0xFFFFFFF0: + 40 wraps in 32 bits
+  patch_u32(offset_wraps, 18, 0xFFFFFFF0);
   Bytes dir_cut = small_ico();
   dir_cut[4] = 2;  // entry 1 overlaps the first image and points past the file
   const struct {
@@ -54,6 +56,7 @@ TEST(IconFile, UnusableFilesGiveNoIcon) {
       {"five bytes", Bytes{0, 0, 1, 0, 1}},
       {"type 2", wrong_type},
       {"mask cut", cut_mask},
+      {"offset wraps", offset_wraps},
       {"width 0", ico_file({{32, 0, 4}})},
       {"width -3", ico_file({{32, -3, 4}})},
       {"width 257", ico_file({{0, 257, 1}})},

@@ -238,6 +238,25 @@ inline Bytes pcx_ramp_palette() {
   return p;
 }
 
+// Run-length codes one scanline the PCX way: runs of up to 63, and single bytes that
+// look like run markers (top two bits set) as runs of 1.
+inline Bytes pcx_pack(const Bytes& line) {
+  Bytes out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    std::size_t run = 1;
+    while (i + run < line.size() && run < 63 && line[i + run] == line[i]) ++run;
+    if (run > 1 || (line[i] & 0xC0) == 0xC0) {
+      put_u8(out, 0xC0 | run);
+      put_u8(out, line[i]);
+    } else {
+      put_u8(out, line[i]);
+    }
+    i += run;
+  }
+  return out;
+}
+
 // A 3 x 2 palette picture: row 0 = indices 1, 2, 2 (literal then run), row 1 = 9, 9, 9.
 inline Bytes small_pcx_paletted() {
   PcxSpec s;
