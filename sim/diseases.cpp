@@ -97,30 +97,4 @@ void diseases_tick(World& w) {
     pass_on_diseases(w);
 }
 
-std::int32_t sick_speed(const PlayerState& p, std::int32_t speed) {
-    std::int64_t s = speed;
-    if (p.has(DiseaseKind::Slow)) s /= 3;
-    if (p.has(DiseaseKind::Fast) || p.has(DiseaseKind::FastAutoDrop)) s = s * 3 / 2;
-    return static_cast<std::int32_t>(s);
-}
-
-bool drops_bombs_by_itself(const PlayerState& p) {
-    return p.has(DiseaseKind::AutoDrop) || p.has(DiseaseKind::FastAutoDrop);
-}
-
-bool cannot_place_bombs(const PlayerState& p) { return p.has(DiseaseKind::NoBombs); }
-
-std::int32_t sick_fuse(const PlayerState& p, std::int32_t fuse) {
-    return p.has(DiseaseKind::ShortFuse) ? std::max(1, fuse / 3) : fuse;
-}
-
-std::int32_t sick_flame(const PlayerState& p, std::int32_t flame) {
-    return p.has(DiseaseKind::ShortFlame) ? 1 : flame;
-}
-
-int sick_direction(const PlayerState& p, int direction) {
-    if (direction < 0 || p.computer != 0 || !p.has(DiseaseKind::Reverse)) return direction;
-    return (direction + 2) & 3;
-}
-
 }  // namespace zephon::sim
