@@ -11,19 +11,6 @@ namespace {
 
 constexpr std::size_t kFieldCount = 9;
 
-// A field without digits counts as 0; a number too large for 32 bits is a fault of the
-// line, not something to clamp silently into a huge rover count.
-std::optional<std::int32_t> campaign_number(const std::string& field) {
-  if (const auto value = parse_i32(field)) return value;
-  // Not a 32-bit number: either there are no digits where the conversion starts (0) or
-  // the number is out of range.
-  std::size_t i = 0;
-  while (i < field.size() && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r'))) ++i;
-  if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
-  if (i < field.size() && field[i] >= '0' && field[i] <= '9') return std::nullopt;
-  return 0;
-}
-
 }  // namespace
 
 std::optional<std::vector<std::string>> split_campaign_fields(std::string_view line,
@@ -40,13 +27,10 @@ std::optional<std::vector<std::string>> split_campaign_fields(std::string_view l
   return fields;
 }
 
-std::optional<CampaignEntry> make_campaign_entry(const std::vector<std::string>& fields) {
+CampaignEntry make_campaign_entry(const std::vector<std::string>& fields) {
+  // atol-like: no digits give 0, a value beyond 32 bits its nearest limit.
   std::int32_t numbers[kFieldCount] = {};
-  for (std::size_t i : {1u, 3u, 4u, 5u, 6u, 7u, 8u}) {
-    const auto value = campaign_number(fields[i]);
-    if (!value) return std::nullopt;
-    numbers[i] = *value;
-  }
+  for (std::size_t i : {1u, 3u, 4u, 5u, 6u, 7u, 8u}) numbers[i] = parse_i32_saturating(fields[i]);
   CampaignEntry entry;
   entry.name = fields[0];
   entry.number2 = numbers[1];
@@ -69,10 +53,8 @@ void parse_campaign_lines(std::istream& in, Campaign& campaign) {
         (line[tag + 1] != 'C' && line[tag + 1] != 'c')) {
       continue;
     }
-    std::optional<CampaignEntry> entry;
-    if (const auto fields = split_campaign_fields(line, tag)) entry = make_campaign_entry(*fields);
-    if (entry) {
-      campaign.entries.push_back(std::move(*entry));
+    if (const auto fields = split_campaign_fields(line, tag)) {
+      campaign.entries.push_back(make_campaign_entry(*fields));
     } else {
       campaign.warnings.push_back("line " + std::to_string(line_number));
     }

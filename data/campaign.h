@@ -41,7 +41,7 @@ void parse_campaign_lines(std::istream& in, Campaign& campaign);
 std::optional<std::vector<std::string>> split_campaign_fields(std::string_view line,
                                                               std::size_t tag_start);
 
-// The round of nine fields; none when a number lies outside the 32-bit range.
-std::optional<CampaignEntry> make_campaign_entry(const std::vector<std::string>& fields);
+// The round of nine fields; numbers convert like atol, saturating at the 32-bit limits.
+CampaignEntry make_campaign_entry(const std::vector<std::string>& fields);
 
 }  // namespace zephon::game

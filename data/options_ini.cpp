@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/case_path.h"
+#include "data/text_fields.h"
 #include "data/text_lines.h"
 
 namespace zephon::game {
@@ -46,35 +47,15 @@ constexpr OptionKey kDisplayKeys[] = {
     {"soft_scaling", nullptr, &O::soft_scaling},
 };
 
-bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The "%d" conversion of the file's "keydef" lines: optional white space and sign, then
-// at least one digit. Advances `pos` past the number; empty when there is none.
-std::optional<std::int32_t> scan_int(const std::string& text, std::size_t& pos) {
-  while (pos < text.size() && is_c_space(text[pos])) ++pos;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-  if (pos >= text.size() || !is_digit(text[pos])) return std::nullopt;
-  // Accumulated with room to spare, then saturated, so no input can overflow.
-  std::int64_t magnitude = 0;
-  for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-    magnitude = std::min<std::int64_t>(magnitude * 10 + (text[pos] - '0'), std::int64_t{1} << 32);
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 // "set,slot,code": blanks may precede each number but not a comma; anything after the
 // code is ignored. A line naming no valid slot changes nothing.
 bool parse_keydef(const std::string& value, OptionsIni& options) {
   std::size_t pos = 0;
-  const auto set = scan_int(value, pos);
+  const auto set = scan_i32_saturating(value, pos);
   if (!set || pos >= value.size() || value[pos++] != ',') return true;
-  const auto slot = scan_int(value, pos);
+  const auto slot = scan_i32_saturating(value, pos);
   if (!slot || pos >= value.size() || value[pos++] != ',') return true;
-  const auto code = scan_int(value, pos);
+  const auto code = scan_i32_saturating(value, pos);
   if (!code || *set < 0 || *set > 1 || *slot < 0 || *slot > 9) return true;
   if (!options.keydef) {
     KeydefTable none;
@@ -107,10 +88,7 @@ bool store_key(std::span<const OptionKey> keys, const std::string& key, const st
 std::span<const OptionKey> game_option_keys() { return kGameKeys; }
 std::span<const OptionKey> display_flag_keys() { return kDisplayKeys; }
 
-std::int32_t parse_atol_i32(const std::string& text) {
-  std::size_t pos = 0;
-  return scan_int(text, pos).value_or(0);
-}
+std::int32_t parse_atol_i32(const std::string& text) { return parse_i32_saturating(text); }
 
 bool parse_options_key(const std::string& key, const std::string& value, OptionsIni& options) {
   if (store_key(kGameKeys, key, value, options)) return true;

@@ -1,5 +1,7 @@
 #include "data/text_fields.h"
 
+#include <algorithm>
+
 #include <limits>
 
 namespace zephon::game {
@@ -73,6 +75,30 @@ std::optional<std::int32_t> parse_i32(std::string_view text) {
                                    std::numeric_limits<std::int32_t>::max());
   if (!value) return std::nullopt;
   return static_cast<std::int32_t>(*value);
+}
+
+std::optional<std::int32_t> scan_i32_saturating(std::string_view text, std::size_t& pos) {
+  const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = pos;
+  while (i < text.size() && space(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i >= text.size() || !digit(text[i])) return std::nullopt;
+  // Accumulated with room to spare and capped, so a run of digits of any length is safe.
+  std::int64_t magnitude = 0;
+  for (; i < text.size() && digit(text[i]); ++i) {
+    magnitude = std::min<std::int64_t>(magnitude * 10 + (text[i] - '0'), std::int64_t{1} << 32);
+  }
+  pos = i;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      negative ? -magnitude : magnitude, std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t parse_i32_saturating(std::string_view text) {
+  std::size_t pos = 0;
+  return scan_i32_saturating(text, pos).value_or(0);
 }
 
 std::optional<std::int64_t> parse_i64(std::string_view text) {

@@ -31,6 +31,13 @@ std::optional<std::int64_t> parse_decimal(std::string_view text, std::int64_t lo
 std::optional<std::int32_t> parse_i32(std::string_view text);
 std::optional<std::int64_t> parse_i64(std::string_view text);
 
+// The same conversion where the game's files ask for the C library's saturating form: a
+// value beyond the 32-bit range gives the nearest limit. The scanning form starts at
+// `pos`, moves it past the number and is empty when there are no digits; the plain form
+// gives 0 then, like atol.
+std::optional<std::int32_t> scan_i32_saturating(std::string_view text, std::size_t& pos);
+std::int32_t parse_i32_saturating(std::string_view text);
+
 // ASCII upper case, byte by byte (the C locale's toupper).
 std::string upper_ascii(std::string_view text);
 

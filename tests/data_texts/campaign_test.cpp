@@ -27,6 +27,15 @@ TEST(CampaignRead, RoundLinesGiveEntries) {
   EXPECT_EQ(c.entries[1], (CampaignEntry{"x", 12, "arena", 0, 0, -1, 5, 1, 0}));
 }
 
+TEST(CampaignRead, NumbersBeyondThirtyTwoBitsSaturate) {
+  const Campaign c = parse("-C,a,99999999999,b,-99999999999,2147483648,1,1,1,1\n");
+  EXPECT_TRUE(c.warnings.empty());
+  ASSERT_EQ(c.entries.size(), 1u);
+  EXPECT_EQ(c.entries[0].number2, 2147483647);
+  EXPECT_EQ(c.entries[0].rover1_count, -2147483647 - 1);
+  EXPECT_EQ(c.entries[0].rover1_param, 2147483647);
+}
+
 TEST(CampaignRead, OtherLinesAreIgnoredAndBadRoundsWarn) {
   struct Case {
     const char* text;
@@ -39,7 +48,6 @@ TEST(CampaignRead, OtherLinesAreIgnoredAndBadRoundsWarn) {
       {"-C,a,1,b,1,1,1,1,1\n", 0, {"line 1"}},  // eight fields
       {"-C no comma\n", 0, {"line 1"}},
       {"\n-c\n", 0, {"line 2"}},
-      {"-C,a,1,b,1,99999999999,1,1,1,1\n-C,a,1,b,1,1,1,1,1,1\n", 1, {"line 1"}},
       {"-C,a,1,b,1,1,1,1,1,1\r\n-C,a,1,b,1,1,1,1,1,1\x1a\r\n", 2, {}},
   };
   for (const Case& c : cases) {
