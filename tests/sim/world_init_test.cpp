@@ -387,6 +387,7 @@ TEST(WorldInit, HostileConfigurationsBuildAndTick) {
         for (int t = 0; t < 60; ++t) {
             for (SeatInput& in : frame) in = test::parse_keys(t % 7 == 0 ? "B" : (t % 3 ? "R+S" : "U"));
             sim.world.fixed_tick(frame);
+            ASSERT_THAT(test::broken_invariants(sim.world), ::testing::IsEmpty()) << "tick " << t;
             sim.advance(frame, static_cast<int>(gen() % 120));
         }
         (void)sim.world.hash();
@@ -406,7 +407,10 @@ TEST(WorldInit, EveryFieldAtItsExtremesBuildsAndTicks) {
         c.rover1_param = c.rover2_param = extreme;
         c.start_powerups[0].fill(true);
         Simulation sim(c);
-        for (int t = 0; t < 40; ++t) sim.world.fixed_tick(InputFrame{});
+        for (int t = 0; t < 40; ++t) {
+            sim.world.fixed_tick(InputFrame{});
+            ASSERT_THAT(test::broken_invariants(sim.world), ::testing::IsEmpty()) << "tick " << t;
+        }
     }
 }
 

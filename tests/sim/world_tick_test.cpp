@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "sim/directions.h"
 #include "sim/simulation.h"
 #include "tests/sim/harness/harness.h"
 
@@ -102,6 +103,68 @@ TEST(SimulationAdvance, KeepsTheEventsOfEveryWorldTickOfOneCall) {
     EXPECT_THAT(sim.world.events, Contains(EventIs(SimEventKind::TimeUp)));
     sim.advance(InputFrame{}, 1);  // the players' step starts a new list
     EXPECT_THAT(sim.world.events, IsEmpty());
+}
+
+// Once a round is decided (one side left and no rovers) only things already in motion
+// finish: no fuse counts, no queued bomb goes off, no wall closes, no brick regrows.
+TEST(WorldTick, ADecidedRoundOnlyFinishesWhatIsMoving) {
+    struct Case {
+        const char* name;
+        bool second_side;
+        bool rovers;
+        bool full_update;
+    };
+    const Case cases[] = {
+        {"OneSideLeft", false, false, false},
+        {"TwoSides", true, false, true},
+        {"OneSideWithRovers", false, true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        MatchConfig c = test::open_two_seat_config();
+        c.player_count = k.second_side ? 2 : 1;
+        c.tuning.stage = 7;  // a stage where bricks regrow
+        if (k.rovers) {
+            c.rover1_count = 1;
+            c.rover1_param = 0;
+        }
+        World w;
+        w.init(c);
+        w.clock = 1000;  // below the Hurry time
+
+        Bomb timed;
+        timed.active = 1;
+        timed.id = w.next_bomb_id++;
+        timed.owner = timed.colour = 0;
+        timed.x = centre_x(5);
+        timed.y = centre_y(5);
+        timed.countdown = timed.fuse = 5;
+        timed.flame = 1;
+        Bomb kicked = timed;
+        kicked.id = w.next_bomb_id++;
+        kicked.x = centre_x(2);
+        kicked.y = centre_y(3);
+        kicked.sliding = 1;
+        kicked.direction = facing_of_direction(static_cast<int>(Direction::Right));
+        w.bombs = {timed, kicked};
+        w.players[0].bombs_out = 2;
+        w.detonations.push_back(DetonationRequest{timed.id, kNone});
+        w.flame_timer[cell_index(10, 8)] = 5;
+
+        w.fixed_tick(InputFrame{});
+
+        EXPECT_GT(w.bombs.back().x, centre_x(2)) << "a sliding bomb keeps sliding";
+        EXPECT_EQ(w.flame_timer[cell_index(10, 8)], 4) << "flames keep decaying";
+        EXPECT_EQ(count_events(w.events, SimEventKind::Explosion), k.full_update ? 1u : 0u);
+        EXPECT_EQ(w.detonations.empty(), k.full_update);
+        EXPECT_EQ(count_events(w.events, SimEventKind::Hurry), k.full_update ? 1u : 0u);
+        EXPECT_EQ(w.hurry, k.full_update);
+        EXPECT_EQ(count_events(w.events, SimEventKind::TileRegrew), k.full_update ? 1u : 0u);
+        if (!k.full_update) {
+            ASSERT_EQ(w.bombs.size(), 2u);
+            EXPECT_EQ(w.bombs[0].countdown, 5) << "no fuse counts down";
+        }
+    }
 }
 
 TEST(Random, XorshiftStepsAndModulo) {
