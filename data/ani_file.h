@@ -2,6 +2,7 @@
 // ANI files: the game's sprite containers. Frames carry a name and a CIMG picture;
 // sequences list which frame to show with which offset. The container is read strictly
 // (any fault rejects the file); bad frame references in sequences only become warnings.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,7 +25,7 @@ struct AnimSequence {
 };
 
 struct AniFile {
-  std::int32_t cbox[2] = {0, 0};  // the last CBOX item's two values; nothing reads them
+  std::array<std::int32_t, 2> cbox{};  // the last CBOX item's two values; nothing reads them
   std::vector<AnimFrame> frames;
   std::vector<AnimSequence> sequences;
   std::vector<std::string> warnings;
