@@ -92,6 +92,23 @@ TEST(SimulationAdvance, NativeCadenceCatchesUpInWholeTicksAtMostFourPerCall) {
     }
 }
 
+TEST(SimulationAdvance, PlayersMoveByTheFrameTimeAndWorldTicksDoNotMoveThem) {
+    struct Case {
+        int ms;
+        std::int32_t pixels;  // speed 923 units per 50 ms, one pixel per started 100 units
+    };
+    for (const Case& k : {Case{0, 1}, Case{1, 1}, Case{50, 10}, Case{200, 37}, Case{1000, 185}}) {
+        SCOPED_TRACE(k.ms);
+        Simulation sim(test::open_two_seat_config());
+        const std::int32_t x0 = sim.world.players[0].x;
+        InputFrame walk{};
+        walk[0].right = true;
+        sim.advance(walk, k.ms);
+        EXPECT_EQ(sim.world.players[0].x - x0, k.pixels * kPixel);
+        EXPECT_EQ(sim.world.players[0].y, centre_y(0));
+    }
+}
+
 TEST(SimulationAdvance, KeepsTheEventsOfEveryWorldTickOfOneCall) {
     MatchConfig c = test::open_two_seat_config();
     c.tuning.round_seconds = 1;
