@@ -123,5 +123,20 @@ TEST(ComputerRound, TenComputerPlayersPlayToTheSameEndOnEveryRun) {
     EXPECT_EQ(first.hashes, second.hashes);
 }
 
+TEST(ComputerRound, InputsSentForComputerSeatsChangeNothing) {
+    // Whatever a frame holds for a computer seat (a dropped peer's stale prediction, a
+    // stray key) must not steer it or press its buttons.
+    const MatchConfig config = fixed_round(10, kDecisiveSeed);
+    const std::vector<InputFrame> noise = scripted_inputs(1600, 3);
+    World quiet, noisy;
+    quiet.init(config);
+    noisy.init(config);
+    for (std::size_t t = 0; t < noise.size(); ++t) {
+        quiet.fixed_tick(InputFrame{});
+        noisy.fixed_tick(noise[t]);
+        ASSERT_EQ(quiet.hash(), noisy.hash()) << "tick " << t + 1;
+    }
+}
+
 }  // namespace
 }  // namespace zephon::sim::test
