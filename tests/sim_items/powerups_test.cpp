@@ -318,6 +318,21 @@ TEST(HeadHit, StunsAndKnocksLooseOnlyWhatWasCollected) {
     }
 }
 
+// Kept as the rules have it: a trigger knocked loose by a head hit, unlike one given
+// back for a punch, leaves the player's remote bombs remote.
+TEST(HeadHit, ATriggerKnockedLooseLeavesRemoteBombsRemote) {
+    World w = world_from(two_apart());
+    w.tuning.head_hit_items_min = 1;
+    w.tuning.head_hit_items_range = 1;
+    w.players[0].trigger = 1;  // the only thing held beyond the start amounts
+    put_bomb(w, 0, 5, 5, -1).remote = 1;
+    head_hit(w, 0, 2, 5);
+    EXPECT_EQ(w.players[0].trigger, 0);
+    EXPECT_EQ(item_count(w, PowerupKind::Trigger), 1);
+    EXPECT_EQ(w.bombs[0].remote, 1);
+    EXPECT_EQ(w.bombs[0].countdown, -1);
+}
+
 TEST(HeadHit, APlayerWithOnlyTheStartAmountsLosesNothing) {
     World w = world_from(two_apart());
     w.tuning.head_hit_items_range = 1;
