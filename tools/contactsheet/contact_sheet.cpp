@@ -5,6 +5,7 @@
 
 #include "data/ani_file.h"
 #include "data/pcx.h"
+#include "tools/contactsheet/board_scene.h"
 #include "tools/makedata/font_glyphs.h"
 
 namespace zephon::tools {
@@ -108,6 +109,20 @@ ContactSheet render_contact_sheet(const std::filesystem::path& install, const st
   Flow flow;
   const Rgb8 white{240, 240, 240}, grey{150, 150, 160}, red{255, 90, 90}, gold{255, 210, 80};
 
+  // Two stages as the board renderer would compose them (HD pictures are twice the size).
+  for (int stage : {0, 7}) {
+    try {
+      game::RgbaImage scene = render_board_scene(install, data_folder, stage);
+      int ox, oy;
+      flow.place(640, 480 + kGlyphHeight + 2, ox, oy);
+      sheet.image(ox, oy, scene, 1);
+      sheet.text(ox, oy + 482, "board scene, stage " + std::to_string(stage), white);
+    } catch (const std::exception& e) {
+      result.failures.push_back("board scene: " + std::string(e.what()));
+      flow.section(sheet, std::string("board scene: ") + e.what(), red);
+    }
+  }
+  flow.newline();
   for (const auto& path : files_with(install / data_folder / "ANI", ".ANI")) {
     const std::string name = path.filename().string();
     try {

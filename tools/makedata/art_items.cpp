@@ -196,15 +196,21 @@ AniArt draw_trigger_bombs(int scale) {
 Canvas flame_piece(int scale, int arms, int frame) {
   Canvas c(kTileW, kTileH, scale);
   const double pulse = 1.0 - std::fabs(frame - 2) * 0.12;
-  const double layers[3] = {15 * pulse, 10 * pulse, 5 * pulse};
+  const double layers[3] = {22 * pulse, 14 * pulse, 6 * pulse};
   const std::uint8_t colours[3] = {shade(Green, 10), shade(Orange, 11), shade(Yellow, 14)};
+  // A tip (one arm only) reaches on past the centre towards the far edge and ends round.
+  double ex = 20, ey = 18;
+  if (arms == 4) ey = 9;
+  if (arms == 1) ey = 27;
+  if (arms == 2) ex = 11;
+  if (arms == 8) ex = 29;
   for (int l = 0; l < 3; ++l) {
     double half = layers[l] / 2 + (l == 0 ? 2 : 0);
-    c.fill_circle(20, 18, half + (arms == 15 ? 3 : 0), colours[l]);
-    if (arms & 1) c.fill_rect(20 - half, 0, 2 * half, 18, colours[l]);
-    if (arms & 4) c.fill_rect(20 - half, 18, 2 * half, 18, colours[l]);
-    if (arms & 8) c.fill_rect(0, 18 - half, 20, 2 * half, colours[l]);
-    if (arms & 2) c.fill_rect(20, 18 - half, 20, 2 * half, colours[l]);
+    c.fill_circle(ex, ey, half + (arms == 15 ? 3 : 0), colours[l]);
+    if (arms & 1) c.fill_rect(20 - half, 0, 2 * half, ey, colours[l]);
+    if (arms & 4) c.fill_rect(20 - half, ey, 2 * half, 36 - ey, colours[l]);
+    if (arms & 8) c.fill_rect(0, 18 - half, ex, 2 * half, colours[l]);
+    if (arms & 2) c.fill_rect(ex, 18 - half, 40 - ex, 2 * half, colours[l]);
   }
   for (int k = 0; k < 5; ++k) {
     double fx = hash01(k, frame, arms) * 40, fy = hash01(frame, k, arms + 9) * 36;

@@ -131,7 +131,7 @@ Canvas draw_main_menu(int scale) {
     // Beside the bomb pointer, which stands with its base at (332, 140 + 38 i).
     c.text_outlined(362, 140 + 38 * i - 28, items[i], shade(Yellow, 14), shade(Grey, 1), 2);
   }
-  scatter_bombs(c, 33, 4, 150, 420);
+  for (int i = 0; i < 4; ++i) draw_bomb(c, 60 + i * 60, 200 + (i % 2) * 70 + i * 30, 12 + i * 3, i, true);
   c.text(24, 460, "F1 HELP   F10 VIDEO", shade(Grey, 10), 1);
   return c;
 }
@@ -206,12 +206,13 @@ void trophy(Canvas& c, double cx, double top) {
   c.bevel_rect(cx - 45, top + 108, 90, 22, Brown, 7, 3);
 }
 
-Canvas draw_victory(int scale, const std::string& title, int ramp) {
+Canvas draw_victory(int scale, const std::string& title, int ramp, int dim = 0) {
   Canvas c(640, 480, scale);
   c.paint(0, 0, 640, 480, [&](double x, double y) {
     double a = std::atan2(y - 260, x - 320);
     bool ray = static_cast<int>(std::floor(a / (kPi / 12)) + 24) % 2 == 0;
-    return static_cast<int>(shade(ramp, ray ? 5 : 3));
+    // The black player's page is drawn a shade darker than the white player's.
+    return static_cast<int>(shade(ramp, (ray ? 5 : 3) - dim));
   });
   trophy(c, 320, 220);
   c.text_centred(320, 325, "WINNER", shade(Grey, 1), shade(Yellow, 14), 2);
@@ -297,7 +298,7 @@ std::vector<PictureRecipe> screen_picture_recipes() {
   }
   for (int n = 0; n < 10; ++n) {
     out.push_back({"VICTORY" + std::to_string(n), [n](int s) {
-                     return draw_victory(s, "PLAYER " + std::to_string(n + 1), colour_ramp(n));
+                     return draw_victory(s, "PLAYER " + std::to_string(n + 1), colour_ramp(n), n == 1 ? 2 : 0);
                    }});
   }
   for (int n = 0; n < 10; ++n) {
