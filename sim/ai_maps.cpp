@@ -56,7 +56,10 @@ void mark_closing_walls(AiContext& ai) {
             step_dy = ddy;
             continue;
         }
-        if (in_board(col, row)) raise_danger(ai, cell_index(col, row), static_cast<std::int32_t>(value));
+        if (in_board(col, row)) {
+            raise_danger(ai, cell_index(col, row),
+                         static_cast<std::int32_t>(std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max())));
+        }
         if (has_previous) {
             step_dx = ddx;
             step_dy = ddy;

@@ -2,6 +2,7 @@
 
 #include "sim/ai_rules.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -239,8 +240,9 @@ bool ai_rule_item(AiContext& ai, int seat, SeatInput& input) {
     if (m.item_timer_ms >= kPursuitMs) return stop();
     if (!in_board(m.item_col, m.item_row) || w.items[cell_index(m.item_col, m.item_row)] == kNone) return stop();
     int depth = 0;
-    // The limit is bounded far below the i32 range, so the extra level cannot overflow.
-    const int d = ai_path_first_step(ai, t.column, t.row, m.item_col, m.item_row, depth_limit + 1, depth);
+    const int path_limit =
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{depth_limit} + 1, std::numeric_limits<std::int32_t>::max()));
+    const int d = ai_path_first_step(ai, t.column, t.row, m.item_col, m.item_row, path_limit, depth);
     if (depth == 0 && (w.draw() & 1u) != 0) m.item_active = false;
     if (d < 0) return stop();
     m.item_dir = static_cast<std::uint8_t>(d);
