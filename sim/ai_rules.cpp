@@ -33,8 +33,8 @@ Tile next_tile(Tile t, int direction) { return {t.column + kDx[direction & 3], t
 // defined.
 void add_ms(std::int32_t& timer, std::int32_t ms) {
     const std::int64_t sum = std::int64_t{timer} + ms;
-    timer = sum > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                            : static_cast<std::int32_t>(sum);
+    timer = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
 // Walk towards a pursued tile only when the next step is safe; otherwise wait in place.
