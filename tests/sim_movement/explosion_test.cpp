@@ -52,6 +52,7 @@ TEST(Explosion, WalkPlaceAndWalkAwayGivesTheFlameCrossAFuseLater) {
     EXPECT_EQ(w.players[0].alive, 1);
     EXPECT_EQ(w.players[0].bombs_out, 0);
     EXPECT_TRUE(w.bombs.empty());
+    EXPECT_EQ(w.hash(), 0x81916a53fbd41bdaull) << std::hex << w.hash();
 }
 
 TEST(Explosion, FlameLengthThreeInTheOpenMakesThirteenShapedCells) {

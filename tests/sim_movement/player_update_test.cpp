@@ -181,6 +181,7 @@ TEST(PlayerUpdate, WarpMovesThePlayerAtTheEndOfTheNinthTick) {
     EXPECT_EQ(again.players[0].x, centre_x(11));
     EXPECT_EQ(again.players[0].y, centre_y(2));
     EXPECT_EQ(again.players[0].warp, 9);
+    EXPECT_EQ(w.hash(), 0x4aad4c07d54596c7ull) << std::hex << w.hash();
 }
 
 TEST(PlayerUpdate, TrampolineJumpLandsMidwayAndLastsTwentyNineTicks) {
@@ -224,6 +225,7 @@ TEST(PlayerUpdate, TrampolineJumpLandsMidwayAndLastsTwentyNineTicks) {
     EXPECT_EQ(w.players[0].trampoline, 0);
     w.fixed_tick(frames[static_cast<std::size_t>(entry + 29)]);
     EXPECT_GT(w.players[0].x, landed.x) << "walking again";
+    EXPECT_EQ(w.hash(), 0x1161253ec3897e48ull) << std::hex << w.hash();
 }
 
 }  // namespace
