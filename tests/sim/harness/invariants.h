@@ -1,6 +1,8 @@
 #pragma once
-// Checks that must hold after every tick, whatever the rules did. Run them after each
-// tick of a scripted test:
+// Checks that must hold after every full tick (World::fixed_tick, or the world ticks of
+// Simulation::advance), whatever the rules did. A players-only step may leave a grabbed
+// bomb's inactive record in the list until the next world tick, so do not check after
+// one. Run them after each tick of a scripted test:
 //   for (const InputFrame& f : script.frames()) { w.fixed_tick(f); EXPECT_INVARIANTS(w); }
 
 #include <gmock/gmock.h>
