@@ -9,6 +9,7 @@
 #include "sim/explosions.h"
 #include "sim/movement.h"
 #include "sim/phases.h"
+#include "sim/player_actions.h"
 
 namespace zephon::sim {
 namespace {
@@ -19,7 +20,6 @@ constexpr std::int32_t kBoardH = kRows * kTileH;     // 39600
 bool horizontal(int direction) { return direction == 1 || direction == 3; }
 
 bool short_fused(const PlayerState& p) { return p.has(DiseaseKind::ShortFuse); }
-bool auto_dropping(const PlayerState& p) { return p.has(DiseaseKind::AutoDrop) || p.has(DiseaseKind::FastAutoDrop); }
 
 // A slide may not go on into this tile. An item lying there does not block: the bomb
 // runs it over and it burns.

@@ -14,8 +14,6 @@ constexpr int kThrowTiles = 3;
 
 PlayerState& player(World& w, int seat) { return w.players[static_cast<std::size_t>(seat)]; }
 
-bool auto_dropping(const PlayerState& p) { return p.has(DiseaseKind::AutoDrop) || p.has(DiseaseKind::FastAutoDrop); }
-
 }  // namespace
 
 void player_actions(World& w, int seat, bool suppress, const SeatInput& in) {

@@ -6,6 +6,11 @@
 
 namespace zephon::sim {
 
+// The auto-drop diseases force a bomb at every chance.
+inline bool auto_dropping(const PlayerState& p) {
+    return p.has(DiseaseKind::AutoDrop) || p.has(DiseaseKind::FastAutoDrop);
+}
+
 // Runs both buttons for one sub-step; suppress ignores the pressed buttons (the forced
 // drop of the auto-drop diseases still happens).
 void player_actions(World& w, int seat, bool suppress, const SeatInput& in);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/directions.h"
+#include "sim/simulation.h"
 #include "tests/sim_movement/scenario.h"
 
 namespace zephon::sim::test {
@@ -61,6 +62,52 @@ INSTANTIATE_TEST_SUITE_P(
         FootstepCase{"Slow", [](World& w) { w.players[0].diseases[static_cast<int>(DiseaseKind::Slow)] = 1; }, "R", 3},
         FootstepCase{"StandingStill", nullptr, ".", 0}),
     [](const ::testing::TestParamInfo<FootstepCase>& info) { return std::string(info.param.name); });
+
+struct PriorityCase {
+    const char* keys;
+    bool reverse;
+    std::uint8_t facing;  // after one tick
+};
+
+class PressedDirections : public ::testing::TestWithParam<PriorityCase> {};
+
+// With several open directions pressed, left beats down beats right beats up; the
+// Reverse disease turns a person's direction around.
+TEST_P(PressedDirections, PickOneDirection) {
+    World w = open_world();
+    w.players[0].diseases[static_cast<int>(DiseaseKind::Reverse)] = GetParam().reverse ? 1 : 0;
+    play(w, InputScript().seat(0, GetParam().keys));
+    EXPECT_EQ(w.players[0].facing, GetParam().facing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PressedDirections,
+                         ::testing::Values(PriorityCase{"U+R", false, 3}, PriorityCase{"R+D", false, 1},
+                                           PriorityCase{"U+D+L", false, 2}, PriorityCase{"U", false, 0},
+                                           PriorityCase{"R", true, 2}, PriorityCase{"U+R", true, 2}));
+
+TEST(PlayerUpdate, VariableStepFootstepIsScaledForOneSubStep) {
+    MatchConfig config = board_config({
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".......0.......",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "..............1",
+    });
+    Simulation sim(config);
+    InputFrame input{};
+    input[0].right = true;
+    sim.advance(input, 6);
+    // 6 * 923 / 50 = 110, divided by 6 for a list that is not the nine sub-steps.
+    EXPECT_THAT(sim.world.events, ::testing::Contains(EventExactly(SimEventKind::Footstep, 0, 7, 5, 18)));
+    sim.advance(input, 50);
+    EXPECT_THAT(sim.world.events, ::testing::Contains(EventExactly(SimEventKind::Footstep, 0, 7, 5, 127))) << "clamped";
+}
 
 TEST(PlayerUpdate, SamplesFollowEachSubStep) {
     World w = open_world();
