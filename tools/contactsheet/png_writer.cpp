@@ -34,6 +34,84 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
   put32(out, crc32(body.data(), body.size()));
 }
 
+// Deflate with the fixed Huffman codes, looking for repeats only one pixel back and one
+// row up: enough for sheets made of flat backgrounds and repeated rows.
+class BitSink {
+ public:
+  explicit BitSink(std::vector<std::uint8_t>& out) : out_(out) {}
+  void bits(std::uint32_t v, int n) {  // least significant bit first
+    for (int i = 0; i < n; ++i) put((v >> i) & 1);
+  }
+  void code(std::uint32_t v, int n) {  // Huffman codes go most significant bit first
+    for (int i = n - 1; i >= 0; --i) put((v >> i) & 1);
+  }
+  void flush() {
+    if (used_) out_.push_back(acc_);
+    acc_ = 0, used_ = 0;
+  }
+
+ private:
+  void put(std::uint32_t bit) {
+    acc_ |= static_cast<std::uint8_t>(bit << used_);
+    if (++used_ == 8) flush();
+  }
+  std::vector<std::uint8_t>& out_;
+  std::uint8_t acc_ = 0;
+  int used_ = 0;
+};
+
+void literal_code(BitSink& s, int v) {
+  if (v < 144) s.code(0x30 + v, 8);
+  else if (v < 256) s.code(0x190 + (v - 144), 9);
+  else if (v < 280) s.code(v - 256, 7);
+  else s.code(0xC0 + (v - 280), 8);
+}
+
+void emit_match(BitSink& s, int length, int distance) {
+  static const int len_base[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31,
+                                   35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+  static const int len_extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
+                                    3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+  static const int dist_base[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193,
+                                    257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145,
+                                    8193, 12289, 16385, 24577};
+  static const int dist_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
+                                     7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+  int li = 28;
+  while (len_base[li] > length) --li;
+  literal_code(s, 257 + li);
+  s.bits(static_cast<std::uint32_t>(length - len_base[li]), len_extra[li]);
+  int di = 29;
+  while (dist_base[di] > distance) --di;
+  s.code(static_cast<std::uint32_t>(di), 5);
+  s.bits(static_cast<std::uint32_t>(distance - dist_base[di]), dist_extra[di]);
+}
+
+void deflate_fixed(const std::vector<std::uint8_t>& raw, std::size_t stride, std::vector<std::uint8_t>& out) {
+  BitSink s(out);
+  s.bits(1, 1);  // final block
+  s.bits(1, 2);  // fixed Huffman codes
+  const std::size_t n = raw.size();
+  for (std::size_t i = 0; i < n;) {
+    int best_len = 0, best_dist = 0;
+    for (std::size_t d : {std::size_t{3}, stride}) {
+      if (d > i || d > 32768) continue;
+      int len = 0;
+      while (len < 258 && i + len < n && raw[i + len] == raw[i + len - d]) ++len;
+      if (len > best_len) best_len = len, best_dist = static_cast<int>(d);
+    }
+    if (best_len >= 3) {
+      emit_match(s, best_len, best_dist);
+      i += best_len;
+    } else {
+      literal_code(s, raw[i]);
+      ++i;
+    }
+  }
+  literal_code(s, 256);
+  s.flush();
+}
+
 }  // namespace
 
 bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
@@ -50,18 +128,7 @@ bool write_png(const std::filesystem::path& path, int width, int height, const s
     a = (a + v) % 65521;
     b = (b + a) % 65521;
   }
-  for (std::size_t pos = 0; pos < raw.size() || pos == 0;) {
-    std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    bool last = pos + n >= raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(n & 0xFF));
-    z.push_back(static_cast<std::uint8_t>(n >> 8));
-    z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
-    z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-    pos += n;
-    if (last) break;
-  }
+  deflate_fixed(raw, static_cast<std::size_t>(width) * 3 + 1, z);
   put32(z, (b << 16) | a);
 
   std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

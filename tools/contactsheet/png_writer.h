@@ -1,6 +1,6 @@
 #pragma once
-// A minimal PNG writer: 8-bit RGB, no filtering, deflate in stored blocks. The sheets it
-// writes are large but need no compression library.
+// A minimal PNG writer: 8-bit RGB, no filtering, deflate with fixed codes and short
+// repeats only. It needs no compression library and suits flat, blocky sheets.
 #include <cstdint>
 #include <filesystem>
 #include <vector>
