@@ -425,15 +425,15 @@ std::vector<TextFile> campaign_files() {
   return {
       {"TRAINING.CAM",
        "; Open Quillfire training campaign\n"
-       "; -C,title,unused,scheme,rovers,parameter,ghosts,parameter,computer players,unused\n"
+       "; -C,title,unused,scheme,rovers,speed,ghosts,speed,computer players,unused\n"
        "-C,First Steps,1,BASIC,2,0,0,0,0,0\n"
        "-C,Open Field,2,OPEN,3,0,0,0,1,0\n"
-       "-C,Haunted Crossing,3,CROSS,2,0,2,0,1,0\n"},
+       "-C,Haunted Crossing,3,CROSS,2,0,2,50,1,0\n"},
       {"GAUNTLET.CAM",
        "; Open Quillfire gauntlet: harder rounds with more opponents\n"
-       "-C,Castle Siege,1,CASTLE,3,0,1,0,2,0\n"
-       "-C,Speed Trap,2,SPEED,2,0,2,0,3,0\n"
-       "-C,Last Stand,3,BASIC,4,0,4,0,4,0\n"},
+       "-C,Castle Siege,1,CASTLE,3,50,1,50,2,0\n"
+       "-C,Speed Trap,2,SPEED,2,150,2,100,3,0\n"
+       "-C,Last Stand,3,BASIC,4,100,4,100,4,0\n"},
   };
 }
 
