@@ -50,5 +50,14 @@ TEST(GeneratorOptions, OmitLeavesOneFileOutAndTruncateBreaksOne) {
   fs::remove_all(dir);
 }
 
+TEST(GeneratorOptions, AFileInTheWayOfAFolderIsReportedNotIgnored) {
+  fs::path dir = scratch_folder("blocked");
+  std::ofstream(dir / "DATA") << "not a folder";  // holds for root too
+  InstallResult r = write_installation({dir, false, "", ""});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("DATA"), std::string::npos) << r.error;
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace zephon::tools::testing
