@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "sim/directions.h"
 #include "sim/phases.h"
 #include "sim/rovers.h"
 #include "tests/sim_items/items_fixture.h"
@@ -94,6 +95,32 @@ TEST(RoverMovement, SpeedSetsThePixelsWalkedPerTick) {
     }
 }
 
+// At a tile centre with the way open the rover draws once and goes on unless that draw
+// says turn; a turn takes a second draw whose parity picks right (odd) or left (even).
+TEST(RoverMovement, DrawsAtEachTileCentreAndTurnsByTheSecondDrawsParity) {
+    bool kept = false, turned = false;
+    for (std::uint32_t seed = 1; seed < 40 && !(kept && turned); ++seed) {
+        World w = world_from(open_two_seat_config());
+        w.rng = seed * 7919u;
+        Rover& r = add_rover(w, 1, 7, 6, 0);
+        r.y += 5 * kPixel;  // five pixels short of the centre
+        World probe = w;
+        const std::uint32_t first = probe.draw();
+        const bool keep = first % 3 != 0;
+        const int direction = keep ? 0 : ((probe.draw() & 1) != 0 ? 1 : 3);
+
+        w.fixed_tick(kIdle);
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(w.rng, probe.rng);
+        const Rover& after = w.rovers[0];
+        EXPECT_EQ(after.direction, direction);
+        EXPECT_EQ(after.x, centre_x(7) + kDx[direction] * 4 * kPixel);
+        EXPECT_EQ(after.y, centre_y(6) + kDy[direction] * 4 * kPixel);
+        (keep ? kept : turned) = true;
+    }
+    EXPECT_TRUE(kept && turned);
+}
+
 TEST(RoverMovement, AFastRoverStaysInsideTheCorridors) {
     World w = world_from(board_config({
         "...............",
@@ -134,7 +161,10 @@ TEST(RoverMovement, TurnsAwayFromAWallBeforeMovingAndBacksOutOfADeadEnd) {
         "0.............1",
     }));
     add_rover(w, 1, 7, 5, 0);  // facing the wall above, walls left and right
+    World probe = w;
+    probe.draw();
     w.fixed_tick(kIdle);
+    EXPECT_EQ(w.rng, probe.rng);  // a closed way needs only the turn's draw
     // Up is closed; a quarter turn finds another wall, so the rover waits.
     EXPECT_EQ(w.rovers[0].x, centre_x(7));
     EXPECT_EQ(w.rovers[0].y, centre_y(5));
