@@ -33,7 +33,7 @@ bool on_tile_centre(const Rover& r) {
 }
 
 bool way_open(const World& w, const Rover& r) {
-    return rover_can_enter(w, r.kind, column_of(r.x) + kDx[r.direction], row_of(r.y) + kDy[r.direction]);
+    return rover_can_enter(w, r.kind, column_of(r.x) + kDx[r.direction & 3], row_of(r.y) + kDy[r.direction & 3]);
 }
 
 // The choice at a tile centre: usually straight on while the way is open, otherwise a
@@ -47,9 +47,9 @@ void decide_at_centre(World& w, Rover& r) {
 }
 
 // Nine sub-steps' worth of movement plus one pixel per sub-step.
-std::int32_t budget_per_tick(std::int32_t speed) {
+std::int64_t budget_per_tick(std::int32_t speed) {
     const std::int64_t s = speed;
-    return static_cast<std::int32_t>(5 * (s * 6 / 50) + 4 * (s * 5 / 50) + 9 * kPixel);
+    return 5 * (s * 6 / 50) + 4 * (s * 5 / 50) + 9 * kPixel;
 }
 
 }  // namespace
@@ -108,8 +108,8 @@ bool move_rover(World& w, Rover& r, int index) {
                 break;
             }
         }
-        r.x += kDx[r.direction] * kPixel;
-        r.y += kDy[r.direction] * kPixel;
+        r.x += kDx[r.direction & 3] * kPixel;
+        r.y += kDy[r.direction & 3] * kPixel;
         if (on_tile_centre(r)) decide_at_centre(w, r);
 
         const int column = column_of(r.x), row = row_of(r.y);
