@@ -279,7 +279,7 @@ TEST_F(DropWall, WithoutStompedDetonationRemovesEveryBombUnderIt) {
     EXPECT_INVARIANTS(w);
 }
 
-TEST_F(DropWall, KillsGroundedPlayersOnlyAndReleasesACarriedBomb) {
+TEST_F(DropWall, KillsEveryGroundedPlayerOnTheTileAndReleasesACarriedBomb) {
     w.players[1].holding = 1;
     w.players[1].held_owner = 0;
     w.players[0].bombs_out = 1;
