@@ -65,21 +65,23 @@ TEST(RollbackReplay, RestoringAndTakingOtherInputsEqualsAStraightRun) {
     const MatchConfig config = fixed_round(6, 0xC0FFEEu, 2);
     const std::vector<InputFrame> predicted = scripted_inputs(400, 1);
     const std::vector<InputFrame> actual = scripted_inputs(400, 2);
-    constexpr int kDepth = 6;
     World w;
     w.init(config);
-    for (int t = 0; t + kDepth < 400; ++t) {
-        if (t % 25 == 0) {
+    for (int t = 0; t + 8 < 400; ++t) {
+        if (t % 7 == 0) {
+            // A late input: the predicted ticks are thrown away and simulated again with
+            // the inputs that really came, 1 to 8 ticks of them.
+            const int depth = 1 + (t / 7) % 8;
             const World snapshot = w;
-            run_ahead(w, predicted, static_cast<std::size_t>(t), kDepth);
+            run_ahead(w, predicted, static_cast<std::size_t>(t), depth);
             w = snapshot;
-            const std::vector<std::uint64_t> corrected = run_ahead(w, actual, static_cast<std::size_t>(t), kDepth);
+            const std::vector<std::uint64_t> corrected = run_ahead(w, actual, static_cast<std::size_t>(t), depth);
 
             // The same ticks played from scratch, with the actual inputs from tick t on.
             World straight;
             straight.init(config);
             for (int k = 0; k < t; ++k) straight.fixed_tick(predicted[static_cast<std::size_t>(k)]);
-            const std::vector<std::uint64_t> expected = run_ahead(straight, actual, static_cast<std::size_t>(t), kDepth);
+            const std::vector<std::uint64_t> expected = run_ahead(straight, actual, static_cast<std::size_t>(t), depth);
             ASSERT_EQ(corrected, expected) << "tick " << t;
             EXPECT_TRUE(w == straight) << "tick " << t;
             w = snapshot;
