@@ -96,6 +96,31 @@ TEST(AiPathFirstStep, FindsTheShortestWayAroundObstacles) {
     EXPECT_EQ(depth, 3);
 }
 
+TEST(AiPathFirstStep, QueuesAtMost100Tiles) {
+    AiWorld a({
+        "0..............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "..............1",
+    });
+    ai_build_maps(a.ai);
+    int depth = 0;
+    // From the corner the queue fills with every tile up to 13 steps away (98 of them) and
+    // two at 14, so a target 15 steps away is the farthest one that can be reached, however
+    // deep the limit.
+    EXPECT_EQ(ai_path_first_step(a.ai, 0, 0, 14, 1, 40, depth), 1);
+    EXPECT_EQ(depth, 13);
+    EXPECT_EQ(ai_path_first_step(a.ai, 0, 0, 14, 10, 40, depth), -1);
+    EXPECT_EQ(ai_path_first_step(a.ai, 0, 0, 7, 9, 40, depth), -1) << "16 steps away";
+}
+
 TEST(AiFindEscape, HeadsForTheNearestSafeTile) {
     AiWorld a = corridor();
     // A bomb at (4, 5) with flame 2 covers (2..6, 5) and blocks the way right; from (3, 5)
@@ -189,6 +214,52 @@ TEST(AiFindItem, FindsTheNearestWalkableItem) {
     EXPECT_EQ(ai_find_item(a.ai, 12, 5, 0, depth, col, row), -1) << "three steps is beyond a limit of 0";
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(ai_find_item(a.ai, 12, 5, 1, depth, col, row), 3);
+}
+
+TEST(AiSearchOrder, TheDrawBreaksTiesBetweenEqualTiles) {
+    // The first ring is always taken up, right, down, left, so the first direction never
+    // depends on the draw; which of two equally good tiles is taken does: an odd draw
+    // expands up, right, down, left, an even one left, down, right, up.
+    struct Case {
+        const char* name;
+        bool odd_draw;
+        int item_column;    // of the two items at (6, 3) and (8, 3)
+        int escape_column;  // of the two safe tiles at (6, 4) and (8, 4)
+    };
+    const Case cases[] = {{"odd draw", true, 8, 8}, {"even draw", false, 6, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AiWorld a({
+            "0..............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "..............1",
+        });
+        cell(a.w.items, 6, 3) = 1;
+        cell(a.w.items, 8, 3) = 1;
+        ai_build_maps(a.ai);
+        const std::uint32_t seed = seed_where({mod_is(2, c.odd_draw ? 1 : 0)});
+        int depth = 0, col = -1, row = -1;
+        a.w.rng = seed;
+        EXPECT_EQ(ai_find_item(a.ai, 7, 5, 4, depth, col, row), 0);
+        EXPECT_EQ(col, c.item_column);
+        EXPECT_EQ(row, 3);
+
+        put_bomb(a.w, 7, 5, 0, 2, 40);
+        a.w.tick_count++;
+        ai_build_maps(a.ai);
+        a.w.rng = seed;
+        EXPECT_EQ(ai_find_escape(a.ai, 7, 5, col, row), 0);
+        EXPECT_EQ(col, c.escape_column);
+        EXPECT_EQ(row, 4);
+    }
 }
 
 }  // namespace
