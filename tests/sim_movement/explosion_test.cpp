@@ -96,6 +96,7 @@ struct ArmCase {
     const char* name;
     void (*setup)(World& w);
     std::vector<SimEvent> events;  // after the Explosion event
+    int draws;                     // generator steps the arm makes
 };
 
 constexpr int kObstacle = cell_index(3, 5);
@@ -126,7 +127,10 @@ TEST_P(ArmObstacle, StopsTheArmAndReportsWhatItHit) {
     create_bomb(w, 0, 1, 5, 0);
     const std::size_t index = w.bombs.size() - 1;
     w.events.clear();
+    World reference = w;
+    for (int i = 0; i < GetParam().draws; ++i) reference.draw();
     explode_bomb(w, index, 3);  // no left arm, so the right arm's events follow the explosion
+    EXPECT_EQ(w.rng, reference.rng);
 
     std::vector<SimEvent> expected{ev(SimEventKind::Explosion, 0, 1, 5, 0)};
     expected.insert(expected.end(), GetParam().events.begin(), GetParam().events.end());
@@ -150,13 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                     w.tiles[kObstacle] = kTileBrick;
                     w.hidden_items[kObstacle] = static_cast<std::uint8_t>(PowerupKind::Skate);
                 },
-                {ev(SimEventKind::PowerupRevealed, 255, 3, 5, 4), ev(SimEventKind::BrickDestroyed, 255, 3, 5, 0)}},
+                {ev(SimEventKind::PowerupRevealed, 255, 3, 5, 4), ev(SimEventKind::BrickDestroyed, 255, 3, 5, 0)}, 1},
         ArmCase{"BareBrick", [](World& w) { w.tiles[kObstacle] = kTileBrick; },
-                {ev(SimEventKind::BrickDestroyed, 255, 3, 5, 0)}},
+                {ev(SimEventKind::BrickDestroyed, 255, 3, 5, 0)}, 1},
         ArmCase{"Item", [](World& w) { w.items[kObstacle] = static_cast<std::uint8_t>(PowerupKind::Kicker); },
-                {ev(SimEventKind::PowerupBurned, 255, 3, 5, 3)}},
-        ArmCase{"SolidTile", [](World& w) { w.tiles[kObstacle] = kTileSolid; }, {}},
-        ArmCase{"OtherPlayersBomb", [](World& w) { create_bomb(w, 1, 3, 5, 0); }, {}}),
+                {ev(SimEventKind::PowerupBurned, 255, 3, 5, 3)}, 0},
+        ArmCase{"SolidTile", [](World& w) { w.tiles[kObstacle] = kTileSolid; }, {}, 0},
+        ArmCase{"OtherPlayersBomb", [](World& w) { create_bomb(w, 1, 3, 5, 0); }, {}, 0}),
     [](const ::testing::TestParamInfo<ArmCase>& info) { return std::string(info.param.name); });
 
 TEST(Explosion, BrickBurnsRevealsThenBurnsItsItemAndVanishesAfterItsTimer) {
