@@ -18,6 +18,8 @@ constexpr std::int32_t kBoardW = kColumns * kTileW;  // 60000
 constexpr std::int32_t kBoardH = kRows * kTileH;     // 39600
 
 bool horizontal(int direction) { return direction == 1 || direction == 3; }
+// +1 for right and down, -1 for up and left.
+int sign_of(int direction) { return direction == 1 || direction == 2 ? 1 : -1; }
 
 bool short_fused(const PlayerState& p) { return p.has(DiseaseKind::ShortFuse); }
 
@@ -169,15 +171,14 @@ void slide_bomb(World& w, std::size_t index, std::int32_t units) {
             return;
         }
 
+        // Distance ahead to the cell's centre along the slide; zero or less at or past it.
         int d = direction_of_facing(b.direction);
-        std::int64_t u = 0;
-        auto measure = [&] {
-            const std::int32_t centre = horizontal(d) ? centre_x(column) : centre_y(row);
-            const std::int32_t position = horizontal(d) ? b.x : b.y;
-            const int sign = (d == 1 || d == 2) ? 1 : -1;
-            return (std::int64_t{centre} - position) * sign;
+        auto to_centre = [&] {
+            const std::int64_t centre = horizontal(d) ? centre_x(column) : centre_y(row);
+            const std::int64_t position = horizontal(d) ? b.x : b.y;
+            return (centre - position) * sign_of(d);
         };
-        u = measure();
+        std::int64_t u = to_centre();
         if (u <= 0) {
             const bool on_centre = b.x == centre_x(column) && b.y == centre_y(row);
             if (on_centre && in_board(column, row) && w.specials[cell_index(column, row)] == kSpecialArrow) {
@@ -199,14 +200,13 @@ void slide_bomb(World& w, std::size_t index, std::int32_t units) {
                 stop_or_bounce(w, stopped, column, row);
                 return;
             }
-            u = measure() + (horizontal(d) ? kTileW : kTileH);
+            u = to_centre() + (horizontal(d) ? kTileW : kTileH);
         }
 
         Bomb& moving = w.bombs[index];
         const std::int64_t m = std::min(u, a);
-        const int sign = (d == 1 || d == 2) ? 1 : -1;
-        if (horizontal(d)) moving.x = static_cast<std::int32_t>(moving.x + m * sign);
-        else moving.y = static_cast<std::int32_t>(moving.y + m * sign);
+        if (horizontal(d)) moving.x = static_cast<std::int32_t>(moving.x + m * sign_of(d));
+        else moving.y = static_cast<std::int32_t>(moving.y + m * sign_of(d));
         a -= m;
         if (a < 1) return;
     }
