@@ -91,6 +91,49 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"CorridorNudgeAfterThree", {}, 0, -3, 1, 3, 3, 0}),
     [](const ::testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 
+struct CentreCase {
+    const char* name;
+    std::uint8_t special;
+    std::int32_t warp, trampoline;  // already running
+    std::size_t warps, jumps;       // WarpUsed and TrampolineBounce events
+};
+
+class CentreEffects : public ::testing::TestWithParam<CentreCase> {};
+
+// Walking right from 3 px before the centre of (kC, kR): the effect of its special starts
+// one pixel before the centre, unless one is already running.
+TEST_P(CentreEffects, StartOnePixelBeforeTheCentre) {
+    const CentreCase& c = GetParam();
+    World w = open_world();
+    w.specials[cell_index(kC, kR)] = c.special;
+    w.warp_cols[cell_index(kC, kR)] = 2;
+    w.warp_rows[cell_index(kC, kR)] = 9;
+    w.players[0].warp = c.warp;
+    w.players[0].trampoline = c.trampoline;
+    put_player(w, -3, 0);
+    walk(w, 1, 1);
+    EXPECT_TRUE(w.events.empty()) << "two pixels before the centre";
+    walk(w, 1, 2);
+    EXPECT_EQ(count_events(w.events, SimEventKind::WarpUsed), c.warps);
+    EXPECT_EQ(count_events(w.events, SimEventKind::TrampolineBounce), c.jumps);
+    if (c.warps > 0) {
+        EXPECT_THAT(w.events, ::testing::ElementsAre(EventExactly(SimEventKind::WarpUsed, 0, 2, 9, 0)));
+        EXPECT_EQ(w.players[0].warp, 18);
+    }
+    if (c.jumps > 0) {
+        EXPECT_EQ(w.players[0].trampoline, 30);
+    }
+    EXPECT_EQ(w.players[0].x, centre_x(kC)) << "the step goes on onto the centre";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CentreEffects,
+                         ::testing::Values(CentreCase{"Warp", kSpecialWarp, 0, 0, 1, 0},
+                                           CentreCase{"WarpWhileWarping", kSpecialWarp, 5, 0, 0, 0},
+                                           CentreCase{"Trampoline", kSpecialTrampoline, 0, 0, 0, 1},
+                                           CentreCase{"TrampolineWhileJumping", kSpecialTrampoline, 0, 4, 0, 0},
+                                           CentreCase{"Arrow", kSpecialArrow, 0, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<CentreCase>& info) { return std::string(info.param.name); });
+
 struct PressCase {
     const char* name;
     std::vector<std::pair<int, int>> solids;
