@@ -147,13 +147,13 @@ TEST(Grab, HoldKeepsTheBombReleaseThrowsItThreeTilesAhead) {
     replay.players[0].grab = 1;
     face(replay, 0, 1);
     const std::vector<InputFrame> frames = InputScript().seat(0, "B . B R+B*4 .").frames();
-    for (int t = 0; t < 6; ++t) replay.fixed_tick(frames[static_cast<std::size_t>(t)]);
+    for (int t = 0; t < 6; ++t) step(replay, frames[static_cast<std::size_t>(t)]);
     EXPECT_EQ(replay.players[0].x, centre_x(3));
     EXPECT_TRUE(replay.players[0].holding);
     EXPECT_EQ(replay.players[0].bombs_out, 1) << "a carried bomb still counts";
-    replay.fixed_tick(frames[6]);
+    step(replay, frames[6]);
     EXPECT_GT(replay.players[0].x, centre_x(3));
-    replay.fixed_tick(frames[7]);
+    step(replay, frames[7]);
     ASSERT_EQ(replay.bombs.size(), 1u);
     EXPECT_EQ(replay.bombs[0].to_x, replay.players[0].x + 3 * kTileW) << "thrown from where the player stands";
     EXPECT_EQ(replay.bombs[0].countdown, 40) << "the full fuse again";

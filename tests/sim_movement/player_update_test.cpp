@@ -219,12 +219,12 @@ TEST(PlayerUpdate, WarpMovesThePlayerAtTheEndOfTheNinthTick) {
     again.warp_cols[cell_index(5, 5)] = 11;
     again.warp_rows[cell_index(5, 5)] = 2;
     const std::vector<InputFrame> frames = InputScript().seat(0, "R*30").frames();
-    for (int t = 0; t <= entry; ++t) again.fixed_tick(frames[static_cast<std::size_t>(t)]);
+    for (int t = 0; t <= entry; ++t) step(again, frames[static_cast<std::size_t>(t)]);
     // The warp starts one pixel before the centre; the player goes on to the centre.
     EXPECT_EQ(again.players[0].x, centre_x(5));
-    for (int t = entry + 1; t <= entry + 7; ++t) again.fixed_tick(frames[static_cast<std::size_t>(t)]);
+    for (int t = entry + 1; t <= entry + 7; ++t) step(again, frames[static_cast<std::size_t>(t)]);
     EXPECT_EQ(again.players[0].x, centre_x(5)) << "still on the warp after eight ticks";
-    again.fixed_tick(frames[static_cast<std::size_t>(entry + 8)]);
+    step(again, frames[static_cast<std::size_t>(entry + 8)]);
     EXPECT_EQ(again.players[0].x, centre_x(11));
     EXPECT_EQ(again.players[0].y, centre_y(2));
     EXPECT_EQ(again.players[0].warp, 9);
@@ -248,7 +248,7 @@ TEST(PlayerUpdate, TrampolineJumpLandsMidwayAndLastsTwentyNineTicks) {
     const std::vector<InputFrame> frames = InputScript().seat(0, "R*60").frames();
     int entry = -1;
     for (int t = 0; t < 10 && entry < 0; ++t) {
-        w.fixed_tick(frames[static_cast<std::size_t>(t)]);
+        step(w, frames[static_cast<std::size_t>(t)]);
         if (count_events(w.events, SimEventKind::TrampolineBounce) > 0) {
             entry = t;
             EXPECT_THAT(w.events, ::testing::Contains(EventExactly(SimEventKind::TrampolineBounce, 0, 5, 5, 0)));
@@ -256,9 +256,9 @@ TEST(PlayerUpdate, TrampolineJumpLandsMidwayAndLastsTwentyNineTicks) {
     }
     ASSERT_GE(entry, 0);
     EXPECT_EQ(w.players[0].trampoline, 29);
-    for (int t = entry + 1; t < entry + 14; ++t) w.fixed_tick(frames[static_cast<std::size_t>(t)]);
+    for (int t = entry + 1; t < entry + 14; ++t) step(w, frames[static_cast<std::size_t>(t)]);
     EXPECT_EQ(column_of(w.players[0].x), 5) << "still on the trampoline";
-    w.fixed_tick(frames[static_cast<std::size_t>(entry + 14)]);  // the fifteenth tick: landing chosen
+    step(w, frames[static_cast<std::size_t>(entry + 14)]);  // the fifteenth tick: landing chosen
     const int dc = column_of(w.players[0].x) - 5;
     const int dr = row_of(w.players[0].y) - 5;
     EXPECT_TRUE(std::abs(dc) == 1 || std::abs(dc) == 2) << dc;
@@ -266,11 +266,11 @@ TEST(PlayerUpdate, TrampolineJumpLandsMidwayAndLastsTwentyNineTicks) {
     EXPECT_EQ(w.players[0].trampoline, 14);
     const PlayerState landed = w.players[0];
     for (int t = entry + 15; t <= entry + 28; ++t) {
-        w.fixed_tick(frames[static_cast<std::size_t>(t)]);
+        step(w, frames[static_cast<std::size_t>(t)]);
         EXPECT_EQ(w.players[0].x, landed.x) << "still in the air at tick " << t;
     }
     EXPECT_EQ(w.players[0].trampoline, 0);
-    w.fixed_tick(frames[static_cast<std::size_t>(entry + 29)]);
+    step(w, frames[static_cast<std::size_t>(entry + 29)]);
     EXPECT_GT(w.players[0].x, landed.x) << "walking again";
     EXPECT_EQ(w.hash(), 0x1161253ec3897e48ull) << std::hex << w.hash();
 }

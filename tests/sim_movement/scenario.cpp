@@ -40,6 +40,11 @@ Played play(World& w, const std::vector<InputFrame>& frames) {
     return out;
 }
 
+void step(World& w, const InputFrame& frame) {
+    w.fixed_tick(frame);
+    EXPECT_INVARIANTS(w);
+}
+
 Played play(World& w, const InputScript& script) { return play(w, script.frames()); }
 
 Played idle(World& w, int ticks) { return play(w, std::vector<InputFrame>(static_cast<std::size_t>(ticks))); }

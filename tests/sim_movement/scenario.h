@@ -27,6 +27,8 @@ struct Played {
 World world_from(std::initializer_list<std::string_view> rows,
                  const std::function<void(MatchConfig&)>& adjust = nullptr);
 
+// One tick, which must keep the invariants.
+void step(World& w, const InputFrame& frame);
 // Ticks through the frames; every tick must keep the invariants.
 Played play(World& w, const std::vector<InputFrame>& frames);
 Played play(World& w, const InputScript& script);
