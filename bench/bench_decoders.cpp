@@ -83,20 +83,9 @@ std::uint64_t image_bytes(const RgbaImage& im) {
   return im.rgba.size() + im.indices.size() + im.palette.size();
 }
 
-void BM_AniIndexed(benchmark::State& state) {
-  const Bytes file = big_ani(11);
-  std::uint64_t out = 0;
-  for (auto _ : state) {
-    AniFile ani = parse_ani(file, "bench.ani");
-    out = image_bytes(ani.frames[0].image);
-    benchmark::DoNotOptimize(ani.frames.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(out * state.iterations()));
-  state.counters["output_bytes"] = static_cast<double>(out);
-}
-
-void BM_AniColour(benchmark::State& state) {
-  const Bytes file = big_ani(4);
+// The argument is the image type: 11 palette-indexed, 4 colour.
+void BM_Ani(benchmark::State& state) {
+  const Bytes file = big_ani(static_cast<unsigned>(state.range(0)));
   std::uint64_t out = 0;
   for (auto _ : state) {
     AniFile ani = parse_ani(file, "bench.ani");
@@ -190,8 +179,7 @@ void BM_CopyBaseline(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AniIndexed);  // 512 x 512: rgba + indices + palette = 1311744 bytes
-BENCHMARK(BM_AniColour);   // 512 x 512: rgba = 1048576 bytes
+BENCHMARK(BM_Ani)->Arg(11)->Arg(4);  // 512 x 512: 1311744 (rgba + indices + palette) and 1048576 bytes
 BENCHMARK(BM_Pcx)->Arg(1)->Arg(3);  // 640 x 480: 1537024 and 1228800 bytes
 BENCHMARK(BM_ClassicPalette);
 BENCHMARK(BM_QuantiseToPalette);
