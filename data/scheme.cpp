@@ -152,13 +152,21 @@ fs::path save_target(const fs::path& path) {
   return resolve_case(path.parent_path()) / path.filename();
 }
 
+// A file without write permission is one the system refuses to open for writing.
+bool is_read_only_file(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  return !ec && status.type() == fs::file_type::regular &&
+         (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
 }  // namespace
 
 void write_scheme(const Scheme& scheme, const fs::path& path) {
   const fs::path target = save_target(path);
   std::error_code ec;
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  if (!fs::is_directory(folder, ec) || fs::is_directory(target, ec)) {
+  if (!fs::is_directory(folder, ec) || fs::is_directory(target, ec) || is_read_only_file(target)) {
     fail("cannot write scheme: ", path);
   }
   // The old scheme is replaced only once the new text is completely on disk.

@@ -56,8 +56,8 @@ std::string format_scheme(const Scheme& scheme);
 // Writes format_scheme's text to `path` (an existing file that matches without regard to
 // case is the one replaced). The old file is replaced only once the new text is
 // completely on disk, so a failed write leaves the old scheme as it was. Throws
-// std::runtime_error "cannot write scheme: " (no folder to write into, or a folder in the
-// file's place) or "failed writing scheme: " followed by the path.
+// std::runtime_error "cannot write scheme: " (no folder to write into, a folder in the
+// file's place, or a read-only file) or "failed writing scheme: " followed by the path.
 void write_scheme(const Scheme& scheme, const std::filesystem::path& path);
 
 }  // namespace zephon::game

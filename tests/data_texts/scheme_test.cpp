@@ -168,15 +168,19 @@ TEST(SchemeWrite, AFailedWriteLeavesTheOldSchemeIntact) {
   EXPECT_EQ(read_scheme(path).name, "Old");
   EXPECT_TRUE(fs::is_directory(dir.path() / "OLD.SCH.tmp" / "inside"));
 
-  // A folder in the file's place, and no folder at all.
+  // A folder in the file's place, no folder at all, and a read-only file: none of them
+  // can be opened for writing.
   const fs::path folder = dir.path() / "FOLDER.SCH";
   fs::create_directories(folder / "inside");
   const fs::path nowhere = dir.path() / "no" / "such" / "X.SCH";
-  for (const fs::path& target : {folder, nowhere}) {
+  const fs::path read_only = dir.write("KEPT.SCH", "-N,Kept\n-R,0,#\n");
+  fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (const fs::path& target : {folder, nowhere, read_only}) {
     EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), target); }),
               "cannot write scheme: " + target.string());
   }
   EXPECT_TRUE(fs::is_directory(folder / "inside"));
+  EXPECT_EQ(read_scheme(read_only).name, "Kept");
   EXPECT_FALSE(fs::exists(dir.path() / "FOLDER.SCH.tmp"));
 }
 
