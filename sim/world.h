@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "sim/board.h"
@@ -210,33 +211,9 @@ inline constexpr StepList standard_step_list() { return StepList{kStandardSteps.
 
 using BoardLayer = std::array<std::uint8_t, kCells>;
 
-class World {
-public:
-    World();
-
-    // Builds the round the configuration describes (never fails).
-    void init(const MatchConfig& config);
-
-    void tick(const InputFrame& input, const StepList& steps, TickMode mode);
-    void fixed_tick(const InputFrame& input);
-
-    // One generator step; returns the new state modulo n. n == 0 returns 0 without a step.
-    std::uint32_t random(std::uint32_t n);
-    // One generator step; the new state is the draw.
-    std::uint32_t draw();
-    // The rules' "rand % max(1, n)": always one step, even when the divisor is 1.
-    std::uint32_t random_mod(std::int32_t n);
-
-    int sides_alive() const;
-    int winner() const;
-    int living_players() const;
-    std::uint64_t hash() const;
-
-    // Appends one event to this tick's list.
-    void emit(SimEventKind kind, int player, int col, int row, int data);
-
-    bool operator==(const World&) const = default;
-
+// The fixed-size part of the World: plain bytes only, so that copying it (which rollback
+// does every tick) is one block copy.
+struct WorldData {
     // Ticks simulated in this round (the records' `tick`; the name tick() is the step).
     std::uint64_t tick_count = 0;
     std::uint32_t rng = 0x12345678u;
@@ -263,15 +240,48 @@ public:
     BoardLayer flame_colour{};
     BoardLayer flame_shape{};
     BoardLayer burn_timer{};
-    std::vector<DetonationRequest> detonations;
     std::array<PlayerState, kSeats> players{};
     std::array<AiMemory, kSeats> ai{};
-    std::vector<Bomb> bombs;
-    std::vector<Rover> rovers;
     bool has_rovers = false;
     std::int32_t rover_free_ticks = 0;
-    std::vector<SimEvent> events;
     std::array<std::array<MovementSample, kSubSteps>, kSeats> samples{};
+
+    bool operator==(const WorldData&) const = default;
+};
+static_assert(std::is_trivially_copyable_v<WorldData>);
+
+class World : public WorldData {
+public:
+    World();
+
+    // Builds the round the configuration describes (never fails).
+    void init(const MatchConfig& config);
+
+    void tick(const InputFrame& input, const StepList& steps, TickMode mode);
+    void fixed_tick(const InputFrame& input);
+
+    // One generator step; returns the new state modulo n. n == 0 returns 0 without a step.
+    std::uint32_t random(std::uint32_t n);
+    // One generator step; the new state is the draw.
+    std::uint32_t draw();
+    // The rules' "rand % max(1, n)": always one step, even when the divisor is 1.
+    std::uint32_t random_mod(std::int32_t n);
+
+    int sides_alive() const;
+    int winner() const;
+    int living_players() const;
+    std::uint64_t hash() const;
+
+    // Appends one event to this tick's list.
+    void emit(SimEventKind kind, int player, int col, int row, int data);
+
+    bool operator==(const World&) const = default;
+
+    // The parts that grow during a round.
+    std::vector<DetonationRequest> detonations;
+    std::vector<Bomb> bombs;
+    std::vector<Rover> rovers;
+    std::vector<SimEvent> events;
 };
 
 }  // namespace zephon::sim
