@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/ai_maps.h"
@@ -140,6 +141,35 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).escape_row = 5;
          },
          {any, any, any}, 3, 1, false, false},
+        {"escape: a held safe target that has come under a blast is dropped for a new search",
+         [](AiWorld& a) {
+             put_bomb(a.w, 7, 5, 1, 2, 40);  // (9, 5) is in the blast now
+             a.memory(0).escape_active = true;
+             a.memory(0).escape_col = 9;
+             a.memory(0).escape_row = 5;
+         },
+         {any, odd(), any}, 3, 0, false, false,
+         [](AiWorld& a) {
+             EXPECT_TRUE(a.memory(0).escape_active);
+             EXPECT_EQ(a.memory(0).escape_col, 8);
+             EXPECT_EQ(a.memory(0).escape_row, 4);
+         }},
+        {"escape: nothing reachable is safer, so the player holds its own tile",
+         [](AiWorld& a) {
+             put_bomb(a.w, 7, 5, 1, 2, 40);
+             // Only (8, 5) is open, and it is as dangerous as the player's tile.
+             for (const auto& [c, r] : {std::pair{7, 4}, {7, 6}, {6, 5}, {8, 4}, {8, 6}, {9, 5}}) {
+                 cell(a.w.tiles, c, r) = kTileBrick;
+             }
+             a.memory(0).escape_danger = 77;
+         },
+         {any, any, any}, 3, -1, false, false,
+         [](AiWorld& a) {
+             EXPECT_TRUE(a.memory(0).escape_active);
+             EXPECT_EQ(a.memory(0).escape_col, 7);
+             EXPECT_EQ(a.memory(0).escape_row, 5);
+             EXPECT_EQ(a.memory(0).escape_danger, 77) << "the held danger is left as it was";
+         }},
         {"escape: fire on the first step holds the player back, nothing else moves it",
          [](AiWorld& a) {
              put_bomb(a.w, 7, 5, 1, 2, 40);
