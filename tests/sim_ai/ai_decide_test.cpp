@@ -182,11 +182,24 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
          [](AiWorld& a) { cell(a.w.tiles, 7, 4) = kTileBrick; },
          {any, mod_is(5, 0), any}, 3, -1, true, false,
          [](AiWorld& a) { EXPECT_EQ(a.memory(0).brick_bomb_mark, 9); }},
+        {"brick: the no-bombs disease leaves bricks alone without a draw",
+         [](AiWorld& a) {
+             cell(a.w.tiles, 7, 4) = kTileBrick;
+             a.player(0).diseases[static_cast<int>(DiseaseKind::NoBombs)] = 1;
+         },
+         {any, no50, no50, no25, any, any}, 6, -1, false, false},
+        {"brick: with no brick next to the player its mark is cleared",
+         [](AiWorld& a) { a.memory(0).brick_bomb_mark = 9; },
+         {any, no50, no50, no25, any}, 5, 0, false, false,
+         [](AiWorld& a) { EXPECT_EQ(a.memory(0).brick_bomb_mark, 0); }},
         {"every rule declining leaves the directions clear",
          [](AiWorld& a) { cell(a.w.tiles, 7, 4) = kTileBrick; },
          {any, mod_is_not(5, 0), no50, no50, no25, any, any}, 7, -1, false, false},
         {"opponent next to the player: 1 in 5 drops a bomb",
          [](AiWorld& a) { a.place(1, 8, 5); },
+         {any, mod_is(5, 0), any}, 3, -1, true, false},
+        {"opponent on the player's own tile: 1 in 5 drops a bomb",
+         [](AiWorld& a) { a.place(1, 7, 5); },
          {any, mod_is(5, 0), any}, 3, -1, true, false},
         {"opponent next to the player: 4 in 5 do not",
          [](AiWorld& a) { a.place(1, 8, 5); },
@@ -217,6 +230,48 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
          [](AiWorld& a) { cell(a.w.items, 7, 3) = 0; },
          {any, mod_is(50, 0), any, any, odd(), any}, 6, 0, false, false,
          [](AiWorld& a) { EXPECT_FALSE(a.memory(0).item_active); }},
+        {"item: a held item is followed up to n + 3 steps away",
+         [](AiWorld& a) {
+             cell(a.w.items, 14, 5) = 0;  // 7 steps with the default n of 4
+             a.memory(0).item_active = true;
+             a.memory(0).item_col = 14;
+             a.memory(0).item_row = 5;
+         },
+         {any, any, any}, 3, 1, false, false,
+         [](AiWorld& a) {
+             EXPECT_TRUE(a.memory(0).item_active);
+             EXPECT_EQ(a.memory(0).item_dir, 1);
+         }},
+        {"item: one step further the path search fails and the pursuit ends",
+         [](AiWorld& a) {
+             cell(a.w.items, 14, 6) = 0;  // 8 steps
+             a.memory(0).item_active = true;
+             a.memory(0).item_col = 14;
+             a.memory(0).item_row = 6;
+         },
+         {any, any, no50, no25, any}, 5, 0, false, false,
+         [](AiWorld& a) { EXPECT_FALSE(a.memory(0).item_active); }},
+        {"item: an item gone from its tile ends the pursuit without a search",
+         [](AiWorld& a) {
+             a.memory(0).item_active = true;
+             a.memory(0).item_col = 7;
+             a.memory(0).item_row = 1;
+         },
+         {any, no50, no25, any}, 4, 0, false, false,
+         [](AiWorld& a) { EXPECT_FALSE(a.memory(0).item_active); }},
+        {"item: a first step into a blast waits on the safe tile",
+         [](AiWorld& a) {
+             put_bomb(a.w, 5, 4, 1, 2, 40);  // its blast covers (7, 4) but not (7, 5)
+             cell(a.w.items, 7, 2) = 0;
+             a.memory(0).item_active = true;
+             a.memory(0).item_col = 7;
+             a.memory(0).item_row = 2;
+         },
+         {any, any, any}, 3, -1, false, false,
+         [](AiWorld& a) {
+             EXPECT_TRUE(a.memory(0).item_active);
+             EXPECT_EQ(a.memory(0).item_dir, 0);
+         }},
         {"item: the pursuit ends after 500 ms",
          [](AiWorld& a) {
              cell(a.w.items, 7, 1) = 0;
@@ -245,6 +300,14 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
          },
          {any, no50, mod_is(50, 0), no25, any}, 5, 0, false, false,
          [](AiWorld& a) { EXPECT_FALSE(a.memory(0).chase_active); }},
+        {"chase: next to the target an odd draw ends the chase after this step",
+         [](AiWorld& a) {
+             a.place(1, 7, 3);
+             a.memory(0).chase_active = true;
+             a.memory(0).chase_target = 1;
+         },
+         {any, no50, any, odd(), any}, 5, 0, false, false,
+         [](AiWorld& a) { EXPECT_FALSE(a.memory(0).chase_active); }},
         {"chase: a dead target ends it without a draw",
          [](AiWorld& a) {
              a.player(1).alive = 0;
@@ -260,6 +323,15 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              EXPECT_TRUE(a.memory(0).chase_active);
              EXPECT_EQ(a.memory(0).chase_target, 2);
          }},
+        {"chase: the drawn seat starts the round, teammates are passed over",
+         [](AiWorld& a) {
+             a.player(0).team = 1;
+             add_player(a, 2, 7, 9, false, 2);
+             add_player(a, 3, 3, 5, false, 1);
+             add_player(a, 4, 7, 1, false, 2);
+         },
+         {any, no50, mod_is(50, 0), mod_is(10, 3), any, any}, 6, 0, false, false,
+         [](AiWorld& a) { EXPECT_EQ(a.memory(0).chase_target, 4); }},
         {"chase: with no person about, a second pass takes computer players",
          [](AiWorld& a) { a.place(1, 7, 9); },
          {any, no50, mod_is(50, 0), any, any, any, any}, 7, 2, false, false,
