@@ -10,6 +10,10 @@
 namespace zephon::sim::test {
 namespace {
 
+std::int32_t& cell_danger(AiContext& ai, int column, int row) {
+    return ai.danger[static_cast<std::size_t>(cell_index(column, row))];
+}
+
 // A corridor along row 5 from (1, 5) to (13, 5), everything else solid.
 AiWorld corridor() {
     return AiWorld({
@@ -189,6 +193,33 @@ TEST(AiFindEscape, LooksNoFurtherThanTwentySteps) {
     EXPECT_EQ(col, 5);
     EXPECT_EQ(row, 4);
     EXPECT_EQ(ai_danger_at(a.ai, col, row), kAiFlameDanger);
+}
+
+TEST(AiFindEscape, ASafeTileMetWithTheQueueFullStillLeadsTheWay) {
+    AiWorld a({
+        "0..............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "..............1",
+    });
+    ai_build_maps(a.ai);
+    // Everything is a little dangerous except (14, 1), 15 steps from the corner: by the
+    // time it is met the queue holds its 100 tiles and it cannot be queued itself.
+    a.ai.danger.fill(5);
+    cell_danger(a.ai, 14, 1) = 0;
+    // With the odd draw's order a neighbour of (14, 1) is among the two tiles queued 14 steps away.
+    a.w.rng = seed_where({mod_is(2, 1)});
+    int col = -1, row = -1;
+    EXPECT_EQ(ai_find_escape(a.ai, 0, 0, col, row), 1);
+    EXPECT_EQ(col, 14);
+    EXPECT_EQ(row, 1);
 }
 
 TEST(AiFindItem, FindsTheNearestWalkableItem) {
