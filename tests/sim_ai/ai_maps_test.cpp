@@ -170,6 +170,9 @@ TEST(AiMaps, MapsAreBuiltOncePerTickValue) {
     EXPECT_EQ(ai_danger_at(a.ai, 7, 5), 0) << "a bomb placed during the tick is not in this tick's maps";
     EXPECT_FALSE(ai_blocked_at(a.ai, 7, 5));
     EXPECT_FALSE(ai_safe_tile(a.ai, 7, 5)) << "the tile tests still see it";
+    cell(a.w.flame_timer, 3, 3) = 2;
+    EXPECT_EQ(ai_danger_at(a.ai, 3, 3), 0);
+    EXPECT_FALSE(ai_safe_tile(a.ai, 3, 3)) << "nor a flame lit since";
     ++a.w.tick_count;
     ai_build_maps(a.ai);
     EXPECT_EQ(ai_danger_at(a.ai, 7, 5), 100);
