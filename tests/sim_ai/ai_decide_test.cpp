@@ -104,6 +104,12 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              put_bomb(a.w, 7, 4, 1, 1, 40);
          },
          {any, mod_is(4, 0), any}, 3, 0, false, true},
+        {"punch: a draw with r & 3 of 2 declines too, even with a bomb in reach",
+         [](AiWorld& a) {
+             a.player(0).punch = 1;
+             put_bomb(a.w, 7, 4, 1, 1, 40);
+         },
+         {any, mod_is(4, 2), any, any}, 4, 1, false, false},
         {"grab: carrying a bomb lets go of button 1",
          [](AiWorld& a) {
              a.player(0).grab = 1;
@@ -125,6 +131,12 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              put_bomb(a.w, 7, 5, 0, 2, 40);
          },
          {any, even(), any, any}, 4, 0, false, false},
+        {"grab: someone else's bomb underfoot is left alone without a draw",
+         [](AiWorld& a) {
+             a.player(0).grab = 1;
+             put_bomb(a.w, 7, 5, 1, 2, 40);
+         },
+         {any, any, any}, 3, 0, false, false},
         {"escape: one search leads off the blast",
          [](AiWorld& a) { put_bomb(a.w, 7, 5, 1, 2, 40); },
          {any, any, any}, 3, 0, false, false,
