@@ -45,8 +45,11 @@ void World::tick(const InputFrame& input, const StepList& steps, TickMode mode) 
         }
         // Fresh per call: the computer players' maps describe this call's board only.
         AiContext ai_context(this);
+        // A computer seat's entry in the frame (a dropped peer's stale prediction, a stray
+        // key) must never reach it, not even the button memory of a locked player.
         for (int s = 0; s < kSeats; ++s) {
-            if (players[s].living()) update_player(*this, s, input[s], steps, ai_context);
+            if (!players[s].living()) continue;
+            update_player(*this, s, players[s].computer ? SeatInput{} : input[s], steps, ai_context);
         }
         if (mode == TickMode::PlayersOnly) return;
     }

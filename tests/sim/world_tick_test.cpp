@@ -37,6 +37,24 @@ MatchConfig two_seats_with_freeze() {
     return c;
 }
 
+TEST(WorldTick, ComputerSeatsIgnoreTheirFrameEntriesEvenWhileLocked) {
+    // A locked player only remembers its buttons; for a computer seat that memory must not
+    // come from the frame.
+    MatchConfig config = test::open_two_seat_config();
+    config.computer[0] = true;
+    World quiet;
+    quiet.init(config);
+    quiet.players[0].lock = 3;
+    World pressed = quiet;
+    InputFrame frame{};
+    frame[0] = SeatInput{true, false, false, true, true, true};
+    for (int t = 0; t < 4; ++t) {
+        quiet.fixed_tick(InputFrame{});
+        pressed.fixed_tick(frame);
+        EXPECT_EQ(quiet.hash(), pressed.hash()) << "tick " << t + 1;
+    }
+}
+
 TEST(WorldTick, EmptyRoundCountsFreezeAndClockDownToOneTimeUp) {
     World w;
     w.init(two_seats_with_freeze());
