@@ -197,27 +197,13 @@ TEST(PlayerUpdate, WarpMovesThePlayerAtTheEndOfTheNinthTick) {
     });
     w.warp_cols[cell_index(5, 5)] = 11;
     w.warp_rows[cell_index(5, 5)] = 2;
+    World again = w;
     const Played p = play(w, InputScript().seat(0, "R*30"));
     const int entry = p.first_tick_with(SimEventKind::WarpUsed);
     ASSERT_GE(entry, 0);
     EXPECT_THAT(p.all_of(SimEventKind::WarpUsed), ::testing::ElementsAre(EventExactly(SimEventKind::WarpUsed, 0, 11, 2, 0)));
 
     // Replay up to the interesting ticks to look at the positions.
-    World again = world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...0.W.........",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    });
-    again.warp_cols[cell_index(5, 5)] = 11;
-    again.warp_rows[cell_index(5, 5)] = 2;
     const std::vector<InputFrame> frames = InputScript().seat(0, "R*30").frames();
     for (int t = 0; t <= entry; ++t) step(again, frames[static_cast<std::size_t>(t)]);
     // The warp starts one pixel before the centre; the player goes on to the centre.
