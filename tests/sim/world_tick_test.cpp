@@ -19,22 +19,7 @@ using ::testing::IsEmpty;
 MatchConfig two_seats_with_freeze() {
     test::PictureOptions options;
     options.start_freeze = true;
-    MatchConfig c = test::board_config(
-        {
-            "0..............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "..............1",
-        },
-        options);
-    return c;
+    return test::open_two_seat_config(options);
 }
 
 TEST(WorldTick, ComputerSeatsIgnoreTheirFrameEntriesEvenWhileLocked) {

@@ -74,7 +74,7 @@ MatchConfig board_config(std::initializer_list<std::string_view> rows, PictureOp
     return config;
 }
 
-MatchConfig open_two_seat_config() {
+MatchConfig open_two_seat_config(PictureOptions options) {
     return board_config({
         "0..............",
         "...............",
@@ -87,7 +87,7 @@ MatchConfig open_two_seat_config() {
         "...............",
         "...............",
         "..............1",
-    });
+    }, options);
 }
 
 }  // namespace zephon::sim::test

@@ -26,6 +26,6 @@ struct PictureOptions {
 MatchConfig board_config(std::initializer_list<std::string_view> rows, PictureOptions options = {});
 
 // A 15 x 11 board framed by nothing: all empty, seats 0 and 1 in opposite corners.
-MatchConfig open_two_seat_config();
+MatchConfig open_two_seat_config(PictureOptions options = {});
 
 }  // namespace zephon::sim::test
