@@ -1,39 +1,98 @@
-# zephon_add_library(<name> [LIBS ...]): one static library per subsystem folder, made of
-# every .cpp directly in that folder. A folder without sources yet gives an interface
-# library so that dependants link the same way either way.
+# Build helpers shared by every folder. See ARCHITECTURE.md for the layers they enforce.
+
+# Every library publishes its headers through an include root of its own in the build tree:
+# a folder there that holds nothing but a link to the library's source folder, under the
+# same project-relative name ("sim", "data/platform", ...). A target therefore sees the
+# headers of exactly the libraries it links, and an include of any other layer fails to
+# compile instead of building by accident.
+function(zephon_include_root out_var name folder)
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${folder}")
+  set(root "${PROJECT_BINARY_DIR}/include/${name}")
+  get_filename_component(parent "${root}/${rel}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  if(NOT EXISTS "${root}/${rel}")
+    file(CREATE_LINK "${folder}" "${root}/${rel}" SYMBOLIC)
+  endif()
+  set(${out_var} "${root}" PARENT_SCOPE)
+endfunction()
+
+# The .cpp files under `folder`, sub-folders included, except those of sub-folders that
+# have a CMakeLists.txt of their own (they are libraries or programs of their own) and the
+# files named in `exclude` (paths relative to `folder`).
+function(zephon_collect_sources out_var folder exclude)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  file(GLOB_RECURSE own_lists "${folder}/*/CMakeLists.txt")
+  set(kept "")
+  foreach(source IN LISTS sources)
+    set(keep TRUE)
+    foreach(list_file IN LISTS own_lists)
+      get_filename_component(sub "${list_file}" DIRECTORY)
+      string(FIND "${source}" "${sub}/" at)
+      if(at EQUAL 0)
+        set(keep FALSE)
+      endif()
+    endforeach()
+    file(RELATIVE_PATH rel "${folder}" "${source}")
+    if(rel IN_LIST exclude)
+      set(keep FALSE)
+    endif()
+    if(keep)
+      list(APPEND kept "${source}")
+    endif()
+  endforeach()
+  list(SORT kept)
+  set(${out_var} "${kept}" PARENT_SCOPE)
+endfunction()
+
+# zephon_add_library(<name> [LIBS ...] [EXCLUDE ...]): one static library made of every
+# .cpp under the current folder (see zephon_collect_sources). LIBS are linked publicly:
+# a library's headers may include the headers of what it links, and nothing else. A folder
+# without sources yet gives an interface library so that dependants link the same way.
 function(zephon_add_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  zephon_collect_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}" "${ARG_EXCLUDE}")
+  zephon_include_root(root ${name} "${CMAKE_CURRENT_SOURCE_DIR}")
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_include_directories(${name} PUBLIC "${root}")
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    add_dependencies(${name} zephon_layer_check)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_include_directories(${name} INTERFACE "${root}")
     target_link_libraries(${name} INTERFACE ${ARG_LIBS})
   endif()
 endfunction()
 
-# zephon_add_test(<name> SOURCES ... [LIBS ...]): one GoogleTest executable registered
-# with CTest under its own name.
+# Include roots for code outside the libraries: the tests see tests/ (their harnesses and
+# support libraries).
+zephon_include_root(ZEPHON_TESTS_INCLUDE zephon_tests "${PROJECT_SOURCE_DIR}/tests")
+
+# The libraries that bring SDL in, directly or through what they link.
+set(ZEPHON_SDL_USERS SDL3::SDL3 zephon_presentation zephon_app zephon_netplay)
+
+# zephon_add_test(<name> SOURCES ... [LIBS ...] [WHOLE]): one GoogleTest executable whose
+# cases CTest knows one by one, so a single case can be filtered and cases run in parallel.
+# WHOLE registers the executable as one test instead, for suites whose cases share a
+# fixture that is expensive to build once per process (a generated installation).
+# The common entry point (tests/support) sets the headless SDL drivers.
 function(zephon_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name})
-  set(env "SDL_VIDEO_DRIVER=offscreen;SDL_AUDIO_DRIVER=dummy;SDL_RENDER_DRIVER=software")
-  list(APPEND env "ZEPHON_BUILD_DIR=${PROJECT_BINARY_DIR}")
-  # SDL's back ends keep process-lifetime allocations in libraries built without frame
-  # pointers, so the leak checker can neither attribute nor suppress them; tests that
-  # bring SDL in are checked for everything but leaks.
-  foreach(sdl_user SDL3::SDL3 zephon_presentation zephon_app zephon_netplay)
+  target_include_directories(${name} PRIVATE "${ZEPHON_TESTS_INCLUDE}")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zephon_test_main)
+  foreach(sdl_user IN LISTS ZEPHON_SDL_USERS)
     if(sdl_user IN_LIST ARG_LIBS)
-      list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+      target_link_libraries(${name} PRIVATE zephon_no_leak_check)
       break()
     endif()
   endforeach()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  if(ARG_WHOLE)
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    # The cases are listed when CTest runs, not after every link.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # zephon_add_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program, built with
@@ -41,16 +100,23 @@ endfunction()
 function(zephon_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${ZEPHON_TESTS_INCLUDE}")
   target_compile_options(${name} PRIVATE -O2)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
 
-# Adds every sub-folder of the current folder that has a CMakeLists.txt of its own.
+# Adds every sub-folder of the current folder that has a CMakeLists.txt of its own. Without
+# the SDL front end, folders whose name starts with one of its layers (presentation, app,
+# netplay) are left out: they test code that needs SDL.
 function(zephon_add_child_folders)
   file(GLOB children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
   list(SORT children)
   foreach(child IN LISTS children)
     if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
+      get_filename_component(leaf "${child}" NAME)
+      if(NOT ZEPHON_FRONTEND AND leaf MATCHES "^(presentation|app|netplay)")
+        continue()
+      endif()
       add_subdirectory("${child}")
     endif()
   endforeach()

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "sim/ai_context.h"
-#include "sim/phases.h"
+#include "sim/ai/ai_context.h"
+#include "sim/rules/phases.h"
 
 namespace zephon::sim {
 

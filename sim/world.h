@@ -9,51 +9,12 @@
 #include <vector>
 
 #include "sim/board.h"
+#include "sim/events.h"
+#include "sim/input.h"
 #include "sim/match_config.h"
 #include "sim/tuning.h"
 
 namespace zephon::sim {
-
-enum class SimEventKind : std::uint8_t {
-    BombPlaced = 0,
-    BombKicked = 1,
-    Explosion = 2,
-    BrickDestroyed = 3,
-    PowerupRevealed = 4,
-    PowerupPicked = 5,
-    PowerupBurned = 6,
-    PlayerDied = 7,
-    TimeUp = 8,
-    Hurry = 9,
-    WallClosed = 10,
-    BombPunched = 11,
-    BombBounced = 12,
-    BombGrabbed = 13,
-    BombThrown = 14,
-    HeadHit = 15,
-    Infected = 16,
-    BombStopped = 17,
-    JellyBounced = 18,
-    TrampolineBounce = 19,
-    WarpUsed = 20,
-    RoverSpawned = 21,
-    RoverDied = 22,
-    RoverKilledPlayer = 23,
-    TileRegrew = 24,
-    Footstep = 25,
-    DropRefused = 26,
-};
-
-// Five bytes: what happened, who (255 = none), where (255 = nowhere) and one datum.
-struct SimEvent {
-    SimEventKind kind = SimEventKind::BombPlaced;
-    std::uint8_t player = kNone;
-    std::uint8_t col = kNone;
-    std::uint8_t row = kNone;
-    std::uint8_t data = 0;
-    bool operator==(const SimEvent&) const = default;
-};
-static_assert(sizeof(SimEvent) == 5);
 
 struct PlayerState {
     std::uint8_t present = 0;
@@ -182,18 +143,6 @@ struct MovementSample {
     std::uint8_t facing = 1;
     bool operator==(const MovementSample&) const = default;
 };
-
-struct SeatInput {
-    bool up = false;
-    bool down = false;
-    bool left = false;
-    bool right = false;
-    bool button1 = false;  // bomb
-    bool button2 = false;  // special
-    bool operator==(const SeatInput&) const = default;
-};
-
-using InputFrame = std::array<SeatInput, kSeats>;
 
 // The movement sub-steps of one World::tick call; world_tick says whether the call also
 // counts the per-tick player timers.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "sim/phases.h"
+#include "sim/rules/phases.h"
 #include "sim/rule_bounds.h"
 
 namespace zephon::sim {

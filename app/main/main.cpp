@@ -2,7 +2,7 @@
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_main.h>
 
-#include "data/log.h"
+#include "data/platform/log.h"
 
 int main(int /*argc*/, char** /*argv*/) {
   using zephon::game::log_warn;

@@ -1,4 +1,4 @@
-#include "data/ani_file.h"
+#include "data/decoders/ani_file.h"
 
 #include <gtest/gtest.h>
 

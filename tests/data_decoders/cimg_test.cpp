@@ -1,8 +1,8 @@
-#include "data/cimg.h"
+#include "data/decoders/cimg.h"
 
 #include <gtest/gtest.h>
 
-#include "data/rle.h"
+#include "data/decoders/rle.h"
 #include "tests/data_decoders/decoder_test_support.h"
 
 namespace zephon::game {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <random>
 
-#include "data/ani_file.h"
-#include "data/font_file.h"
-#include "data/icon_file.h"
-#include "data/palette.h"
-#include "data/pcx.h"
+#include "data/decoders/ani_file.h"
+#include "data/decoders/font_file.h"
+#include "data/decoders/icon_file.h"
+#include "data/decoders/palette.h"
+#include "data/decoders/pcx.h"
 #include "tests/data_decoders/sample_files.h"
 
 namespace zephon::game {

@@ -1,4 +1,4 @@
-#include "data/font_file.h"
+#include "data/decoders/font_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/palette.h"
+#include "data/decoders/palette.h"
 
 #include <gtest/gtest.h>
 

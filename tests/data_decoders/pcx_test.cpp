@@ -1,4 +1,4 @@
-#include "data/pcx.h"
+#include "data/decoders/pcx.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "data/game_dir.h"
-#include "data/os_layer.h"
+#include "data/settings/game_dir.h"
+#include "data/platform/os_layer.h"
 #include "settings_files.h"
 
 namespace zephon::game {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "data/node_name.h"
+#include "data/settings/node_name.h"
 #include "settings_files.h"
 
 namespace zephon::game {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "data/ini_lines.h"
-#include "data/options_ini.h"
+#include "data/settings/ini_lines.h"
+#include "data/settings/options_ini.h"
 #include "settings_files.h"
 
 namespace zephon::game {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/board_extras.h"
+#include "data/texts/board_extras.h"
 #include "tests/foundation/temp_folder.h"
 
 namespace zephon::game {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "data/campaign.h"
+#include "data/texts/campaign.h"
 #include "error_text.h"
 #include "tests/foundation/temp_folder.h"
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "data/board_extras.h"
-#include "data/match_config_builder.h"
-#include "data/res_table.h"
-#include "data/scheme.h"
-#include "data/stage_catalogue.h"
+#include "data/texts/board_extras.h"
+#include "data/texts/match_config_builder.h"
+#include "data/texts/res_table.h"
+#include "data/texts/scheme.h"
+#include "data/texts/stage_catalogue.h"
 #include "sim/world.h"
 #include "tests/foundation/temp_folder.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/match_config_builder.h"
+#include "data/texts/match_config_builder.h"
 #include "sim/board.h"
 
 namespace zephon::game {

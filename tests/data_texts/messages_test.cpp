@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "data/messages.h"
+#include "data/texts/messages.h"
 #include "error_text.h"
 #include "tests/foundation/temp_folder.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/res_table.h"
+#include "data/texts/res_table.h"
 #include "error_text.h"
 #include "tests/foundation/temp_folder.h"
 

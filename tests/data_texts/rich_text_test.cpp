@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/rich_text.h"
+#include "data/texts/rich_text.h"
 #include "error_text.h"
 #include "tests/foundation/temp_folder.h"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/scheme.h"
-#include "data/scheme_search.h"
+#include "data/texts/scheme.h"
+#include "data/texts/scheme_search.h"
 #include "error_text.h"
 #include "tests/foundation/temp_folder.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/stage_catalogue.h"
+#include "data/texts/stage_catalogue.h"
 
 namespace zephon::game {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "data/text_fields.h"
+#include "data/texts/text_fields.h"
 
 namespace zephon::game {
 namespace {

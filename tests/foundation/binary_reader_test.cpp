@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/binary_reader.h"
+#include "data/platform/binary_reader.h"
 
 namespace zephon::game {
 namespace {

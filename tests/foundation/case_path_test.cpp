@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/case_path.h"
+#include "data/platform/case_path.h"
 #include "temp_folder.h"
 
 namespace zephon::game {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "data/whole_file.h"
+#include "data/platform/whole_file.h"
 #include "temp_folder.h"
 
 namespace zephon::game {

@@ -1,7 +1,7 @@
 // libFuzzer target: whole ANI files (container, frames, sequences, CIMG pictures).
 #include <stdexcept>
 
-#include "data/ani_file.h"
+#include "data/decoders/ani_file.h"
 #include "tests/fuzz/fuzz_shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

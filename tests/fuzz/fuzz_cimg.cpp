@@ -2,7 +2,7 @@
 // item head so that the decoder sees the item bounds it sees inside an ANI file.
 #include <stdexcept>
 
-#include "data/cimg.h"
+#include "data/decoders/cimg.h"
 #include "tests/fuzz/fuzz_shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

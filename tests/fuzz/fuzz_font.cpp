@@ -1,7 +1,7 @@
 // libFuzzer target: FON bitmap fonts.
 #include <stdexcept>
 
-#include "data/font_file.h"
+#include "data/decoders/font_file.h"
 #include "tests/fuzz/fuzz_shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

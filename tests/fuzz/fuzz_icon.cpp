@@ -1,6 +1,6 @@
 // libFuzzer target: window icon files. The decoder reports by its result and never throws,
 // so any exception escaping here is a fault.
-#include "data/icon_file.h"
+#include "data/decoders/icon_file.h"
 #include "tests/fuzz/fuzz_shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

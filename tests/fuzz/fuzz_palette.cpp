@@ -2,7 +2,7 @@
 // serve as an RGBA picture to snap (any trailing partial pixel included).
 #include <stdexcept>
 
-#include "data/palette.h"
+#include "data/decoders/palette.h"
 #include "tests/fuzz/fuzz_shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 // libFuzzer target: PCX pictures from memory.
 #include <stdexcept>
 
-#include "data/pcx.h"
+#include "data/decoders/pcx.h"
 #include "tests/fuzz/fuzz_shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

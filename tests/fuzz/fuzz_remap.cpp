@@ -1,7 +1,7 @@
 // libFuzzer target: colour remap files.
 #include <stdexcept>
 
-#include "data/palette.h"
+#include "data/decoders/palette.h"
 #include "tests/fuzz/fuzz_shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include "data/rgba_image.h"
+#include "data/decoders/rgba_image.h"
 
 namespace zephon::fuzz {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/ai_maps.h"
-#include "sim/phases.h"
+#include "sim/ai/ai_maps.h"
+#include "sim/rules/phases.h"
 #include "tests/sim_ai/ai_fixture.h"
 
 namespace zephon::sim::test {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/ai_context.h"
+#include "sim/ai/ai_context.h"
 #include "sim/world.h"
 #include "tests/sim/harness/board_picture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/ai_maps.h"
+#include "sim/ai/ai_maps.h"
 #include "tests/sim_ai/ai_fixture.h"
 
 namespace zephon::sim::test {

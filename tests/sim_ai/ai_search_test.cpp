@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "sim/ai_maps.h"
-#include "sim/ai_search.h"
+#include "sim/ai/ai_maps.h"
+#include "sim/ai/ai_search.h"
 #include "tests/sim_ai/ai_fixture.h"
 
 namespace zephon::sim::test {

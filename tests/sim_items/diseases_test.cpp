@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "sim/diseases.h"
-#include "sim/phases.h"
+#include "sim/rules/diseases.h"
+#include "sim/rules/phases.h"
 #include "tests/sim_items/items_fixture.h"
 
 namespace zephon::sim::test {

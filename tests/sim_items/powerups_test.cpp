@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "sim/phases.h"
+#include "sim/rules/phases.h"
 #include "tests/sim_items/items_fixture.h"
 
 namespace zephon::sim::test {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "sim/directions.h"
-#include "sim/phases.h"
-#include "sim/rovers.h"
+#include "sim/rules/phases.h"
+#include "sim/rules/rovers.h"
 #include "tests/sim_items/items_fixture.h"
 
 namespace zephon::sim::test {

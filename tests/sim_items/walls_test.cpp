@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/phases.h"
-#include "sim/walls.h"
+#include "sim/rules/phases.h"
+#include "sim/rules/walls.h"
 #include "tests/sim_items/items_fixture.h"
 
 namespace zephon::sim::test {

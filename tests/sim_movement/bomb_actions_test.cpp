@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "sim/bombs.h"
+#include "sim/rules/bombs.h"
 #include "sim/directions.h"
-#include "sim/player_actions.h"
+#include "sim/rules/player_actions.h"
 #include "tests/sim_movement/scenario.h"
 
 namespace zephon::sim::test {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "sim/bombs.h"
+#include "sim/rules/bombs.h"
 #include "sim/directions.h"
 #include "tests/sim_movement/scenario.h"
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "sim/bombs.h"
-#include "sim/explosions.h"
-#include "sim/phases.h"
+#include "sim/rules/bombs.h"
+#include "sim/rules/explosions.h"
+#include "sim/rules/phases.h"
 #include "tests/sim_movement/scenario.h"
 
 namespace zephon::sim::test {

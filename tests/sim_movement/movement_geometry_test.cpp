@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sim/directions.h"
-#include "sim/movement.h"
+#include "sim/rules/movement.h"
 #include "tests/sim_movement/scenario.h"
 
 namespace zephon::sim::test {

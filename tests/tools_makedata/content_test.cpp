@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 
-#include "data/ani_file.h"
-#include "data/board_extras.h"
-#include "data/messages.h"
-#include "data/palette.h"
-#include "data/pcx.h"
-#include "data/res_table.h"
-#include "data/scheme.h"
+#include "data/decoders/ani_file.h"
+#include "data/texts/board_extras.h"
+#include "data/texts/messages.h"
+#include "data/decoders/palette.h"
+#include "data/decoders/pcx.h"
+#include "data/texts/res_table.h"
+#include "data/texts/scheme.h"
 #include "tests/tools_makedata/generated_install.h"
 
 namespace zephon::tools::testing {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "data/ani_file.h"
-#include "data/pcx.h"
+#include "data/decoders/ani_file.h"
+#include "data/decoders/pcx.h"
 #include "tests/tools_makedata/generated_install.h"
 #include "tools/makedata/installation.h"
 

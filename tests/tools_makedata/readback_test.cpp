@@ -5,18 +5,18 @@
 #include <map>
 #include <set>
 
-#include "data/ani_file.h"
-#include "data/board_extras.h"
-#include "data/campaign.h"
-#include "data/font_file.h"
-#include "data/icon_file.h"
-#include "data/messages.h"
-#include "data/palette.h"
-#include "data/pcx.h"
-#include "data/res_table.h"
-#include "data/rich_text.h"
-#include "data/scheme.h"
-#include "data/whole_file.h"
+#include "data/decoders/ani_file.h"
+#include "data/texts/board_extras.h"
+#include "data/texts/campaign.h"
+#include "data/decoders/font_file.h"
+#include "data/decoders/icon_file.h"
+#include "data/texts/messages.h"
+#include "data/decoders/palette.h"
+#include "data/decoders/pcx.h"
+#include "data/texts/res_table.h"
+#include "data/texts/rich_text.h"
+#include "data/texts/scheme.h"
+#include "data/platform/whole_file.h"
 #include "tests/tools_makedata/generated_install.h"
 
 namespace zephon::tools::testing {

@@ -3,9 +3,9 @@
 #include <map>
 #include <stdexcept>
 
-#include "data/ani_file.h"
-#include "data/pcx.h"
-#include "data/scheme.h"
+#include "data/decoders/ani_file.h"
+#include "data/decoders/pcx.h"
+#include "data/texts/scheme.h"
 
 namespace zephon::tools {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data/rgba_image.h"
+#include "data/decoders/rgba_image.h"
 
 namespace zephon::tools {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "data/ani_file.h"
-#include "data/pcx.h"
+#include "data/decoders/ani_file.h"
+#include "data/decoders/pcx.h"
 #include "tools/contactsheet/board_scene.h"
 #include "tools/makedata/font_glyphs.h"
 

@@ -1,0 +1,18 @@
+#pragma once
+// Finding a scheme of the installation by name, the way the options and round lists name
+// schemes: a file stem, possibly with an extension, in any case.
+#include <filesystem>
+#include <string>
+
+#include "data/texts/scheme.h"
+
+namespace zephon::game {
+
+// Looks in install/"DATA"/"SCHEMES" for a ".SCH" file whose stem equals `name` cut at
+// its last '.', without regard to case, and reads it into `out`. False (and `out`
+// untouched) when no file matches or the folder cannot be opened. Errors while listing
+// the folder (std::filesystem::filesystem_error) and errors of read_scheme pass to the
+// caller.
+bool find_scheme(Scheme& out, const std::filesystem::path& install, const std::string& name);
+
+}  // namespace zephon::game
