@@ -29,7 +29,8 @@ MatchConfig full_board_round() {
                 (col % 2 == 1 && row % 2 == 1) ? kTileSolid : kTileBrick;
         }
     }
-    c.starts = {{0, 0}, {14, 10}, {14, 0}, {0, 10}, {6, 0}, {8, 10}, {0, 6}, {14, 4}, {4, 6}, {10, 4}};
+    c.starts = {{0, 0},  {14, 10}, {14, 0}, {0, 10}, {6, 0},
+                {8, 10}, {0, 6},   {14, 4}, {4, 6},  {10, 4}};
     c.player_count = kSeats;
     c.computer.fill(true);
     c.seed = 6;

@@ -31,8 +31,12 @@ constexpr int direction_of_facing(int facing) {
     }
 }
 
-constexpr Facing to_facing(Direction d) { return static_cast<Facing>(facing_of_direction(static_cast<int>(d))); }
-constexpr Direction to_direction(Facing f) { return static_cast<Direction>(direction_of_facing(static_cast<int>(f))); }
+constexpr Facing to_facing(Direction d) {
+    return static_cast<Facing>(facing_of_direction(static_cast<int>(d)));
+}
+constexpr Direction to_direction(Facing f) {
+    return static_cast<Direction>(direction_of_facing(static_cast<int>(f)));
+}
 
 // The opposite direction index (up <-> down, left <-> right).
 constexpr int opposite_direction(int direction) { return (direction + 2) & 3; }

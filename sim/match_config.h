@@ -22,7 +22,11 @@ struct StartTile {
 inline constexpr std::int32_t kBoardCountDefault = -1000;
 
 struct MatchConfig {
-    MatchConfig() { specials.fill(kNone); enabled.fill(true); board_powerups.fill(kBoardCountDefault); }
+    MatchConfig() {
+        specials.fill(kNone);
+        enabled.fill(true);
+        board_powerups.fill(kBoardCountDefault);
+    }
 
     std::array<std::uint8_t, kCells> tiles{};
     std::array<std::uint8_t, kCells> specials{};

@@ -6,8 +6,10 @@ namespace zephon::sim {
 
 Tuning bounded_tuning(const Tuning& in) {
     Tuning t = in;
-    visit_tuning_fields(t, [](std::int32_t& v) { v = bound(v, kRuleValueLimit); }, [](bool&) {});
-    for (std::int32_t* speed : {&t.base_speed, &t.speed_per_skate, &t.speed_per_handicap, &t.kick_speed, &t.flight_speed}) {
+    visit_tuning_fields(
+        t, [](std::int32_t& v) { v = bound(v, kRuleValueLimit); }, [](bool&) {});
+    for (std::int32_t* speed : {&t.base_speed, &t.speed_per_skate, &t.speed_per_handicap,
+                                &t.kick_speed, &t.flight_speed}) {
         *speed = bound(*speed, kSpeedLimit);
     }
     for (std::int32_t& speed : t.conveyor_speeds) speed = bound(speed, kSpeedLimit);

@@ -116,7 +116,10 @@ bool apply_tuning_setting(Tuning& tuning, int id, int value) {
     if (id >= kTintFirst && id <= kTintLast) {
         const int group = (id - kTintFirst) / 5;
         const int component = (id - kTintFirst) % 5;
-        if (component < 3) tuning.player_tint[static_cast<std::size_t>(group)][static_cast<std::size_t>(component)] = value;
+        if (component < 3)
+            tuning
+                .player_tint[static_cast<std::size_t>(group)][static_cast<std::size_t>(component)] =
+                value;
         return true;
     }
     return false;

@@ -56,10 +56,19 @@ struct Tuning {
     std::int32_t stomped_bombs_detonate = 1;
     std::array<std::int32_t, kPowerupKinds> start_amount{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::array<std::int32_t, kPowerupKinds> max_amount{8, 8, 0, 1, 4, 1, 1, 1, 1, 1, 1, 0, 0};
-    std::array<std::int32_t, kPowerupKinds> board_count{10, 10, 3, 4, 8, 2, 2, 1, -2, -4, 1, -4, -2};
+    std::array<std::int32_t, kPowerupKinds> board_count{10, 10, 3,  4, 8,  2, 2,
+                                                        1,  -2, -4, 1, -4, -2};
     std::array<std::array<std::int32_t, 3>, kTintColours> player_tint{{
-        {100, 100, 100}, {20, 20, 20}, {100, 0, 0}, {0, 0, 100}, {0, 100, 0},
-        {100, 100, 0}, {0, 100, 100}, {100, 0, 100}, {100, 50, 0}, {50, 0, 100},
+        {100, 100, 100},
+        {20, 20, 20},
+        {100, 0, 0},
+        {0, 0, 100},
+        {0, 100, 0},
+        {100, 100, 0},
+        {0, 100, 100},
+        {100, 0, 100},
+        {100, 50, 0},
+        {50, 0, 100},
     }};
     std::array<std::int32_t, kStages> stage_enabled{1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 1};
     std::int32_t stage = 0;
@@ -89,7 +98,8 @@ struct Tuning {
     std::int32_t ai_wall_lookahead = 15;
     std::int32_t ai_brick_bomb_chance = 5;
     std::int32_t ai_item_search_depth = 4;
-    std::array<std::int32_t, kDiseaseKinds> disease_ticks{300, 300, 300, 300, 300, 300, 300, 300, 300};
+    std::array<std::int32_t, kDiseaseKinds> disease_ticks{300, 300, 300, 300, 300,
+                                                          300, 300, 300, 300};
     std::int32_t contagion_cooldown = 10;
     std::int32_t cure_chance = 10;
     bool flag_121 = true;

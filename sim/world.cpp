@@ -12,8 +12,9 @@ namespace zephon::sim {
 World::World() = default;
 
 void World::emit(SimEventKind kind, int player, int col, int row, int data) {
-    events.push_back(SimEvent{kind, static_cast<std::uint8_t>(player), static_cast<std::uint8_t>(col),
-                              static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(data)});
+    events.push_back(SimEvent{kind, static_cast<std::uint8_t>(player),
+                              static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row),
+                              static_cast<std::uint8_t>(data)});
 }
 
 std::uint32_t World::draw() {
@@ -34,7 +35,9 @@ std::uint32_t World::random_mod(std::int32_t n) {
     return draw() % static_cast<std::uint32_t>(std::max<std::int32_t>(1, n));
 }
 
-void World::fixed_tick(const InputFrame& input) { tick(input, standard_step_list(), TickMode::Full); }
+void World::fixed_tick(const InputFrame& input) {
+    tick(input, standard_step_list(), TickMode::Full);
+}
 
 void World::tick(const InputFrame& input, const StepList& steps, TickMode mode) {
     if (mode != TickMode::WorldOnly) {
@@ -49,7 +52,8 @@ void World::tick(const InputFrame& input, const StepList& steps, TickMode mode) 
         // key) must never reach it, not even the button memory of a locked player.
         for (int s = 0; s < kSeats; ++s) {
             if (!players[s].living()) continue;
-            update_player(*this, s, players[s].computer ? SeatInput{} : input[s], steps, ai_context);
+            update_player(*this, s, players[s].computer ? SeatInput{} : input[s], steps,
+                          ai_context);
         }
         if (mode == TickMode::PlayersOnly) return;
     }
@@ -83,7 +87,8 @@ void World::tick(const InputFrame& input, const StepList& steps, TickMode mode) 
 }
 
 int World::living_players() const {
-    return static_cast<int>(std::count_if(players.begin(), players.end(), [](const PlayerState& p) { return p.living(); }));
+    return static_cast<int>(std::count_if(players.begin(), players.end(),
+                                          [](const PlayerState& p) { return p.living(); }));
 }
 
 int World::sides_alive() const {

@@ -156,7 +156,9 @@ enum class TickMode : std::uint8_t { Full = 0, PlayersOnly = 1, WorldOnly = 2 };
 
 inline constexpr int kSubSteps = 9;
 inline constexpr std::array<std::int32_t, kSubSteps> kStandardSteps{6, 5, 6, 5, 6, 5, 6, 5, 6};
-inline constexpr StepList standard_step_list() { return StepList{kStandardSteps.data(), kSubSteps, true}; }
+inline constexpr StepList standard_step_list() {
+    return StepList{kStandardSteps.data(), kSubSteps, true};
+}
 
 using BoardLayer = std::array<std::uint8_t, kCells>;
 

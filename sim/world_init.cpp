@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "sim/rules/phases.h"
 #include "sim/rule_bounds.h"
+#include "sim/rules/phases.h"
 
 namespace zephon::sim {
 namespace {
@@ -49,7 +49,8 @@ void place_player(World& w, const MatchConfig& config, int seat) {
     recompute_speed(t, p);
 
     for (int kind = 0; kind < kPowerupKinds; ++kind) {
-        if (config.start_powerups[static_cast<std::size_t>(seat)][static_cast<std::size_t>(kind)]) apply_powerup(w, seat, kind);
+        if (config.start_powerups[static_cast<std::size_t>(seat)][static_cast<std::size_t>(kind)])
+            apply_powerup(w, seat, kind);
     }
 
     p.handicap = bound(config.handicap[static_cast<std::size_t>(seat)], kHandicapLimit);
@@ -83,11 +84,13 @@ void hide_powerups(World& w, const MatchConfig& config) {
 }  // namespace
 
 void clear_start_area(World& w, int column, int row) {
-    static constexpr int kCross[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 0}, {-2, 0}, {0, 2}, {0, -2}};
+    static constexpr int kCross[9][2] = {{0, 0}, {1, 0},  {-1, 0}, {0, 1}, {0, -1},
+                                         {2, 0}, {-2, 0}, {0, 2},  {0, -2}};
     for (const auto& offset : kCross) {
         const int c = column + offset[0];
         const int r = row + offset[1];
-        if (in_board(c, r) && w.tiles[cell_index(c, r)] == kTileBrick) w.tiles[cell_index(c, r)] = kTileEmpty;
+        if (in_board(c, r) && w.tiles[cell_index(c, r)] == kTileBrick)
+            w.tiles[cell_index(c, r)] = kTileEmpty;
     }
 }
 
@@ -110,14 +113,17 @@ void World::init(const MatchConfig& config) {
 
     const int seats = std::clamp(config.player_count, 0, kSeats);
     for (int seat = 0; seat < seats; ++seat) {
-        if (static_cast<std::size_t>(seat) < config.starts.size() && config.enabled[static_cast<std::size_t>(seat)]) {
+        if (static_cast<std::size_t>(seat) < config.starts.size() &&
+            config.enabled[static_cast<std::size_t>(seat)]) {
             place_player(*this, config, seat);
         }
     }
 
     has_rovers = config.rover1_count > 0 || config.rover2_count > 0;
-    spawn_rovers(*this, 2, std::min(config.rover2_count, kRoverCountLimit), bound(config.rover2_param, kSpeedLimit));
-    spawn_rovers(*this, 1, std::min(config.rover1_count, kRoverCountLimit), bound(config.rover1_param, kSpeedLimit));
+    spawn_rovers(*this, 2, std::min(config.rover2_count, kRoverCountLimit),
+                 bound(config.rover2_param, kSpeedLimit));
+    spawn_rovers(*this, 1, std::min(config.rover1_count, kRoverCountLimit),
+                 bound(config.rover1_param, kSpeedLimit));
 
     hide_powerups(*this, config);
     next_dud_tick = dud_interval(*this);

@@ -13,22 +13,22 @@
 namespace zephon::game {
 
 struct AnimStep {
-  std::int32_t frame = -1;  // index into AniFile::frames, -1 = no frame
-  std::int32_t dx = 0;
-  std::int32_t dy = 0;
-  std::int32_t extra = 0;  // kept as read; nothing uses it
+    std::int32_t frame = -1;  // index into AniFile::frames, -1 = no frame
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    std::int32_t extra = 0;  // kept as read; nothing uses it
 };
 
 struct AnimSequence {
-  std::string name;  // several sequences may share a name; users take the first
-  std::vector<AnimStep> steps;
+    std::string name;  // several sequences may share a name; users take the first
+    std::vector<AnimStep> steps;
 };
 
 struct AniFile {
-  std::array<std::int32_t, 2> cbox{};  // the last CBOX item's two values; nothing reads them
-  std::vector<AnimFrame> frames;
-  std::vector<AnimSequence> sequences;
-  std::vector<std::string> warnings;
+    std::array<std::int32_t, 2> cbox{};  // the last CBOX item's two values; nothing reads them
+    std::vector<AnimFrame> frames;
+    std::vector<AnimSequence> sequences;
+    std::vector<std::string> warnings;
 };
 
 // Reads a whole ANI file. Throws std::runtime_error ("ANI '<path>': bad magic", ...,

@@ -7,27 +7,27 @@
 #include <string>
 
 #include "data/decoders/ani_item.h"
-#include "data/platform/binary_reader.h"
 #include "data/decoders/rgba_image.h"
+#include "data/platform/binary_reader.h"
 
 namespace zephon::game {
 
 // One frame of an animation file: its name (from the frame's FNAM item), the fields of its
 // CIMG picture and the decoded image. A frame without a picture has a 0 x 0 image.
 struct AnimFrame {
-  std::string name;
-  std::int32_t hotspot_x = 0;
-  std::int32_t hotspot_y = 0;
-  std::uint16_t colour_key = 0;
-  std::uint16_t image_type = 0;
-  RgbaImage image;
+    std::string name;
+    std::int32_t hotspot_x = 0;
+    std::int32_t hotspot_y = 0;
+    std::uint16_t colour_key = 0;
+    std::uint16_t image_type = 0;
+    RgbaImage image;
 };
 
 struct CimgHeader {
-  std::uint64_t palette_size = 0;
-  std::array<std::uint8_t, 1024> palette{};  // zero beyond palette_size
-  std::uint64_t data_end = 0;                // one past the run-length data
-  std::uint32_t raw_size = 0;
+    std::uint64_t palette_size = 0;
+    std::array<std::uint8_t, 1024> palette{};  // zero beyond palette_size
+    std::uint64_t data_end = 0;                // one past the run-length data
+    std::uint32_t raw_size = 0;
 };
 
 // Reads the CIMG head from the cursor (placed on the item's payload) up to the run-length

@@ -8,14 +8,14 @@
 namespace zephon::game {
 
 struct FontGlyph {
-  std::int32_t width = 0;              // as stored; 0 or negative is an empty glyph
-  std::vector<std::uint8_t> coverage;  // width x height, 255 = ink, 0 = none
+    std::int32_t width = 0;              // as stored; 0 or negative is an empty glyph
+    std::vector<std::uint8_t> coverage;  // width x height, 255 = ink, 0 = none
 };
 
 struct FontFile {
-  std::int32_t height = 0;
-  std::int32_t spacing = 0;
-  std::vector<FontGlyph> glyphs;
+    std::int32_t height = 0;
+    std::int32_t spacing = 0;
+    std::vector<FontGlyph> glyphs;
 };
 
 // Faults throw std::runtime_error ("qffont: implausible header", "qffont: glyph bitmap

@@ -13,14 +13,14 @@
 namespace zephon::game {
 
 struct ClassicPalette {
-  bool valid = false;
-  std::array<std::array<std::uint8_t, 3>, 256> rgb{};  // red, green, blue, 8-bit range
-  std::array<std::uint8_t, 32768> cube{};  // index at (r>>3)*1024 + (g>>3)*32 + (b>>3)
+    bool valid = false;
+    std::array<std::array<std::uint8_t, 3>, 256> rgb{};  // red, green, blue, 8-bit range
+    std::array<std::uint8_t, 32768> cube{};  // index at (r>>3)*1024 + (g>>3)*32 + (b>>3)
 };
 
 struct ColourRemap {
-  std::array<std::uint8_t, 256> map{};  // palette index i becomes map[i]
-  std::array<std::uint8_t, 3> tint{};   // three tint percentages in file order
+    std::array<std::uint8_t, 256> map{};  // palette index i becomes map[i]
+    std::array<std::uint8_t, 3> tint{};   // three tint percentages in file order
 };
 
 // Throws std::runtime_error "COLOR.PAL too small: <path>" or the whole-file errors.

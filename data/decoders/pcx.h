@@ -5,17 +5,17 @@
 #include <filesystem>
 #include <string>
 
-#include "data/platform/binary_reader.h"
 #include "data/decoders/rgba_image.h"
+#include "data/platform/binary_reader.h"
 
 namespace zephon::game {
 
 struct PcxHeader {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::int32_t bytes_per_line = 0;
-  std::int32_t planes = 0;
-  bool paletted = false;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bytes_per_line = 0;
+    std::int32_t planes = 0;
+    bool paletted = false;
 };
 
 // Faults throw std::runtime_error "PCX <fault>: <name>" (for example "PCX too small: ").

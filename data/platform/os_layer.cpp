@@ -14,47 +14,48 @@ namespace fs = std::filesystem;
 
 fs::path executable_dir() {
 #ifdef _WIN32
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) {
-      buffer.resize(n);
-      break;
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return {};
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            break;
+        }
+        // The name was cut; try again with room for longer paths.
+        if (buffer.size() >= 32768) return {};
+        buffer.resize(buffer.size() * 2);
     }
-    // The name was cut; try again with room for longer paths.
-    if (buffer.size() >= 32768) return {};
-    buffer.resize(buffer.size() * 2);
-  }
-  return fs::path(buffer).parent_path();
+    return fs::path(buffer).parent_path();
 #else
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return exe.parent_path();
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path();
 #endif
 }
 
 std::optional<std::string> environment_value(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
 }
 
 std::FILE* open_for_writing(const fs::path& path) {
 #ifdef _WIN32
-  return _wfopen(path.c_str(), L"wb");
+    return _wfopen(path.c_str(), L"wb");
 #else
-  return std::fopen(path.c_str(), "wb");
+    return std::fopen(path.c_str(), "wb");
 #endif
 }
 
 bool flush_to_disk(std::FILE* file) {
-  if (std::fflush(file) != 0) return false;
+    if (std::fflush(file) != 0) return false;
 #ifdef _WIN32
-  return _commit(_fileno(file)) == 0;
+    return _commit(_fileno(file)) == 0;
 #else
-  return fsync(fileno(file)) == 0;
+    return fsync(fileno(file)) == 0;
 #endif
 }
 

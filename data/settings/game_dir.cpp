@@ -14,87 +14,90 @@ namespace {
 // Follows links; a missing, unreachable or malformed path, or one the system refuses to
 // look at, is simply not a folder.
 bool is_existing_dir(const fs::path& path) {
-  if (path.empty()) return false;
-  try {
-    std::error_code ec;
-    return fs::is_directory(path, ec) && !ec;
-  } catch (...) {
-    return false;
-  }
+    if (path.empty()) return false;
+    try {
+        std::error_code ec;
+        return fs::is_directory(path, ec) && !ec;
+    } catch (...) {
+        return false;
+    }
 }
 
 // A name typed by the user becomes a path; a NUL byte would silently cut the name short
 // in the system calls, so such a name is no path at all.
 std::optional<fs::path> user_path(const std::string& text, const fs::path& base) {
-  if (text.empty() || text.find('\0') != std::string::npos) return std::nullopt;
-  try {
-    fs::path path(text);
-    if (!base.empty() && path.is_relative()) path = base / path;
-    return path;
-  } catch (...) {
-    return std::nullopt;  // not convertible in the platform's narrow encoding
-  }
+    if (text.empty() || text.find('\0') != std::string::npos) return std::nullopt;
+    try {
+        fs::path path(text);
+        if (!base.empty() && path.is_relative()) path = base / path;
+        return path;
+    } catch (...) {
+        return std::nullopt;  // not convertible in the platform's narrow encoding
+    }
 }
 
 // `name` inside `folder`, in whatever case the installation stores it.
 fs::path entry_nocase(const fs::path& folder, const char* name) {
-  return resolve_case(folder / name);
+    return resolve_case(folder / name);
 }
 
 }  // namespace
 
 GameDirSearch this_process_search(const fs::path& exe_dir) {
-  GameDirSearch search;
-  search.env_game_dir = environment_value("ZEPHON_GAME_DIR");
-  search.exe_dir = exe_dir;
-  search.fixed_dirs = {"D:/Program Files (x86)/VENTARIS/QUILFIRE",
-                       "C:/Program Files (x86)/VENTARIS/QUILFIRE"};
-  return search;
+    GameDirSearch search;
+    search.env_game_dir = environment_value("ZEPHON_GAME_DIR");
+    search.exe_dir = exe_dir;
+    search.fixed_dirs = {"D:/Program Files (x86)/VENTARIS/QUILFIRE",
+                         "C:/Program Files (x86)/VENTARIS/QUILFIRE"};
+    return search;
 }
 
-fs::path find_game_dir(const fs::path& exe_dir) { return find_game_dir(this_process_search(exe_dir)); }
+fs::path find_game_dir(const fs::path& exe_dir) {
+    return find_game_dir(this_process_search(exe_dir));
+}
 
 fs::path find_game_dir(const GameDirSearch& search) {
-  const fs::path& work = search.working_dir;
-  const fs::path here = work.empty() ? fs::path(".") : work;
+    const fs::path& work = search.working_dir;
+    const fs::path here = work.empty() ? fs::path(".") : work;
 
-  if (search.env_game_dir) {
-    const auto path = user_path(*search.env_game_dir, work);
-    if (path && is_existing_dir(*path)) return *path;
-  }
-  if (fs::path found = read_gamedir_txt(work / "gamedir.txt", work); !found.empty()) return found;
+    if (search.env_game_dir) {
+        const auto path = user_path(*search.env_game_dir, work);
+        if (path && is_existing_dir(*path)) return *path;
+    }
+    if (fs::path found = read_gamedir_txt(work / "gamedir.txt", work); !found.empty()) return found;
 
-  const fs::path& exe = search.exe_dir;
-  if (!exe.empty()) {
-    if (fs::path found = read_gamedir_txt(exe / "gamedir.txt", work); !found.empty()) return found;
-    if (is_existing_dir(entry_nocase(exe, "DATA"))) return exe;
-    if (fs::path found = entry_nocase(exe, "QUILFIRE"); is_existing_dir(found)) return found;
-  }
+    const fs::path& exe = search.exe_dir;
+    if (!exe.empty()) {
+        if (fs::path found = read_gamedir_txt(exe / "gamedir.txt", work); !found.empty())
+            return found;
+        if (is_existing_dir(entry_nocase(exe, "DATA"))) return exe;
+        if (fs::path found = entry_nocase(exe, "QUILFIRE"); is_existing_dir(found)) return found;
+    }
 
-  if (is_existing_dir(entry_nocase(here, "DATA"))) return here;
-  if (fs::path found = entry_nocase(here, "QUILFIRE"); is_existing_dir(found)) return found;
+    if (is_existing_dir(entry_nocase(here, "DATA"))) return here;
+    if (fs::path found = entry_nocase(here, "QUILFIRE"); is_existing_dir(found)) return found;
 
-  for (const fs::path& fixed : search.fixed_dirs) {
-    if (fixed.is_absolute() && is_existing_dir(fixed)) return fixed;
-  }
-  return {};
+    for (const fs::path& fixed : search.fixed_dirs) {
+        if (fixed.is_absolute() && is_existing_dir(fixed)) return fixed;
+    }
+    return {};
 }
 
 fs::path read_gamedir_txt(const fs::path& file, const fs::path& base) {
-  try {
-    // Only a regular file is opened: a pipe would stall the start-up.
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || ec) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) return {};
-    if (line.size() > 2 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-    const auto path = user_path(trim_blanks(line), base);
-    if (path && is_existing_dir(*path)) return *path;
-  } catch (...) {
-    // Any failure to read the pointer file only moves the search on.
-  }
-  return {};
+    try {
+        // Only a regular file is opened: a pipe would stall the start-up.
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec) || ec) return {};
+        std::ifstream in(file, std::ios::binary);
+        std::string line;
+        if (!in || !std::getline(in, line)) return {};
+        if (line.size() > 2 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+        const auto path = user_path(trim_blanks(line), base);
+        if (path && is_existing_dir(*path)) return *path;
+    } catch (...) {
+        // Any failure to read the pointer file only moves the search on.
+    }
+    return {};
 }
 
 }  // namespace zephon::game

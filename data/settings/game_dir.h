@@ -10,14 +10,14 @@ namespace zephon::game {
 // What the search looks at. The process's own values come from `this_process_search`;
 // tests fill it by hand to drive each rule.
 struct GameDirSearch {
-  std::optional<std::string> env_game_dir;  // "ZEPHON_GAME_DIR", when set
-  // Relative names are taken from here; empty means the process's working folder, and
-  // the answers then stay relative ("." and "./QUILFIRE").
-  std::filesystem::path working_dir;
-  std::filesystem::path exe_dir;  // may be empty when the platform cannot tell
-  // The places the 1997 installer used, tried last and in order; only absolute paths
-  // count, so drive-letter paths name nothing on systems without drives.
-  std::vector<std::filesystem::path> fixed_dirs;
+    std::optional<std::string> env_game_dir;  // "ZEPHON_GAME_DIR", when set
+    // Relative names are taken from here; empty means the process's working folder, and
+    // the answers then stay relative ("." and "./QUILFIRE").
+    std::filesystem::path working_dir;
+    std::filesystem::path exe_dir;  // may be empty when the platform cannot tell
+    // The places the 1997 installer used, tried last and in order; only absolute paths
+    // count, so drive-letter paths name nothing on systems without drives.
+    std::vector<std::filesystem::path> fixed_dirs;
 };
 
 // The search inputs of the running process for the given executable folder.

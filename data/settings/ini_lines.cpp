@@ -13,77 +13,78 @@ namespace {
 
 // Splits a line at its first "="; false for a line without one.
 bool split_line(const std::string& line, std::string& key, std::string& value) {
-  const std::size_t eq = line.find('=');
-  if (eq == std::string::npos) return false;
-  key = trim_blanks(line.substr(0, eq));
-  value = trim_blanks(line.substr(eq + 1));
-  return true;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    key = trim_blanks(line.substr(0, eq));
+    value = trim_blanks(line.substr(eq + 1));
+    return true;
 }
 
 }  // namespace
 
 void IniLines::set_value(const std::string& key, const std::string& text) {
-  std::string line_key;
-  std::string line_value;
-  for (std::string& line : lines) {
-    if (split_line(line, line_key, line_value) && equals_ignore_case(line_key, key.c_str())) {
-      line = key + "=" + text;
-      return;
+    std::string line_key;
+    std::string line_value;
+    for (std::string& line : lines) {
+        if (split_line(line, line_key, line_value) && equals_ignore_case(line_key, key.c_str())) {
+            line = key + "=" + text;
+            return;
+        }
     }
-  }
-  lines.push_back(key + "=" + text);
+    lines.push_back(key + "=" + text);
 }
 
 void IniLines::set_flag(const std::string& key, bool on) { set_value(key, on ? "1" : "0"); }
 
 void IniLines::set_keydef(int set, int slot, std::int32_t code) {
-  // The comma after the slot keeps slot 1 from matching a line for slot 10.
-  const std::string prefix = std::to_string(set) + "," + std::to_string(slot) + ",";
-  const std::string replacement = "keydef=" + prefix + std::to_string(code);
-  std::string line_key;
-  std::string line_value;
-  for (std::string& line : lines) {
-    if (split_line(line, line_key, line_value) && equals_ignore_case(line_key, "keydef") &&
-        line_value.compare(0, prefix.size(), prefix) == 0) {
-      line = replacement;
-      return;
+    // The comma after the slot keeps slot 1 from matching a line for slot 10.
+    const std::string prefix = std::to_string(set) + "," + std::to_string(slot) + ",";
+    const std::string replacement = "keydef=" + prefix + std::to_string(code);
+    std::string line_key;
+    std::string line_value;
+    for (std::string& line : lines) {
+        if (split_line(line, line_key, line_value) && equals_ignore_case(line_key, "keydef") &&
+            line_value.compare(0, prefix.size(), prefix) == 0) {
+            line = replacement;
+            return;
+        }
     }
-  }
-  lines.push_back(replacement);
+    lines.push_back(replacement);
 }
 
 void IniLines::set_options(const OptionsIni& options) {
-  const auto set_keys = [&](std::span<const OptionKey> keys) {
-    for (const OptionKey& k : keys) {
-      if (k.number && options.*k.number) set_value(k.key, std::to_string(*(options.*k.number)));
-      if (k.flag && options.*k.flag) set_flag(k.key, *(options.*k.flag));
-      if (k.text && options.*k.text) set_value(k.key, *(options.*k.text));
+    const auto set_keys = [&](std::span<const OptionKey> keys) {
+        for (const OptionKey& k : keys) {
+            if (k.number && options.*k.number)
+                set_value(k.key, std::to_string(*(options.*k.number)));
+            if (k.flag && options.*k.flag) set_flag(k.key, *(options.*k.flag));
+            if (k.text && options.*k.text) set_value(k.key, *(options.*k.text));
+        }
+    };
+    set_keys(game_option_keys());
+    set_keys(display_flag_keys());
+    if (!options.keydef) return;
+    for (int set = 0; set < 2; ++set) {
+        for (int slot = 0; slot < 10; ++slot) {
+            // Entries below 0 mean "no binding written": the file's line stays as it is.
+            const std::int32_t code = (*options.keydef)[set][slot];
+            if (code >= 0) set_keydef(set, slot, code);
+        }
     }
-  };
-  set_keys(game_option_keys());
-  set_keys(display_flag_keys());
-  if (!options.keydef) return;
-  for (int set = 0; set < 2; ++set) {
-    for (int slot = 0; slot < 10; ++slot) {
-      // Entries below 0 mean "no binding written": the file's line stays as it is.
-      const std::int32_t code = (*options.keydef)[set][slot];
-      if (code >= 0) set_keydef(set, slot, code);
-    }
-  }
 }
 
 void save_options(const fs::path& path, const OptionsIni& options) {
-  const fs::path target = resolve_case(path);
-  auto current = read_text_lines(target);
-  if (!current) throw std::runtime_error("save_options: cannot read " + path_text(path));
+    const fs::path target = resolve_case(path);
+    auto current = read_text_lines(target);
+    if (!current) throw std::runtime_error("save_options: cannot read " + path_text(path));
 
-  IniLines ini{std::move(*current)};
-  ini.set_options(options);
-  std::string text;
-  for (const std::string& line : ini.lines) text += line + "\n";
-  if (!replace_file_contents(target, text)) {
-    throw std::runtime_error("save_options: cannot write " + path_text(path));
-  }
+    IniLines ini{std::move(*current)};
+    ini.set_options(options);
+    std::string text;
+    for (const std::string& line : ini.lines) text += line + "\n";
+    if (!replace_file_contents(target, text)) {
+        throw std::runtime_error("save_options: cannot write " + path_text(path));
+    }
 }
 
 }  // namespace zephon::game

@@ -14,24 +14,24 @@ constexpr std::size_t kMaxNodeNameBytes = 39;
 }
 
 std::string sanitize_node_name(const std::string& text) {
-  std::string kept;
-  for (const char c : text) {
-    if (kept.size() == kMaxNodeNameBytes) break;
-    if (c >= 32 && c <= 126) kept.push_back(c);
-  }
-  return trim_blanks(kept);
+    std::string kept;
+    for (const char c : text) {
+        if (kept.size() == kMaxNodeNameBytes) break;
+        if (c >= 32 && c <= 126) kept.push_back(c);
+    }
+    return trim_blanks(kept);
 }
 
 std::string read_node_name(const fs::path& path) {
-  const auto lines = read_text_lines(resolve_case(path));
-  if (!lines || lines->empty()) return {};
-  return sanitize_node_name(lines->front());
+    const auto lines = read_text_lines(resolve_case(path));
+    if (!lines || lines->empty()) return {};
+    return sanitize_node_name(lines->front());
 }
 
 void save_node_name(const fs::path& path, const std::string& name) {
-  if (!replace_file_contents(resolve_case(path), sanitize_node_name(name))) {
-    throw std::runtime_error("save_node_name: cannot write " + path_text(path));
-  }
+    if (!replace_file_contents(resolve_case(path), sanitize_node_name(name))) {
+        throw std::runtime_error("save_node_name: cannot write " + path_text(path));
+    }
 }
 
 }  // namespace zephon::game

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "data/platform/case_path.h"
-#include "data/texts/text_fields.h"
 #include "data/settings/text_lines.h"
+#include "data/texts/text_fields.h"
 
 namespace zephon::game {
 namespace fs = std::filesystem;
@@ -40,47 +40,45 @@ constexpr OptionKey kGameKeys[] = {
 };
 
 constexpr OptionKey kDisplayKeys[] = {
-    {"fullscreen", nullptr, &O::fullscreen},
-    {"vsync", nullptr, &O::vsync},
-    {"native_cadence", nullptr, &O::native_cadence},
-    {"show_fps", nullptr, &O::show_fps},
+    {"fullscreen", nullptr, &O::fullscreen},         {"vsync", nullptr, &O::vsync},
+    {"native_cadence", nullptr, &O::native_cadence}, {"show_fps", nullptr, &O::show_fps},
     {"soft_scaling", nullptr, &O::soft_scaling},
 };
 
 // "set,slot,code": blanks may precede each number but not a comma; anything after the
 // code is ignored. A line naming no valid slot changes nothing.
 bool parse_keydef(const std::string& value, OptionsIni& options) {
-  std::size_t pos = 0;
-  const auto set = scan_i32_saturating(value, pos);
-  if (!set || pos >= value.size() || value[pos++] != ',') return true;
-  const auto slot = scan_i32_saturating(value, pos);
-  if (!slot || pos >= value.size() || value[pos++] != ',') return true;
-  const auto code = scan_i32_saturating(value, pos);
-  if (!code || *set < 0 || *set > 1 || *slot < 0 || *slot > 9) return true;
-  if (!options.keydef) {
-    KeydefTable none;
-    for (auto& row : none) row.fill(-1);
-    options.keydef = none;
-  }
-  (*options.keydef)[*set][*slot] = *code;
-  return true;
+    std::size_t pos = 0;
+    const auto set = scan_i32_saturating(value, pos);
+    if (!set || pos >= value.size() || value[pos++] != ',') return true;
+    const auto slot = scan_i32_saturating(value, pos);
+    if (!slot || pos >= value.size() || value[pos++] != ',') return true;
+    const auto code = scan_i32_saturating(value, pos);
+    if (!code || *set < 0 || *set > 1 || *slot < 0 || *slot > 9) return true;
+    if (!options.keydef) {
+        KeydefTable none;
+        for (auto& row : none) row.fill(-1);
+        options.keydef = none;
+    }
+    (*options.keydef)[*set][*slot] = *code;
+    return true;
 }
 
 // Stores `value` under `key` when `key` is one of `keys`.
 bool store_key(std::span<const OptionKey> keys, const std::string& key, const std::string& value,
                OptionsIni& options) {
-  for (const OptionKey& k : keys) {
-    if (!equals_ignore_case(key, k.key)) continue;
-    if (k.number) {
-      options.*k.number = std::clamp(parse_atol_i32(value), k.lowest, k.highest);
-    } else if (k.flag) {
-      options.*k.flag = parse_atol_i32(value) != 0;
-    } else {
-      options.*k.text = value;
+    for (const OptionKey& k : keys) {
+        if (!equals_ignore_case(key, k.key)) continue;
+        if (k.number) {
+            options.*k.number = std::clamp(parse_atol_i32(value), k.lowest, k.highest);
+        } else if (k.flag) {
+            options.*k.flag = parse_atol_i32(value) != 0;
+        } else {
+            options.*k.text = value;
+        }
+        return true;
     }
-    return true;
-  }
-  return false;
+    return false;
 }
 
 }  // namespace
@@ -91,24 +89,24 @@ std::span<const OptionKey> display_flag_keys() { return kDisplayKeys; }
 std::int32_t parse_atol_i32(const std::string& text) { return parse_i32_saturating(text); }
 
 bool parse_options_key(const std::string& key, const std::string& value, OptionsIni& options) {
-  if (store_key(kGameKeys, key, value, options)) return true;
-  if (equals_ignore_case(key, "keydef")) return parse_keydef(value, options);
-  return false;
+    if (store_key(kGameKeys, key, value, options)) return true;
+    if (equals_ignore_case(key, "keydef")) return parse_keydef(value, options);
+    return false;
 }
 
 OptionsIni read_options_ini(const fs::path& path) {
-  OptionsIni options;
-  const auto lines = read_text_lines(resolve_case(path));
-  if (!lines) return options;
-  for (const std::string& line : *lines) {
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = trim_blanks(line.substr(0, eq));
-    const std::string value = trim_blanks(line.substr(eq + 1));
-    if (key.empty() || value.empty()) continue;
-    if (!parse_options_key(key, value, options)) store_key(kDisplayKeys, key, value, options);
-  }
-  return options;
+    OptionsIni options;
+    const auto lines = read_text_lines(resolve_case(path));
+    if (!lines) return options;
+    for (const std::string& line : *lines) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = trim_blanks(line.substr(0, eq));
+        const std::string value = trim_blanks(line.substr(eq + 1));
+        if (key.empty() || value.empty()) continue;
+        if (!parse_options_key(key, value, options)) store_key(kDisplayKeys, key, value, options);
+    }
+    return options;
 }
 
 }  // namespace zephon::game

@@ -18,35 +18,35 @@ using KeydefTable = std::array<std::array<std::int32_t, 10>, 2>;
 // Every field is absent until a line sets it. Fields are named after their keys and
 // listed in the order they are written back.
 struct OptionsIni {
-  std::optional<std::int32_t> levelno;
-  std::optional<std::int32_t> num_to_win_match;
-  std::optional<std::int32_t> enclosement_depth;
-  std::optional<std::int32_t> conveyor_speed;
-  std::optional<bool> team_play;
-  std::optional<bool> random_start;
-  std::optional<bool> stomped_bombs_detonate;
-  std::optional<bool> win_by_kills;
-  std::optional<bool> goldfire;
-  std::optional<std::string> schemefilename;
-  std::optional<std::int32_t> playtime;  // seconds
-  std::optional<bool> assign_keyboards;
-  std::optional<bool> diseases_destroyable;
-  std::optional<bool> lost_net_revert_ai;
-  std::optional<bool> disable_game_music;
-  std::optional<std::int32_t> modemport;
-  std::optional<std::int32_t> modembaud;
-  std::optional<std::int32_t> modemirq;
-  std::optional<std::string> modemdial;
-  std::optional<std::int32_t> netprotocol;
-  std::optional<bool> smallmemory;
-  std::optional<KeydefTable> keydef;
-  std::optional<bool> fullscreen;
-  std::optional<bool> vsync;
-  std::optional<bool> native_cadence;
-  std::optional<bool> show_fps;
-  std::optional<bool> soft_scaling;
+    std::optional<std::int32_t> levelno;
+    std::optional<std::int32_t> num_to_win_match;
+    std::optional<std::int32_t> enclosement_depth;
+    std::optional<std::int32_t> conveyor_speed;
+    std::optional<bool> team_play;
+    std::optional<bool> random_start;
+    std::optional<bool> stomped_bombs_detonate;
+    std::optional<bool> win_by_kills;
+    std::optional<bool> goldfire;
+    std::optional<std::string> schemefilename;
+    std::optional<std::int32_t> playtime;  // seconds
+    std::optional<bool> assign_keyboards;
+    std::optional<bool> diseases_destroyable;
+    std::optional<bool> lost_net_revert_ai;
+    std::optional<bool> disable_game_music;
+    std::optional<std::int32_t> modemport;
+    std::optional<std::int32_t> modembaud;
+    std::optional<std::int32_t> modemirq;
+    std::optional<std::string> modemdial;
+    std::optional<std::int32_t> netprotocol;
+    std::optional<bool> smallmemory;
+    std::optional<KeydefTable> keydef;
+    std::optional<bool> fullscreen;
+    std::optional<bool> vsync;
+    std::optional<bool> native_cadence;
+    std::optional<bool> show_fps;
+    std::optional<bool> soft_scaling;
 
-  bool operator==(const OptionsIni&) const = default;
+    bool operator==(const OptionsIni&) const = default;
 };
 
 // The longest play time kept: the round clock counts it in 50 ms ticks in 32 bits.
@@ -55,12 +55,12 @@ inline constexpr std::int32_t kMaxPlayTimeSeconds = INT32_MAX / 20;
 // One plain key of the file: its name, the field it fills (exactly one of the three
 // pointers is set) and, for numbers, the range values are clamped to.
 struct OptionKey {
-  const char* key;
-  std::optional<std::int32_t> OptionsIni::*number = nullptr;
-  std::optional<bool> OptionsIni::*flag = nullptr;
-  std::optional<std::string> OptionsIni::*text = nullptr;
-  std::int32_t lowest = INT32_MIN;
-  std::int32_t highest = INT32_MAX;
+    const char* key;
+    std::optional<std::int32_t> OptionsIni::*number = nullptr;
+    std::optional<bool> OptionsIni::*flag = nullptr;
+    std::optional<std::string> OptionsIni::*text = nullptr;
+    std::int32_t lowest = INT32_MIN;
+    std::int32_t highest = INT32_MAX;
 };
 
 // The keys "levelno" to "smallmemory", in file order ("keydef" has its own rule).

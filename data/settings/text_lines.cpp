@@ -16,41 +16,41 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; 
 }  // namespace
 
 std::string trim_blanks(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && is_blank(text[begin])) ++begin;
-  while (end > begin && is_blank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && is_blank(text[begin])) ++begin;
+    while (end > begin && is_blank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
 }
 
 bool equals_ignore_case(const std::string& a, const char* b) { return equals_nocase(a, b); }
 
 std::optional<std::vector<std::string>> read_text_lines(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return std::vector<std::string>{};
-  // Only a regular file is read: a folder fails oddly, and opening a pipe would block.
-  if (ec || status.type() != fs::file_type::regular) return std::nullopt;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return std::vector<std::string>{};
+    // Only a regular file is read: a folder fails oddly, and opening a pipe would block.
+    if (ec || status.type() != fs::file_type::regular) return std::nullopt;
 
-  std::string text;
-  try {
-    const std::vector<std::uint8_t> bytes = read_file(path);
-    text.assign(bytes.begin(), bytes.end());
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+    std::string text;
+    try {
+        const std::vector<std::uint8_t> bytes = read_file(path);
+        text.assign(bytes.begin(), bytes.end());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-    if (end == std::string::npos) end = text.size();
-    if (end > start && text[end - 1] == '\r') --end;
-    lines.emplace_back(text, start, end - start);
-    start = next;
-  }
-  return lines;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos) end = text.size();
+        if (end > start && text[end - 1] == '\r') --end;
+        lines.emplace_back(text, start, end - start);
+        start = next;
+    }
+    return lines;
 }
 
 }  // namespace zephon::game

@@ -12,22 +12,22 @@
 namespace zephon::game {
 
 struct CampaignEntry {
-  std::string name;              // title of the round
-  std::int32_t number2 = 0;      // read, not used
-  std::string scheme;            // scheme stem to load (an extension is ignored)
-  std::int32_t rover1_count = 0;
-  std::int32_t rover1_param = 0;
-  std::int32_t rover2_count = 0;
-  std::int32_t rover2_param = 0;
-  std::int32_t computer_players = 0;
-  std::int32_t number9 = 0;      // read, not used
+    std::string name;          // title of the round
+    std::int32_t number2 = 0;  // read, not used
+    std::string scheme;        // scheme stem to load (an extension is ignored)
+    std::int32_t rover1_count = 0;
+    std::int32_t rover1_param = 0;
+    std::int32_t rover2_count = 0;
+    std::int32_t rover2_param = 0;
+    std::int32_t computer_players = 0;
+    std::int32_t number9 = 0;  // read, not used
 
-  bool operator==(const CampaignEntry&) const = default;
+    bool operator==(const CampaignEntry&) const = default;
 };
 
 struct Campaign {
-  std::vector<CampaignEntry> entries;
-  std::vector<std::string> warnings;  // "line <n>" for each malformed round line
+    std::vector<CampaignEntry> entries;
+    std::vector<std::string> warnings;  // "line <n>" for each malformed round line
 };
 
 // Throws std::runtime_error "cannot open: <path>" when the file cannot be read.

@@ -14,18 +14,18 @@
 namespace zephon::game {
 
 struct ValueTable {
-  std::map<std::int32_t, std::int64_t> values;              // first value of each id
-  std::map<std::int32_t, std::vector<std::int64_t>> lists;  // every value of each id
-  std::vector<std::string> warnings;
+    std::map<std::int32_t, std::int64_t> values;              // first value of each id
+    std::map<std::int32_t, std::vector<std::int64_t>> lists;  // every value of each id
+    std::vector<std::string> warnings;
 
-  // Element `index` of the list of `id`, or `fallback` when there is no such element.
-  std::int64_t list_value(std::int32_t id, std::size_t index, std::int64_t fallback) const;
+    // Element `index` of the list of `id`, or `fallback` when there is no such element.
+    std::int64_t list_value(std::int32_t id, std::size_t index, std::int64_t fallback) const;
 };
 
 // An id-to-text table with the warnings of its read ("SOUNDLST.RES", "MESSAGES.TXT").
 struct TextTable {
-  std::map<std::int32_t, std::string> entries;
-  std::vector<std::string> warnings;
+    std::map<std::int32_t, std::string> entries;
+    std::vector<std::string> warnings;
 };
 
 // Both throw std::runtime_error "cannot open: <path>" when the file cannot be read.

@@ -11,14 +11,14 @@
 namespace zephon::game {
 
 struct RichTextRun {
-  bool is_image = false;
-  std::string text;  // the text of a text run, the picture name of an image run
+    bool is_image = false;
+    std::string text;  // the text of a text run, the picture name of an image run
 
-  bool operator==(const RichTextRun&) const = default;
+    bool operator==(const RichTextRun&) const = default;
 };
 
 struct RichText {
-  std::vector<std::vector<RichTextRun>> lines;  // a line without characters has no runs
+    std::vector<std::vector<RichTextRun>> lines;  // a line without characters has no runs
 };
 
 // read_file, then parse_rich_text; errors of both pass to the caller.

@@ -11,35 +11,35 @@
 namespace zephon::game {
 
 struct SchemeStart {
-  std::int32_t player = 0;
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t flag = 0;   // 0 or 1 after reading
-  bool has_flag = false;   // the line had a fourth number
+    std::int32_t player = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t flag = 0;  // 0 or 1 after reading
+    bool has_flag = false;  // the line had a fourth number
 
-  bool operator==(const SchemeStart&) const = default;
+    bool operator==(const SchemeStart&) const = default;
 };
 
 struct SchemePowerup {
-  std::int32_t index = 0;
-  std::int32_t born_with = 0;
-  std::int32_t has_override = 0;
-  std::int32_t override_value = 0;
-  std::int32_t forbidden = 0;
-  std::string name;
+    std::int32_t index = 0;
+    std::int32_t born_with = 0;
+    std::int32_t has_override = 0;
+    std::int32_t override_value = 0;
+    std::int32_t forbidden = 0;
+    std::string name;
 
-  bool operator==(const SchemePowerup&) const = default;
+    bool operator==(const SchemePowerup&) const = default;
 };
 
 struct Scheme {
-  std::int32_t version = 0;
-  std::string name;
-  std::int32_t brick_density = 100;  // percent; the configuration builder clamps it
-  std::vector<std::string> rows;     // '#' solid, ':' brick, anything else empty
-  std::vector<SchemeStart> starts;
-  std::vector<SchemePowerup> powerups;
+    std::int32_t version = 0;
+    std::string name;
+    std::int32_t brick_density = 100;  // percent; the configuration builder clamps it
+    std::vector<std::string> rows;     // '#' solid, ':' brick, anything else empty
+    std::vector<SchemeStart> starts;
+    std::vector<SchemePowerup> powerups;
 
-  bool operator==(const Scheme&) const = default;
+    bool operator==(const Scheme&) const = default;
 };
 
 // Reads a scheme file (found without regard to case). Throws std::runtime_error whose

@@ -7,24 +7,24 @@ namespace zephon::game {
 namespace fs = std::filesystem;
 
 bool find_scheme(Scheme& out, const fs::path& install, const std::string& name) {
-  // Cut at the last dot: a scheme stem may itself contain dots ("ARENA.V2.SCH").
-  const std::string wanted = upper_ascii(std::string_view(name).substr(0, name.rfind('.')));
-  if (wanted.empty()) return false;
+    // Cut at the last dot: a scheme stem may itself contain dots ("ARENA.V2.SCH").
+    const std::string wanted = upper_ascii(std::string_view(name).substr(0, name.rfind('.')));
+    if (wanted.empty()) return false;
 
-  const fs::path folder = resolve_case(install / "DATA" / "SCHEMES");
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return false;  // no scheme folder: nothing to find
-  for (const fs::directory_iterator end; it != end; ++it) {
-    const fs::directory_entry& entry = *it;
-    if (!entry.is_regular_file()) continue;
-    const fs::path& file = entry.path();
-    if (upper_ascii(file.extension().string()) != ".SCH") continue;
-    if (upper_ascii(file.stem().string()) != wanted) continue;
-    out = read_scheme(file);
-    return true;
-  }
-  return false;
+    const fs::path folder = resolve_case(install / "DATA" / "SCHEMES");
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return false;  // no scheme folder: nothing to find
+    for (const fs::directory_iterator end; it != end; ++it) {
+        const fs::directory_entry& entry = *it;
+        if (!entry.is_regular_file()) continue;
+        const fs::path& file = entry.path();
+        if (upper_ascii(file.extension().string()) != ".SCH") continue;
+        if (upper_ascii(file.stem().string()) != wanted) continue;
+        out = read_scheme(file);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace zephon::game

@@ -8,13 +8,13 @@
 namespace zephon::game {
 
 std::string read_text_file(const std::filesystem::path& path) {
-  try {
-    const std::vector<std::uint8_t> bytes = read_file(path);
-    return std::string(bytes.begin(), bytes.end());
-  } catch (const std::exception&) {
-    // The text readers report every read failure alike.
-    throw std::runtime_error("cannot open: " + path_text(path));
-  }
+    try {
+        const std::vector<std::uint8_t> bytes = read_file(path);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const std::exception&) {
+        // The text readers report every read failure alike.
+        throw std::runtime_error("cannot open: " + path_text(path));
+    }
 }
 
 }  // namespace zephon::game

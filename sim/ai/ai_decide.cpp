@@ -15,8 +15,9 @@ void ai_decide(AiContext& ai, int seat, SeatInput& input, int substep_ms) {
     input = SeatInput{};
     w.draw();
     using Rule = bool (*)(AiContext&, int, SeatInput&);
-    static constexpr Rule kChain[] = {ai_rule_grab,       ai_rule_punch, ai_rule_escape, ai_rule_bomb_brick,
-                                      ai_rule_bomb_enemy, ai_rule_item,  ai_rule_chase,  ai_rule_wander};
+    static constexpr Rule kChain[] = {ai_rule_grab,       ai_rule_punch,      ai_rule_escape,
+                                      ai_rule_bomb_brick, ai_rule_bomb_enemy, ai_rule_item,
+                                      ai_rule_chase,      ai_rule_wander};
     bool acted = false;
     for (const Rule rule : kChain) {
         if (rule(ai, seat, input)) {

@@ -17,7 +17,9 @@ void raise_danger(AiContext& ai, int index, std::int32_t value) {
     ai.danger[index] = std::max(ai.danger[index], value);
 }
 
-bool walkable_kind(const World& w, int index) { return w.tiles[index] == kTileEmpty && w.burn_timer[index] == 0; }
+bool walkable_kind(const World& w, int index) {
+    return w.tiles[index] == kTileEmpty && w.burn_timer[index] == 0;
+}
 
 // A bomb's threat grows as its fuse burns down; a remote bomb counts as fully burnt. The
 // sum saturates so that absurd fuse rules cannot overflow the map.
@@ -29,8 +31,8 @@ std::int32_t bomb_danger(const Bomb& b) {
         a = std::int64_t{50} * (std::int64_t{b.fuse} - b.countdown);
     }
     const std::int64_t v = 100 + a;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // The next closing walls are danger too, the most imminent the highest. The walk over the
@@ -58,7 +60,8 @@ void mark_closing_walls(AiContext& ai) {
         }
         if (in_board(col, row)) {
             raise_danger(ai, cell_index(col, row),
-                         static_cast<std::int32_t>(std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max())));
+                         static_cast<std::int32_t>(std::min<std::int64_t>(
+                             value, std::numeric_limits<std::int32_t>::max())));
         }
         if (has_previous) {
             step_dx = ddx;
@@ -94,7 +97,8 @@ void ai_build_maps(AiContext& ai) {
         if (b.active) ai_mark_blast(ai, column_of(b.x), row_of(b.y), b.flame, bomb_danger(b));
     }
     for (const PlayerState& p : w.players) {
-        if (p.living() && p.holding) ai_mark_blast(ai, column_of(p.x), row_of(p.y), p.held_flame, 100);
+        if (p.living() && p.holding)
+            ai_mark_blast(ai, column_of(p.x), row_of(p.y), p.held_flame, 100);
     }
     if (w.hurry) mark_closing_walls(ai);
 }
@@ -137,7 +141,8 @@ bool ai_can_drop_at(const AiContext& ai, int column, int row) {
     if (!in_board(column, row)) return false;
     const World& w = *ai.world;
     const int index = cell_index(column, row);
-    return walkable_kind(w, index) && w.specials[index] != kSpecialWarp && resting_bomb_at(w, column, row) < 0;
+    return walkable_kind(w, index) && w.specials[index] != kSpecialWarp &&
+           resting_bomb_at(w, column, row) < 0;
 }
 
 bool ai_out_of_bombs(const PlayerState& player) { return player.bombs_out >= player.bombs_max; }

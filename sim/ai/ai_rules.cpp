@@ -27,14 +27,16 @@ struct Tile {
 };
 
 Tile tile_of(const PlayerState& p) { return {column_of(p.x), row_of(p.y)}; }
-Tile next_tile(Tile t, int direction) { return {t.column + kDx[direction & 3], t.row + kDy[direction & 3]}; }
+Tile next_tile(Tile t, int direction) {
+    return {t.column + kDx[direction & 3], t.row + kDy[direction & 3]};
+}
 
 // Pursuit timers only grow while a pursuit lasts; saturating keeps an endless chase
 // defined.
 void add_ms(std::int32_t& timer, std::int32_t ms) {
     const std::int64_t sum = std::int64_t{timer} + ms;
-    timer = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
+    timer = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // Walk towards a pursued tile only when the next step is safe; otherwise wait in place.
@@ -123,13 +125,15 @@ bool ai_rule_escape(AiContext& ai, int seat, SeatInput& input) {
     }
 
     // A target chosen because it was safe is given up once it is not.
-    if (m.escape_active && m.escape_danger == 0 && ai_danger_at(ai, m.escape_col, m.escape_row) > 0) {
+    if (m.escape_active && m.escape_danger == 0 &&
+        ai_danger_at(ai, m.escape_col, m.escape_row) > 0) {
         m.escape_active = false;
     }
     int d = -1;
     if (m.escape_active) {
         int depth = 0;
-        d = ai_path_first_step(ai, t.column, t.row, m.escape_col, m.escape_row, kEscapeDepthLimit, depth);
+        d = ai_path_first_step(ai, t.column, t.row, m.escape_col, m.escape_row, kEscapeDepthLimit,
+                               depth);
         if (d < 0) {
             m.escape_active = false;
             return false;
@@ -172,7 +176,8 @@ bool ai_rule_bomb_brick(AiContext& ai, int seat, SeatInput& input) {
     bool brick_next = false;
     for (int d = 0; d < 4 && !brick_next; ++d) {
         const Tile n = next_tile(t, d);
-        brick_next = in_board(n.column, n.row) && w.tiles[cell_index(n.column, n.row)] == kTileBrick;
+        brick_next =
+            in_board(n.column, n.row) && w.tiles[cell_index(n.column, n.row)] == kTileBrick;
     }
     if (!brick_next) {
         if (m.brick_bomb_mark == 9) m.brick_bomb_mark = 0;
@@ -192,8 +197,8 @@ bool ai_rule_bomb_enemy(AiContext& ai, int seat, SeatInput& input) {
     const Tile t = tile_of(p);
     // Near the start tile (until a warp moves it) every opponent is still a neighbour;
     // bombing there at once would only end the round in its first seconds.
-    const std::int64_t from_start =
-        std::llabs(std::int64_t{t.column} - p.warp_col) + std::llabs(std::int64_t{t.row} - p.warp_row);
+    const std::int64_t from_start = std::llabs(std::int64_t{t.column} - p.warp_col) +
+                                    std::llabs(std::int64_t{t.row} - p.warp_row);
     if (from_start < 3) return false;
     static constexpr Tile kOffsets[5] = {{-1, 0}, {0, -1}, {0, 0}, {0, 1}, {1, 0}};
     for (const Tile& o : kOffsets) {
@@ -238,11 +243,13 @@ bool ai_rule_item(AiContext& ai, int seat, SeatInput& input) {
     }
     add_ms(m.item_timer_ms, ai.substep_ms);
     if (m.item_timer_ms >= kPursuitMs) return stop();
-    if (!in_board(m.item_col, m.item_row) || w.items[cell_index(m.item_col, m.item_row)] == kNone) return stop();
+    if (!in_board(m.item_col, m.item_row) || w.items[cell_index(m.item_col, m.item_row)] == kNone)
+        return stop();
     int depth = 0;
-    const int path_limit =
-        static_cast<int>(std::min<std::int64_t>(std::int64_t{depth_limit} + 1, std::numeric_limits<std::int32_t>::max()));
-    const int d = ai_path_first_step(ai, t.column, t.row, m.item_col, m.item_row, path_limit, depth);
+    const int path_limit = static_cast<int>(std::min<std::int64_t>(
+        std::int64_t{depth_limit} + 1, std::numeric_limits<std::int32_t>::max()));
+    const int d =
+        ai_path_first_step(ai, t.column, t.row, m.item_col, m.item_row, path_limit, depth);
     if (depth == 0 && (w.draw() & 1u) != 0) m.item_active = false;
     if (d < 0) return stop();
     m.item_dir = static_cast<std::uint8_t>(d);
@@ -283,7 +290,8 @@ bool ai_rule_chase(AiContext& ai, int seat, SeatInput& input) {
     if (m.chase_target >= kSeats || !w.players[m.chase_target].living()) return stop();
     const Tile target = tile_of(w.players[m.chase_target]);
     int depth = 0;
-    const int d = ai_path_first_step(ai, t.column, t.row, target.column, target.row, kChaseDepthLimit, depth);
+    const int d =
+        ai_path_first_step(ai, t.column, t.row, target.column, target.row, kChaseDepthLimit, depth);
     if (depth == 0 && (w.draw() & 1u) != 0) m.chase_active = false;
     if (d < 0) return stop();
     m.chase_dir = static_cast<std::uint8_t>(d);
@@ -299,7 +307,8 @@ bool ai_rule_wander(AiContext& ai, int seat, SeatInput& input) {
         const std::uint32_t r2 = w.draw();
         const Tile ahead = next_tile(t, m.wander_dir);
         if (ai_safe_tile(ai, ahead.column, ahead.row)) {
-            m.wander_dir = static_cast<std::uint8_t>((r2 & 1u) == 0 ? (m.wander_dir - 1) & 3 : (m.wander_dir + 1) & 3);
+            m.wander_dir = static_cast<std::uint8_t>((r2 & 1u) == 0 ? (m.wander_dir - 1) & 3
+                                                                    : (m.wander_dir + 1) & 3);
         }
     }
     const int d = m.wander_dir & 3;

@@ -25,7 +25,9 @@ struct QueueEntry {
 class VisitedTiles {
 public:
     void start() { ++generation_; }
-    bool visited(int column, int row) const { return stamps_[cell_index(column, row)] == generation_; }
+    bool visited(int column, int row) const {
+        return stamps_[cell_index(column, row)] == generation_;
+    }
     void mark(int column, int row) {
         if (in_board(column, row)) stamps_[cell_index(column, row)] = generation_;
     }
@@ -62,8 +64,8 @@ private:
 // Shared walk of the path and item searches: `is_goal` decides whether a walkable tile ends
 // the search. Levels are counted from the third step on (see ai_path_first_step).
 template <typename Goal>
-int first_step_search(AiContext& ai, const ExpansionOrder& order, int column, int row, int depth_limit,
-                      int& out_depth, Goal is_goal) {
+int first_step_search(AiContext& ai, const ExpansionOrder& order, int column, int row,
+                      int depth_limit, int& out_depth, Goal is_goal) {
     VisitedTiles& visited = t_visited;
     visited.start();
     visited.mark(column, row);
@@ -101,8 +103,8 @@ int first_step_search(AiContext& ai, const ExpansionOrder& order, int column, in
 
 }  // namespace
 
-int ai_path_first_step(AiContext& ai, int from_column, int from_row, int to_column, int to_row, int depth_limit,
-                       int& out_depth) {
+int ai_path_first_step(AiContext& ai, int from_column, int from_row, int to_column, int to_row,
+                       int depth_limit, int& out_depth) {
     const ExpansionOrder order = draw_expansion_order(ai);
     out_depth = 0;
     if (from_column == to_column && from_row == to_row) return -1;
@@ -110,8 +112,8 @@ int ai_path_first_step(AiContext& ai, int from_column, int from_row, int to_colu
                              [&](int c, int r) { return c == to_column && r == to_row; });
 }
 
-int ai_find_item(AiContext& ai, int column, int row, int depth_limit, int& out_depth, int& out_column,
-                 int& out_row) {
+int ai_find_item(AiContext& ai, int column, int row, int depth_limit, int& out_depth,
+                 int& out_column, int& out_row) {
     const ExpansionOrder order = draw_expansion_order(ai);
     out_depth = 0;
     out_column = -1;
@@ -147,7 +149,8 @@ int ai_find_escape(AiContext& ai, int column, int row, int& out_column, int& out
     // was never queued (the start itself, or met while the queue was full).
     auto direction_to_best = [&]() {
         for (int i = 0; i < queue.size(); ++i) {
-            if (queue[i].column == out_column && queue[i].row == out_row) return static_cast<int>(queue[i].first_direction);
+            if (queue[i].column == out_column && queue[i].row == out_row)
+                return static_cast<int>(queue[i].first_direction);
         }
         return -1;
     };

@@ -25,7 +25,7 @@ int ai_find_escape(AiContext& ai, int column, int row, int& out_column, int& out
 
 // First direction towards the nearest walkable tile showing an item, searched like
 // ai_path_first_step; the item's tile goes to the out parameters (-1 when none).
-int ai_find_item(AiContext& ai, int column, int row, int depth_limit, int& out_depth, int& out_column,
-                 int& out_row);
+int ai_find_item(AiContext& ai, int column, int row, int depth_limit, int& out_depth,
+                 int& out_column, int& out_row);
 
 }  // namespace zephon::sim

@@ -10,7 +10,8 @@ namespace zephon::sim {
 int resting_bomb_at(const World& w, int column, int row) {
     for (std::size_t i = 0; i < w.bombs.size(); ++i) {
         const Bomb& b = w.bombs[i];
-        if (b.resting() && column_of(b.x) == column && row_of(b.y) == row) return static_cast<int>(i);
+        if (b.resting() && column_of(b.x) == column && row_of(b.y) == row)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -36,8 +37,8 @@ void release_bomb_slot(World& w, int seat) {
 
 std::int32_t seconds_to_ticks(std::int32_t seconds) {
     const std::int64_t ticks = std::int64_t{seconds} * 20;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(ticks, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        ticks, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::uint64_t dud_interval(World& w) {

@@ -55,8 +55,10 @@ void flight_step(World& w, std::size_t index) {
     b.flight_left = left - 1;
     if (left >= 2) {
         const std::int64_t done = std::int64_t{b.flight_total} - left + 1;
-        b.x = static_cast<std::int32_t>(b.from_x + (std::int64_t{b.to_x} - b.from_x) * done / b.flight_total);
-        b.y = static_cast<std::int32_t>(b.from_y + (std::int64_t{b.to_y} - b.from_y) * done / b.flight_total);
+        b.x = static_cast<std::int32_t>(b.from_x +
+                                        (std::int64_t{b.to_x} - b.from_x) * done / b.flight_total);
+        b.y = static_cast<std::int32_t>(b.from_y +
+                                        (std::int64_t{b.to_y} - b.from_y) * done / b.flight_total);
         return;
     }
 
@@ -73,8 +75,8 @@ void flight_step(World& w, std::size_t index) {
     w.emit(SimEventKind::BombBounced, kNone, column, row, 0);
 
     const int i = cell_index(column, row);
-    const bool taken = w.tiles[i] != kTileEmpty || w.burn_timer[i] != 0 || resting_bomb_at(w, column, row) >= 0 ||
-                       w.items[i] != kNone;
+    const bool taken = w.tiles[i] != kTileEmpty || w.burn_timer[i] != 0 ||
+                       resting_bomb_at(w, column, row) >= 0 || w.items[i] != kNone;
     if (!taken) {
         const int hit = living_player_at(w, column, row);
         if (hit >= 0) {
@@ -181,7 +183,8 @@ void slide_bomb(World& w, std::size_t index, std::int32_t units) {
         std::int64_t u = to_centre();
         if (u <= 0) {
             const bool on_centre = b.x == centre_x(column) && b.y == centre_y(row);
-            if (on_centre && in_board(column, row) && w.specials[cell_index(column, row)] == kSpecialArrow) {
+            if (on_centre && in_board(column, row) &&
+                w.specials[cell_index(column, row)] == kSpecialArrow) {
                 b.direction = facing_of_direction(w.directions[cell_index(column, row)]);
                 b.stop_requested = 0;
                 d = direction_of_facing(b.direction);
@@ -205,8 +208,10 @@ void slide_bomb(World& w, std::size_t index, std::int32_t units) {
 
         Bomb& moving = w.bombs[index];
         const std::int64_t m = std::min(u, a);
-        if (horizontal(d)) moving.x = static_cast<std::int32_t>(moving.x + m * sign_of(d));
-        else moving.y = static_cast<std::int32_t>(moving.y + m * sign_of(d));
+        if (horizontal(d))
+            moving.x = static_cast<std::int32_t>(moving.x + m * sign_of(d));
+        else
+            moving.y = static_cast<std::int32_t>(moving.y + m * sign_of(d));
         a -= m;
         if (a < 1) return;
     }
@@ -223,7 +228,8 @@ void start_flight(const World& w, Bomb& bomb, int facing, int tiles, int arc) {
     bomb.direction = static_cast<std::uint8_t>(facing);
     bomb.arc = arc;
     const std::int64_t span = std::int64_t{tiles} * (horizontal(d) ? kTileW : kTileH);
-    bomb.flight_total = static_cast<std::int32_t>(std::max<std::int64_t>(1, span / std::max(1, w.tuning.flight_speed)));
+    bomb.flight_total = static_cast<std::int32_t>(
+        std::max<std::int64_t>(1, span / std::max(1, w.tuning.flight_speed)));
     bomb.flight_left = bomb.flight_total;
 }
 

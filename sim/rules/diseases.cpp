@@ -91,7 +91,8 @@ void cure_on_pickup(World& w, int seat) {
 void diseases_tick(World& w) {
     for (PlayerState& p : w.players) {
         if (!p.living()) continue;
-        if (p.contagion_wait > 0) p.contagion_wait = std::max(0, p.contagion_wait - kCooldownPerTick);
+        if (p.contagion_wait > 0)
+            p.contagion_wait = std::max(0, p.contagion_wait - kCooldownPerTick);
         if (p.disease_ticks > 0 && --p.disease_ticks == 0) p.diseases.fill(0);
     }
     pass_on_diseases(w);

@@ -15,7 +15,9 @@ constexpr int kShapeCentre = 8;
 constexpr int kShapeMiddle = 4;  // added to the direction index for a piece inside an arm
 constexpr int kSwapDraws = 200;
 
-std::uint8_t timer_value(std::int32_t ticks) { return static_cast<std::uint8_t>(std::clamp(ticks, 1, 255)); }
+std::uint8_t timer_value(std::int32_t ticks) {
+    return static_cast<std::uint8_t>(std::clamp(ticks, 1, 255));
+}
 
 void put_flame(World& w, int i, int owner, int colour, int shape) {
     w.flame_timer[i] = timer_value(w.tuning.flame_ticks);
@@ -26,7 +28,8 @@ void put_flame(World& w, int i, int owner, int colour, int shape) {
 
 // Items too strong to hand out in the first seconds of a round.
 bool strong_item(int kind) {
-    return kind == static_cast<int>(PowerupKind::Punch) || kind == static_cast<int>(PowerupKind::Grab) ||
+    return kind == static_cast<int>(PowerupKind::Punch) ||
+           kind == static_cast<int>(PowerupKind::Grab) ||
            kind == static_cast<int>(PowerupKind::Disease3);
 }
 
@@ -49,7 +52,9 @@ void detonate_queued(World& w) {
     for (std::size_t i = 0; i < w.bombs.size(); ++i) {
         if (!w.bombs[i].active) continue;
         const std::int32_t id = w.bombs[i].id;
-        const auto last = std::find_if(taken.rbegin(), taken.rend(), [id](const DetonationRequest& r) { return r.bomb_id == id; });
+        const auto last =
+            std::find_if(taken.rbegin(), taken.rend(),
+                         [id](const DetonationRequest& r) { return r.bomb_id == id; });
         if (last == taken.rend()) continue;
         explode_bomb(w, i, last->skip <= 3 ? last->skip : -1);
     }
@@ -142,7 +147,8 @@ void late_item_swap(World& w, int column, int row) {
     const int i = cell_index(column, row);
     const std::uint8_t strong = w.hidden_items[i];
     if (!strong_item(strong)) return;
-    if (static_cast<std::int64_t>(w.tick_count) >= std::int64_t{w.tuning.late_item_seconds} * 20) return;
+    if (static_cast<std::int64_t>(w.tick_count) >= std::int64_t{w.tuning.late_item_seconds} * 20)
+        return;
 
     // First choice: trade places with a weaker item under another brick.
     for (int n = 0; n < kSwapDraws; ++n) {

@@ -65,7 +65,8 @@ bool player_tile_open(const World& w, int column, int row) {
 
 std::int32_t conveyor_push_speed(const Tuning& t) {
     const int level = std::clamp(t.conveyor_level - 1, 0, 2);
-    return t.conveyor_speeds[static_cast<std::size_t>(std::min(level, std::max(t.conveyor_speed, 0)))];
+    return t
+        .conveyor_speeds[static_cast<std::size_t>(std::min(level, std::max(t.conveyor_speed, 0)))];
 }
 
 std::int64_t disease_scaled(const PlayerState& p, std::int64_t value) {
@@ -84,7 +85,8 @@ void move_step(World& w, int seat, const MoveRequest& request) {
     std::int64_t add = 0;
     if (request.moving) add = disease_scaled(p, p.speed) * request.ms / 50;
     add += std::int64_t{request.push} * request.ms / 50;
-    p.move_budget = static_cast<std::int32_t>(std::clamp(p.move_budget + add, -kBudgetLimit, kBudgetLimit));
+    p.move_budget =
+        static_cast<std::int32_t>(std::clamp(p.move_budget + add, -kBudgetLimit, kBudgetLimit));
 
     while (p.move_budget > 0) {
         p.move_budget -= kPixel;
@@ -132,7 +134,8 @@ void move_step(World& w, int seat, const MoveRequest& request) {
     }
 }
 
-bool move_player(World& w, int seat, int direction, bool has_direction, int ms, StepCallback on_step) {
+bool move_player(World& w, int seat, int direction, bool has_direction, int ms,
+                 StepCallback on_step) {
     PlayerState& p = w.players[static_cast<std::size_t>(seat)];
     const int column = column_of(p.x);
     const int row = row_of(p.y);
@@ -154,8 +157,10 @@ bool move_player(World& w, int seat, int direction, bool has_direction, int ms, 
         const int d = direction & 3;
         request.facing = facing_of_direction(d);
         if (conveyor >= 0) {
-            if (d == conveyor) request.push = v;
-            else if (d == opposite_direction(conveyor)) request.push = -v;
+            if (d == conveyor)
+                request.push = v;
+            else if (d == opposite_direction(conveyor))
+                request.push = -v;
         }
         move_step(w, seat, request);
     } else {
@@ -194,7 +199,9 @@ void resolve_directions(const World& w, int seat, bool& up, bool& right, bool& d
 int control_delay(World& w, int seat, int direction) {
     PlayerState& p = w.players[static_cast<std::size_t>(seat)];
     if (p.computer) return direction;
-    const std::int32_t t = w.tuning.control_delay[static_cast<std::size_t>(std::clamp(w.tuning.stage, 0, kStages - 1))];
+    const std::int32_t t =
+        w.tuning
+            .control_delay[static_cast<std::size_t>(std::clamp(w.tuning.stage, 0, kStages - 1))];
     if (t < 1) return direction;
     std::copy_backward(p.dir_history.begin(), p.dir_history.end() - 1, p.dir_history.end());
     p.dir_history[0] = static_cast<std::int8_t>(direction < 0 ? -1 : direction);
@@ -234,7 +241,8 @@ void trampoline_tick(World& w, int seat) {
         const int r = row + oy;
         if (!in_board(c, r)) continue;
         const int i = cell_index(c, r);
-        if (w.tiles[i] != kTileEmpty || w.burn_timer[i] != 0 || resting_bomb_at(w, c, r) >= 0) continue;
+        if (w.tiles[i] != kTileEmpty || w.burn_timer[i] != 0 || resting_bomb_at(w, c, r) >= 0)
+            continue;
         p.x = centre_x(c);
         p.y = centre_y(r);
         break;

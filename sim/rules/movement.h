@@ -48,7 +48,8 @@ std::int64_t disease_scaled(const PlayerState& p, std::int64_t value);
 // The pixel loop of one sub-step.
 void move_step(World& w, int seat, const MoveRequest& request);
 // One sub-step with conveyors; true when the position changed.
-bool move_player(World& w, int seat, int direction, bool has_direction, int ms, StepCallback on_step);
+bool move_player(World& w, int seat, int direction, bool has_direction, int ms,
+                 StepCallback on_step);
 // With two or more directions pressed, releases those that lead into closed tiles
 // (unless all of them do).
 void resolve_directions(const World& w, int seat, bool& up, bool& right, bool& down, bool& left);

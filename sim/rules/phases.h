@@ -14,7 +14,8 @@ namespace zephon::sim {
 // ---- Phases of World::tick, in the order the tick runs them ----------------------------
 
 // One seat's movement sub-steps, buttons, footstep and per-tick player timers.
-void update_player(World& w, int seat, const SeatInput& input, const StepList& steps, AiContext& ai);
+void update_player(World& w, int seat, const SeatInput& input, const StepList& steps,
+                   AiContext& ai);
 // Moves every living rover once; drops the dead ones.
 void rovers_tick(World& w);
 // Sets off the bombs queued in `detonations` (the explosion phase).

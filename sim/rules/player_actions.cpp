@@ -2,8 +2,8 @@
 
 #include "sim/rules/player_actions.h"
 
-#include "sim/rules/bombs.h"
 #include "sim/directions.h"
+#include "sim/rules/bombs.h"
 #include "sim/rules/explosions.h"
 #include "sim/rules/phases.h"
 
@@ -33,9 +33,12 @@ void player_actions(World& w, int seat, bool suppress, const SeatInput& in) {
     if (b1 && !was1 && !p.has(DiseaseKind::NoBombs)) {
         const int under = resting_bomb_at(w, column_of(p.x), row_of(p.y));
         const bool own = under >= 0 && w.bombs[static_cast<std::size_t>(under)].owner == seat;
-        if (p.grab && own) grab_bomb(w, seat);
-        else if (p.spooge && !forced && own) line_bombs(w, seat);
-        else place_bomb(w, seat);
+        if (p.grab && own)
+            grab_bomb(w, seat);
+        else if (p.spooge && !forced && own)
+            line_bombs(w, seat);
+        else
+            place_bomb(w, seat);
     }
     p.button1_was = b1 ? 1 : 0;
     p.button2_was = b2 ? 1 : 0;
@@ -47,7 +50,8 @@ void place_bomb(World& w, int seat) {
     const int row = row_of(p.y);
     if (!in_board(column, row)) return;
     const int i = cell_index(column, row);
-    if (w.tiles[i] != kTileEmpty || w.burn_timer[i] != 0 || resting_bomb_at(w, column, row) >= 0) return;
+    if (w.tiles[i] != kTileEmpty || w.burn_timer[i] != 0 || resting_bomb_at(w, column, row) >= 0)
+        return;
     if (p.bombs_out >= p.bombs_max) return;
     if (w.specials[i] == kSpecialWarp) {
         // Nothing may lie on a warp; only a forced drop goes unannounced.
@@ -124,7 +128,9 @@ void punch_bomb(World& w, int seat) {
     const int column = column_of(p.x) + kDx[d];
     const int row = row_of(p.y) + kDy[d];
     const int index = resting_bomb_at(w, column, row);
-    if (index >= 0) start_flight(w, w.bombs[static_cast<std::size_t>(index)], p.facing, kThrowTiles, w.tuning.throw_arc);
+    if (index >= 0)
+        start_flight(w, w.bombs[static_cast<std::size_t>(index)], p.facing, kThrowTiles,
+                     w.tuning.throw_arc);
     w.emit(SimEventKind::BombPunched, seat, column, row, index >= 0 ? 1 : 0);
 }
 
@@ -140,7 +146,9 @@ void kick_bomb(World& w, int seat, int facing) {
     const int beyond_r = row + kDy[d];
     if (!in_board(beyond_c, beyond_r)) return;
     const int beyond = cell_index(beyond_c, beyond_r);
-    if (w.tiles[beyond] != kTileEmpty || w.burn_timer[beyond] != 0 || resting_bomb_at(w, beyond_c, beyond_r) >= 0) return;
+    if (w.tiles[beyond] != kTileEmpty || w.burn_timer[beyond] != 0 ||
+        resting_bomb_at(w, beyond_c, beyond_r) >= 0)
+        return;
 
     Bomb& b = w.bombs[static_cast<std::size_t>(index)];
     if (b.sliding) {

@@ -15,12 +15,15 @@ namespace {
 void record_sample(World& w, int seat, int step) {
     if (step < 0 || step >= kSubSteps) return;
     const PlayerState& p = w.players[static_cast<std::size_t>(seat)];
-    w.samples[static_cast<std::size_t>(seat)][static_cast<std::size_t>(step)] = MovementSample{p.x, p.y, p.facing};
+    w.samples[static_cast<std::size_t>(seat)][static_cast<std::size_t>(step)] =
+        MovementSample{p.x, p.y, p.facing};
 }
 
 void per_tick_effects(World& w, int seat) {
-    if (w.players[static_cast<std::size_t>(seat)].trampoline > 0) trampoline_tick(w, seat);
-    else if (w.players[static_cast<std::size_t>(seat)].warp > 0) warp_tick(w, seat);
+    if (w.players[static_cast<std::size_t>(seat)].trampoline > 0)
+        trampoline_tick(w, seat);
+    else if (w.players[static_cast<std::size_t>(seat)].warp > 0)
+        warp_tick(w, seat);
 }
 
 // One direction from the pressed ones; a later test overrides an earlier one, so left
@@ -36,7 +39,8 @@ int pressed_direction(const SeatInput& in) {
 
 // In the air (a trampoline jump or a warp running since the start of the tick) the
 // player neither moves nor records samples; the buttons may still throw a carried bomb.
-void airborne_update(World& w, int seat, const SeatInput& input, const StepList& steps, bool locked) {
+void airborne_update(World& w, int seat, const SeatInput& input, const StepList& steps,
+                     bool locked) {
     PlayerState& p = w.players[static_cast<std::size_t>(seat)];
     for (int i = 0; i < steps.count; ++i) {
         if (p.stun > 0) --p.stun;
@@ -53,7 +57,8 @@ void airborne_update(World& w, int seat, const SeatInput& input, const StepList&
 
 }  // namespace
 
-void update_player(World& w, int seat, const SeatInput& input, const StepList& steps, AiContext& ai) {
+void update_player(World& w, int seat, const SeatInput& input, const StepList& steps,
+                   AiContext& ai) {
     PlayerState& p = w.players[static_cast<std::size_t>(seat)];
     const bool locked = p.lock > 0;
     if (steps.world_tick && p.lock > 0) --p.lock;
@@ -113,7 +118,8 @@ void update_player(World& w, int seat, const SeatInput& input, const StepList& s
 
     if (loudness > 0) {
         const std::int64_t level = steps.count == kSubSteps ? loudness / 100 : loudness / 6;
-        w.emit(SimEventKind::Footstep, seat, column_of(p.x), row_of(p.y), static_cast<int>(std::clamp<std::int64_t>(level, 1, 127)));
+        w.emit(SimEventKind::Footstep, seat, column_of(p.x), row_of(p.y),
+               static_cast<int>(std::clamp<std::int64_t>(level, 1, 127)));
     }
     if (steps.world_tick) per_tick_effects(w, seat);
     if (locked) {

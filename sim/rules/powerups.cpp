@@ -6,9 +6,9 @@
 #include <array>
 #include <limits>
 
+#include "sim/rule_bounds.h"
 #include "sim/rules/phases.h"
 #include "sim/rules/powerups.h"
-#include "sim/rule_bounds.h"
 
 namespace zephon::sim {
 namespace {
@@ -17,7 +17,7 @@ struct PowerupEffect {
     std::int32_t PlayerState::*counter = nullptr;  // counted kinds
     std::uint8_t PlayerState::*flag = nullptr;     // flag kinds
     std::int32_t floor = 0;                        // lowest value a removal leaves a counter at
-    std::array<int, 2> excludes{-1, -1};           // kinds removed when this one is applied, in order
+    std::array<int, 2> excludes{-1, -1};  // kinds removed when this one is applied, in order
 };
 
 constexpr int kPunch = static_cast<int>(PowerupKind::Punch);
@@ -84,7 +84,8 @@ std::int32_t powerup_amount(const PlayerState& p, int kind) {
 }
 
 void recompute_speed(const Tuning& t, PlayerState& p) {
-    const std::int64_t speed = std::int64_t{t.base_speed} + std::int64_t{p.skates} * t.speed_per_skate -
+    const std::int64_t speed = std::int64_t{t.base_speed} +
+                               std::int64_t{p.skates} * t.speed_per_skate -
                                std::int64_t{p.handicap} * t.speed_per_handicap;
     p.speed = bound(speed, kSpeedLimit);
 }
@@ -140,7 +141,8 @@ void lose_random_powerup(World& w, int seat) {
     for (int attempt = 0; attempt < 200; ++attempt) {
         const int kind = static_cast<int>(w.draw() % 15);
         if (kind >= kPowerupKinds) continue;
-        if (powerup_amount(p, kind) <= w.tuning.start_amount[static_cast<std::size_t>(kind)]) continue;
+        if (powerup_amount(p, kind) <= w.tuning.start_amount[static_cast<std::size_t>(kind)])
+            continue;
         // Unlike giving a power-up back, knocking one loose leaves remote bombs remote.
         take_one(w.tuning, p, kind);
         scatter_item(w, kind);
@@ -160,7 +162,9 @@ void scatter_item(World& w, int kind) {
             if (w.tiles[i] == kTileEmpty && w.burn_timer[i] == 0) break;
         }
         const int i = cell_index(column, row);
-        if (resting_bomb_at(w, column, row) >= 0 || w.items[i] != kNone || living_player_at(w, column, row) >= 0) continue;
+        if (resting_bomb_at(w, column, row) >= 0 || w.items[i] != kNone ||
+            living_player_at(w, column, row) >= 0)
+            continue;
         w.items[i] = static_cast<std::uint8_t>(kind);
         return;
     }

@@ -14,8 +14,8 @@ constexpr int kRegrowDraws = 100;
 bool near_a_player(const World& w, int column, int row) {
     for (const PlayerState& p : w.players) {
         if (!p.living()) continue;
-        const std::int64_t distance =
-            std::llabs(std::int64_t{column_of(p.x)} - column) + std::llabs(std::int64_t{row_of(p.y)} - row);
+        const std::int64_t distance = std::llabs(std::int64_t{column_of(p.x)} - column) +
+                                      std::llabs(std::int64_t{row_of(p.y)} - row);
         if (distance <= w.tuning.regrow_distance) return true;
     }
     return false;
@@ -23,14 +23,15 @@ bool near_a_player(const World& w, int column, int row) {
 
 bool may_regrow(const World& w, int column, int row) {
     const int cell = cell_index(column, row);
-    return w.tiles[cell] == kTileEmpty && w.items[cell] == kNone && resting_bomb_at(w, column, row) < 0 &&
-           !near_a_player(w, column, row);
+    return w.tiles[cell] == kTileEmpty && w.items[cell] == kNone &&
+           resting_bomb_at(w, column, row) < 0 && !near_a_player(w, column, row);
 }
 
 }  // namespace
 
 void regrow_tick(World& w) {
-    const std::int32_t seconds = w.tuning.regrow_seconds[std::clamp(w.tuning.stage, 0, kStages - 1)];
+    const std::int32_t seconds =
+        w.tuning.regrow_seconds[std::clamp(w.tuning.stage, 0, kStages - 1)];
     if (seconds < 1) return;
     if (w.regrow_countdown >= 1) {
         --w.regrow_countdown;

@@ -33,7 +33,8 @@ bool on_tile_centre(const Rover& r) {
 }
 
 bool way_open(const World& w, const Rover& r) {
-    return rover_can_enter(w, r.kind, column_of(r.x) + kDx[r.direction & 3], row_of(r.y) + kDy[r.direction & 3]);
+    return rover_can_enter(w, r.kind, column_of(r.x) + kDx[r.direction & 3],
+                           row_of(r.y) + kDy[r.direction & 3]);
 }
 
 // The choice at a tile centre: usually straight on while the way is open, otherwise a
@@ -42,7 +43,8 @@ bool way_open(const World& w, const Rover& r) {
 void decide_at_centre(World& w, Rover& r) {
     const bool open = way_open(w, r);
     if (open && w.random_mod(w.tuning.rover_turn_chance) != 0) return;
-    r.direction = static_cast<std::uint8_t>((w.draw() & 1) != 0 ? (r.direction + 1) & 3 : (r.direction + 3) & 3);
+    r.direction = static_cast<std::uint8_t>((w.draw() & 1) != 0 ? (r.direction + 1) & 3
+                                                                : (r.direction + 3) & 3);
     if (!way_open(w, r)) r.move_budget = 0;
 }
 
@@ -69,7 +71,8 @@ void spawn_rovers(World& w, int kind, int count, int speed) {
             r.direction = 0;
             r.speed = speed;
             w.rovers.push_back(r);
-            w.emit(SimEventKind::RoverSpawned, static_cast<int>(w.rovers.size() - 1), column, row, kind);
+            w.emit(SimEventKind::RoverSpawned, static_cast<int>(w.rovers.size() - 1), column, row,
+                   kind);
             break;
         }
     }
@@ -97,7 +100,8 @@ void rover_kill_players(World& w, int column, int row, int index) {
 bool move_rover(World& w, Rover& r, int index) {
     const std::int64_t budget = std::int64_t{r.move_budget} + budget_per_tick(r.speed);
     r.move_budget = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(budget, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        std::clamp<std::int64_t>(budget, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
     while (r.move_budget > 0) {
         ++r.steps;
         r.move_budget -= kPixel;
@@ -115,7 +119,8 @@ bool move_rover(World& w, Rover& r, int index) {
         const int column = column_of(r.x), row = row_of(r.y);
         bool died = false;
         if (in_board(column, row) && w.flame_timer[cell_index(column, row)] > 0) {
-            w.emit(SimEventKind::RoverDied, index, column, row, w.flame_owner[cell_index(column, row)]);
+            w.emit(SimEventKind::RoverDied, index, column, row,
+                   w.flame_owner[cell_index(column, row)]);
             r.alive = 0;
             died = true;
         }

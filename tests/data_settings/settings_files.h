@@ -12,24 +12,25 @@
 namespace zephon::game {
 
 inline std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A named pipe: it exists, but reading it would wait for a writer forever.
 inline void make_fifo(const std::filesystem::path& path) { ::mkfifo(path.c_str(), 0644); }
 
 inline void make_read_only(const std::filesystem::path& path) {
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
 }
 
 // Whatever the test did to the folder, no temporary file of a rewrite is left in it.
 inline bool has_temp_files(const std::filesystem::path& folder) {
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() == ".tmp" && entry.is_regular_file()) return true;
-  }
-  return false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".tmp" && entry.is_regular_file()) return true;
+    }
+    return false;
 }
 
 }  // namespace zephon::game

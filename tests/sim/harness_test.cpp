@@ -37,11 +37,11 @@ TEST(BoardPicture, DrawsTilesSpecialsAndSeats) {
         std::uint8_t special;
         std::uint8_t direction;
     };
-    for (const Expected& e : {Expected{3, kSpecialArrow, 0}, Expected{4, kSpecialArrow, 1}, Expected{5, kSpecialArrow, 2},
-                              Expected{6, kSpecialArrow, 3}, Expected{7, kSpecialConveyor, 0},
-                              Expected{8, kSpecialConveyor, 1}, Expected{9, kSpecialConveyor, 2},
-                              Expected{10, kSpecialConveyor, 3}, Expected{11, kSpecialTrampoline, 0},
-                              Expected{12, kSpecialWarp, 0}}) {
+    for (const Expected& e : {Expected{3, kSpecialArrow, 0}, Expected{4, kSpecialArrow, 1},
+                              Expected{5, kSpecialArrow, 2}, Expected{6, kSpecialArrow, 3},
+                              Expected{7, kSpecialConveyor, 0}, Expected{8, kSpecialConveyor, 1},
+                              Expected{9, kSpecialConveyor, 2}, Expected{10, kSpecialConveyor, 3},
+                              Expected{11, kSpecialTrampoline, 0}, Expected{12, kSpecialWarp, 0}}) {
         SCOPED_TRACE(e.column);
         EXPECT_EQ(c.specials[cell_index(e.column, 0)], e.special);
         EXPECT_EQ(c.directions[cell_index(e.column, 0)], e.direction);
@@ -64,14 +64,16 @@ TEST(BoardPicture, DrawsTilesSpecialsAndSeats) {
 
 TEST(BoardPicture, RejectsMalformedPictures) {
     EXPECT_THROW(board_config({"..............."}), std::invalid_argument);
-    EXPECT_THROW(board_config({"...............", "...............", "...............", "...............",
-                               "...............", "...............", "...............", "...............",
-                               "...............", "...............", "......"}),
-                 std::invalid_argument);
-    EXPECT_THROW(board_config({"......?........", "...............", "...............", "...............",
-                               "...............", "...............", "...............", "...............",
-                               "...............", "...............", "..............."}),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        board_config({"...............", "...............", "...............", "...............",
+                      "...............", "...............", "...............", "...............",
+                      "...............", "...............", "......"}),
+        std::invalid_argument);
+    EXPECT_THROW(
+        board_config({"......?........", "...............", "...............", "...............",
+                      "...............", "...............", "...............", "...............",
+                      "...............", "...............", "..............."}),
+        std::invalid_argument);
 }
 
 TEST(InputScript, ExpandsStepsAndRepeatsPerSeat) {
@@ -112,10 +114,12 @@ TEST(Invariants, HoldOnAFreshWorldAndCatchBrokenBookkeeping) {
 }
 
 TEST(EventMatchers, MatchKindAndPlace) {
-    const std::vector<SimEvent> events{{SimEventKind::BombPlaced, 0, 3, 4, 0}, {SimEventKind::TimeUp, kNone, kNone, kNone, 0}};
+    const std::vector<SimEvent> events{{SimEventKind::BombPlaced, 0, 3, 4, 0},
+                                       {SimEventKind::TimeUp, kNone, kNone, kNone, 0}};
     EXPECT_THAT(events, ::testing::Contains(EventIs(SimEventKind::TimeUp)));
     EXPECT_THAT(events, ::testing::Contains(EventAt(SimEventKind::BombPlaced, 0, 3, 4)));
-    EXPECT_THAT(events, ::testing::Not(::testing::Contains(EventAt(SimEventKind::BombPlaced, 1, 3, 4))));
+    EXPECT_THAT(events,
+                ::testing::Not(::testing::Contains(EventAt(SimEventKind::BombPlaced, 1, 3, 4))));
     EXPECT_EQ(count_events(events, SimEventKind::TimeUp), 1u);
 }
 

@@ -102,14 +102,22 @@ TEST(WorldHash, IgnoresWhatDoesNotSteerTheFuture) {
     const World base = populated_world();
     const std::uint64_t h = base.hash();
     const std::vector<std::pair<std::string, std::function<void(World&)>>> ignored{
-        {"events", [](World& w) { w.events.push_back(SimEvent{SimEventKind::Hurry, kNone, kNone, kNone, 0}); }},
+        {"events",
+         [](World& w) {
+             w.events.push_back(SimEvent{SimEventKind::Hurry, kNone, kNone, kNone, 0});
+         }},
         {"sample", [](World& w) { w.samples[0][3].x += 100; }},
         {"rules copy", [](World& w) { w.tuning.fuse_ticks += 1; }},
         {"forbidden", [](World& w) { w.forbidden[4] = true; }},
         {"absent seat position", [](World& w) { w.players[7].x = 1234; }},
         {"absent seat powers", [](World& w) { w.players[7].bombs_max = 9; }},
         {"held bomb while not holding", [](World& w) { w.players[0].held_fuse = 77; }},
-        {"stale flight of a grounded bomb", [](World& w) { w.bombs[0].flight_left = 5; w.bombs[0].to_x = 99; w.bombs[0].arc = 3; }},
+        {"stale flight of a grounded bomb",
+         [](World& w) {
+             w.bombs[0].flight_left = 5;
+             w.bombs[0].to_x = 99;
+             w.bombs[0].arc = 3;
+         }},
         {"freeze above 16 bits", [](World& w) { w.freeze += 0x10000; }},
     };
     for (const auto& [name, change] : ignored) {

@@ -21,7 +21,8 @@ MatchConfig random_round(std::mt19937& gen) {
     MatchConfig c;
     for (int i = 0; i < kCells; ++i) {
         const int r = pick(0, 9);
-        c.tiles[i] = static_cast<std::uint8_t>(r < 4 ? kTileEmpty : (r < 8 ? kTileBrick : kTileSolid));
+        c.tiles[i] =
+            static_cast<std::uint8_t>(r < 4 ? kTileEmpty : (r < 8 ? kTileBrick : kTileSolid));
         if (pick(0, 12) == 0) {
             c.specials[i] = static_cast<std::uint8_t>(pick(0, 3));
             c.directions[i] = static_cast<std::uint8_t>(pick(0, 3));
@@ -62,7 +63,9 @@ std::vector<std::string> checked_invariants(const World& w) {
     std::vector<std::string> broken = test::broken_invariants(w);
     // An early strong item may be swapped into a brick that is already burning; it then
     // stays hidden in the cell once the brick is gone. The rules allow that.
-    std::erase_if(broken, [](const std::string& m) { return m.find("hidden item outside a brick") != std::string::npos; });
+    std::erase_if(broken, [](const std::string& m) {
+        return m.find("hidden item outside a brick") != std::string::npos;
+    });
     return broken;
 }
 
@@ -80,7 +83,8 @@ TEST(RandomRounds, KeepTheInvariantsAndReplayFromASnapshot) {
             if (t % 4 == 0) {
                 for (SeatInput& in : frame) {
                     const std::uint32_t r = gen();
-                    in = SeatInput{(r & 1) != 0, (r & 2) != 0, (r & 4) != 0, (r & 8) != 0, (r & 48) == 48, (r & 192) == 192};
+                    in = SeatInput{(r & 1) != 0, (r & 2) != 0,   (r & 4) != 0,
+                                   (r & 8) != 0, (r & 48) == 48, (r & 192) == 192};
                 }
             }
             frames[t] = frame;
@@ -97,12 +101,14 @@ TEST(RandomRounds, KeepTheInvariantsAndReplayFromASnapshot) {
         EXPECT_EQ(snapshot, w);
     }
     // The rounds must actually reach the rules, or the checks above prove little.
-    for (SimEventKind k : {SimEventKind::BombPlaced, SimEventKind::BombKicked, SimEventKind::Explosion,
-                           SimEventKind::PowerupPicked, SimEventKind::PlayerDied, SimEventKind::TimeUp, SimEventKind::Hurry,
-                           SimEventKind::WallClosed, SimEventKind::BombThrown, SimEventKind::HeadHit, SimEventKind::Infected,
-                           SimEventKind::WarpUsed, SimEventKind::RoverDied, SimEventKind::RoverKilledPlayer,
-                           SimEventKind::TileRegrew}) {
-        EXPECT_GT(seen[static_cast<std::size_t>(k)], 0) << "event kind " << static_cast<int>(k) << " never happened";
+    for (SimEventKind k :
+         {SimEventKind::BombPlaced, SimEventKind::BombKicked, SimEventKind::Explosion,
+          SimEventKind::PowerupPicked, SimEventKind::PlayerDied, SimEventKind::TimeUp,
+          SimEventKind::Hurry, SimEventKind::WallClosed, SimEventKind::BombThrown,
+          SimEventKind::HeadHit, SimEventKind::Infected, SimEventKind::WarpUsed,
+          SimEventKind::RoverDied, SimEventKind::RoverKilledPlayer, SimEventKind::TileRegrew}) {
+        EXPECT_GT(seen[static_cast<std::size_t>(k)], 0)
+            << "event kind " << static_cast<int>(k) << " never happened";
     }
 }
 

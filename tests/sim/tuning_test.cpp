@@ -15,13 +15,15 @@ namespace {
 
 std::vector<std::int32_t> ints_of(const Tuning& t) {
     std::vector<std::int32_t> v;
-    visit_tuning_fields(t, [&](std::int32_t x) { v.push_back(x); }, [](bool) {});
+    visit_tuning_fields(
+        t, [&](std::int32_t x) { v.push_back(x); }, [](bool) {});
     return v;
 }
 
 std::vector<bool> flags_of(const Tuning& t) {
     std::vector<bool> v;
-    visit_tuning_fields(t, [](std::int32_t) {}, [&](bool b) { v.push_back(b); });
+    visit_tuning_fields(
+        t, [](std::int32_t) {}, [&](bool b) { v.push_back(b); });
     return v;
 }
 
@@ -31,7 +33,8 @@ TEST(Tuning, DefaultsInRecordOrder) {
         {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},        // start amounts
         {8, 8, 0, 1, 4, 1, 1, 1, 1, 1, 1, 0, 0},        // caps
         {10, 10, 3, 4, 8, 2, 2, 1, -2, -4, 1, -4, -2},  // board counts
-        {100, 100, 100, 20, 20, 20, 100, 0, 0, 0, 0, 100, 0, 100, 0, 100, 100, 0, 0, 100, 100, 100, 0, 100, 100, 50, 0, 50, 0, 100},
+        {100, 100, 100, 20, 20,  20,  100, 0, 0,   0,   0,  100, 0,  100, 0,
+         100, 100, 0,   0,  100, 100, 100, 0, 100, 100, 50, 0,   50, 0,   100},
         {1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 1},  // stage enables
         {0},                                // stage
         {0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0},  // regrowth seconds
@@ -60,17 +63,19 @@ struct IdRange {
 };
 
 const std::vector<IdRange> kIdTable{
-    {10, 10, 130, 0},     {20, 20, 131, 0},     {27, 27, 11, 0},      {30, 30, 0, 0},       {41, 41, 1, 0},
-    {42, 42, 2, 0},       {46, 46, 12, 0},      {50, 62, 13, 0},      {90, 90, 3, 0},       {91, 91, 4, 0},
-    {95, 95, 8, 0},       {100, 100, 7, 0},     {101, 101, 9, 0},     {102, 102, 10, 0},    {120, 120, -1, 3},
-    {121, 121, -1, 0},    {123, 123, -1, 1},    {124, 124, -1, 2},    {125, 125, 152, 0},   {129, 129, 151, 0},
-    {130, 138, 142, 0},   {189, 189, 132, 0},   {190, 192, 133, 0},   {300, 300, 5, 0},     {301, 301, 6, 0},
-    {320, 320, 126, 0},   {321, 321, 127, 0},   {322, 322, 128, 0},   {323, 323, 129, 0},   {340, 350, 94, 0},
-    {400, 412, 39, 0},    {450, 460, 106, 0},   {550, 562, 26, 0},    {650, 650, 124, 0},   {651, 651, 123, 0},
-    {660, 660, 121, 0},   {661, 661, 122, 0},   {665, 665, 117, 0},   {667, 667, 125, 0},   {670, 670, 118, 0},
-    {671, 671, 119, 0},   {680, 680, 137, 0},   {695, 695, 105, 0},   {900, 900, 138, 0},   {910, 910, 139, 0},
-    {915, 915, 140, 0},   {920, 920, 141, 0},   {1150, 1160, 82, 0},  {1200, 1200, 153, 0}, {1300, 1300, 154, 0},
-    {1310, 1310, 155, 0}, {1320, 1320, 156, 0},
+    {10, 10, 130, 0},     {20, 20, 131, 0},     {27, 27, 11, 0},      {30, 30, 0, 0},
+    {41, 41, 1, 0},       {42, 42, 2, 0},       {46, 46, 12, 0},      {50, 62, 13, 0},
+    {90, 90, 3, 0},       {91, 91, 4, 0},       {95, 95, 8, 0},       {100, 100, 7, 0},
+    {101, 101, 9, 0},     {102, 102, 10, 0},    {120, 120, -1, 3},    {121, 121, -1, 0},
+    {123, 123, -1, 1},    {124, 124, -1, 2},    {125, 125, 152, 0},   {129, 129, 151, 0},
+    {130, 138, 142, 0},   {189, 189, 132, 0},   {190, 192, 133, 0},   {300, 300, 5, 0},
+    {301, 301, 6, 0},     {320, 320, 126, 0},   {321, 321, 127, 0},   {322, 322, 128, 0},
+    {323, 323, 129, 0},   {340, 350, 94, 0},    {400, 412, 39, 0},    {450, 460, 106, 0},
+    {550, 562, 26, 0},    {650, 650, 124, 0},   {651, 651, 123, 0},   {660, 660, 121, 0},
+    {661, 661, 122, 0},   {665, 665, 117, 0},   {667, 667, 125, 0},   {670, 670, 118, 0},
+    {671, 671, 119, 0},   {680, 680, 137, 0},   {695, 695, 105, 0},   {900, 900, 138, 0},
+    {910, 910, 139, 0},   {915, 915, 140, 0},   {920, 920, 141, 0},   {1150, 1160, 82, 0},
+    {1200, 1200, 153, 0}, {1300, 1300, 154, 0}, {1310, 1310, 155, 0}, {1320, 1320, 156, 0},
 };
 
 TEST(Tuning, EverySettingIdSetsExactlyItsField) {
@@ -88,8 +93,10 @@ TEST(Tuning, EverySettingIdSetsExactlyItsField) {
         for (const IdRange& r : kIdTable) {
             if (id < r.first || id > r.last) continue;
             want_accepted = true;
-            if (r.field >= 0) want_ints[static_cast<std::size_t>(r.field + id - r.first)] = kValue;
-            else want_flags[static_cast<std::size_t>(r.flag)] = true;
+            if (r.field >= 0)
+                want_ints[static_cast<std::size_t>(r.field + id - r.first)] = kValue;
+            else
+                want_flags[static_cast<std::size_t>(r.flag)] = true;
         }
         if (id >= 200 && id <= 249) {
             want_accepted = true;  // k 3 and 4 of each group are accepted and store nothing
@@ -116,10 +123,12 @@ TEST(Tuning, FlagSettingsFollowNonZero) {
 TEST(RuleBounds, LeaveRealRulesAloneAndTameExtremes) {
     EXPECT_EQ(bounded_tuning(Tuning{}), Tuning{});
 
-    for (std::int32_t extreme : {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+    for (std::int32_t extreme :
+         {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
         SCOPED_TRACE(extreme);
         Tuning wild;
-        visit_tuning_fields(wild, [&](std::int32_t& v) { v = extreme; }, [](bool&) {});
+        visit_tuning_fields(
+            wild, [&](std::int32_t& v) { v = extreme; }, [](bool&) {});
         const Tuning t = bounded_tuning(wild);
         for (std::int32_t v : ints_of(t)) {
             EXPECT_LE(v, kRuleValueLimit);

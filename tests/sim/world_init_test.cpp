@@ -127,17 +127,9 @@ TEST(WorldInit, ClearsTheStartCrossOfEachPlayerOnly) {
     World w;
     w.init(c);
     const char* expected[kRows] = {
-        ":::::::::::::::",
-        ":::::..::::::::",
-        ":::::.#::::::::",
-        ":::......::::::",
-        ":::::..::::::::",
-        ":::::..::::::::",
-        ":::::::::::::::",
-        ":::::::::::::::",
-        ":::::::::::::::",
-        ":::::::::::::::",
-        ":::::::::::::::",
+        ":::::::::::::::", ":::::..::::::::", ":::::.#::::::::", ":::......::::::",
+        ":::::..::::::::", ":::::..::::::::", ":::::::::::::::", ":::::::::::::::",
+        ":::::::::::::::", ":::::::::::::::", ":::::::::::::::",
     };
     for (int row = 0; row < kRows; ++row) {
         std::string got;
@@ -168,14 +160,17 @@ TEST(WorldInit, HidesBoardCountsUnderBricks) {
         MatchConfig c = brick_field();
         const int kind = P(PowerupKind::Kicker);
         c.tuning.board_count[static_cast<std::size_t>(kind)] = k.rules_count;
-        if (k.name == std::string("LowestInt")) c.board_powerups[static_cast<std::size_t>(kind)] = kBoardCountDefault;
-        else c.board_powerups[static_cast<std::size_t>(kind)] = k.config_count;
+        if (k.name == std::string("LowestInt"))
+            c.board_powerups[static_cast<std::size_t>(kind)] = kBoardCountDefault;
+        else
+            c.board_powerups[static_cast<std::size_t>(kind)] = k.config_count;
         World w;
         w.init(c);
         const int hidden = count_cells(w.hidden_items, static_cast<std::uint8_t>(kind));
         EXPECT_GE(hidden, k.min_hidden);
         EXPECT_LE(hidden, k.max_hidden);
-        EXPECT_EQ(count_cells(w.hidden_items, kNone), kCells - hidden) << "only the asked kind is hidden";
+        EXPECT_EQ(count_cells(w.hidden_items, kNone), kCells - hidden)
+            << "only the asked kind is hidden";
         for (int i = 0; i < kCells; ++i) {
             if (w.hidden_items[i] != kNone) {
                 EXPECT_EQ(w.tiles[i], kTileBrick);
@@ -269,7 +264,8 @@ TEST(WorldInit, SpawnsRoversAwayFromPlayersKindTwoFirst) {
         EXPECT_NE(w.tiles[cell_index(col, row)], kTileSolid);
         EXPECT_GT(col + row, 3) << "too close to seat 0";
         EXPECT_GT((14 - col) + (10 - row), 3) << "too close to seat 1";
-        EXPECT_EQ(w.events[i], (SimEvent{SimEventKind::RoverSpawned, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(col),
+        EXPECT_EQ(w.events[i], (SimEvent{SimEventKind::RoverSpawned, static_cast<std::uint8_t>(i),
+                                         static_cast<std::uint8_t>(col),
                                          static_cast<std::uint8_t>(row), r.kind}));
     }
 
@@ -348,7 +344,9 @@ MatchConfig random_config(std::mt19937& gen) {
         switch (small(0, 3)) {
         case 0: return any();
         case 1: return small(-3, 300);
-        case 2: return small(0, 1) ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+        case 2:
+            return small(0, 1) ? std::numeric_limits<std::int32_t>::max()
+                               : std::numeric_limits<std::int32_t>::min();
         default: return small(-100000, 100000);
         }
     };
@@ -367,7 +365,8 @@ MatchConfig random_config(std::mt19937& gen) {
         for (auto& f : c.start_powerups[s]) f = small(0, 1) != 0;
     }
     c.seed = gen();
-    visit_tuning_fields(c.tuning, [&](std::int32_t& v) { v = value(); }, [&](bool& b) { b = small(0, 1) != 0; });
+    visit_tuning_fields(
+        c.tuning, [&](std::int32_t& v) { v = value(); }, [&](bool& b) { b = small(0, 1) != 0; });
     for (auto& n : c.board_powerups) n = value();
     for (auto& f : c.forbidden) f = small(0, 1) != 0;
     c.rover1_count = value();
@@ -385,7 +384,8 @@ TEST(WorldInit, HostileConfigurationsBuildAndTick) {
         Simulation sim(c);
         InputFrame frame{};
         for (int t = 0; t < 60; ++t) {
-            for (SeatInput& in : frame) in = test::parse_keys(t % 7 == 0 ? "B" : (t % 3 ? "R+S" : "U"));
+            for (SeatInput& in : frame)
+                in = test::parse_keys(t % 7 == 0 ? "B" : (t % 3 ? "R+S" : "U"));
             sim.world.fixed_tick(frame);
             ASSERT_THAT(test::broken_invariants(sim.world), ::testing::IsEmpty()) << "tick " << t;
             sim.advance(frame, static_cast<int>(gen() % 120));
@@ -395,12 +395,14 @@ TEST(WorldInit, HostileConfigurationsBuildAndTick) {
 }
 
 TEST(WorldInit, EveryFieldAtItsExtremesBuildsAndTicks) {
-    for (std::int32_t extreme : {std::numeric_limits<std::int32_t>::min(), -1, 0, std::numeric_limits<std::int32_t>::max()}) {
+    for (std::int32_t extreme : {std::numeric_limits<std::int32_t>::min(), -1, 0,
+                                 std::numeric_limits<std::int32_t>::max()}) {
         SCOPED_TRACE(extreme);
         MatchConfig c = brick_field();
         c.starts.assign(10, StartTile{extreme, extreme});
         c.player_count = extreme;
-        visit_tuning_fields(c.tuning, [&](std::int32_t& v) { v = extreme; }, [](bool&) {});
+        visit_tuning_fields(
+            c.tuning, [&](std::int32_t& v) { v = extreme; }, [](bool&) {});
         c.board_powerups.fill(extreme);
         c.handicap.fill(extreme);
         c.rover1_count = c.rover2_count = extreme;

@@ -54,7 +54,8 @@ TEST(WorldTick, EmptyRoundCountsFreezeAndClockDownToOneTimeUp) {
         const std::size_t here = count_events(w.events, SimEventKind::TimeUp);
         if (here) {
             EXPECT_EQ(t, 3000);
-            EXPECT_THAT(w.events, Contains(test::EventExactly(SimEventKind::TimeUp, kNone, kNone, kNone, 0)));
+            EXPECT_THAT(w.events,
+                        Contains(test::EventExactly(SimEventKind::TimeUp, kNone, kNone, kNone, 0)));
         }
         time_ups += here;
     }
@@ -80,8 +81,13 @@ TEST(SimulationAdvance, NativeCadenceCatchesUpInWholeTicksAtMostFourPerCall) {
     };
     const Step steps[] = {
         {1000, 4, 0},  // a long frame is not caught up beyond four ticks
-        {30, 4, 30},  {30, 5, 10},  {0, 5, 11},  // 0 ms still moves players by 1 ms
-        {39, 6, 0},   {49, 6, 49},  {151, 10, 0}, {-7, 10, 1},
+        {30, 4, 30},
+        {30, 5, 10},
+        {0, 5, 11},  // 0 ms still moves players by 1 ms
+        {39, 6, 0},
+        {49, 6, 49},
+        {151, 10, 0},
+        {-7, 10, 1},
         {std::numeric_limits<int>::max(), 14, 0},
     };
     Simulation sim(test::open_two_seat_config());
@@ -233,15 +239,55 @@ constexpr bool D = false;
 INSTANTIATE_TEST_SUITE_P(
     Table, WinQueries,
     ::testing::Values(
-        WinCase{"TeamsTwoNoneTwoNone", {2, 0, 2, 0, X, X, X, X, X, X}, {A, A, A, A, D, D, D, D, D, D}, 3, -1, 4},
-        WinCase{"OneTeamLowerSeatWins", {X, 1, X, 1, X, X, X, X, X, X}, {D, A, D, A, D, D, D, D, D, D}, 1, 1, 2},
-        WinCase{"TeamZeroIsNoTeam", {0, 0, X, X, X, X, X, X, X, X}, {A, A, D, D, D, D, D, D, D, D}, 2, -1, 2},
-        WinCase{"SingleSurvivorOfTeamZero", {0, 0, 0, X, X, X, X, X, X, X}, {D, D, A, D, D, D, D, D, D, D}, 1, 2, 1},
+        WinCase{"TeamsTwoNoneTwoNone",
+                {2, 0, 2, 0, X, X, X, X, X, X},
+                {A, A, A, A, D, D, D, D, D, D},
+                3,
+                -1,
+                4},
+        WinCase{"OneTeamLowerSeatWins",
+                {X, 1, X, 1, X, X, X, X, X, X},
+                {D, A, D, A, D, D, D, D, D, D},
+                1,
+                1,
+                2},
+        WinCase{"TeamZeroIsNoTeam",
+                {0, 0, X, X, X, X, X, X, X, X},
+                {A, A, D, D, D, D, D, D, D, D},
+                2,
+                -1,
+                2},
+        WinCase{"SingleSurvivorOfTeamZero",
+                {0, 0, 0, X, X, X, X, X, X, X},
+                {D, D, A, D, D, D, D, D, D, D},
+                1,
+                2,
+                1},
         WinCase{"Nobody", {0, 1, X, X, X, X, X, X, X, X}, {D, D, D, D, D, D, D, D, D, D}, 0, -1, 0},
-        WinCase{"DeadTeammateDoesNotMatter", {1, 2, 1, X, X, X, X, X, X, X}, {A, D, A, D, D, D, D, D, D, D}, 1, 0, 2},
-        WinCase{"TwoTeamsAlive", {1, 2, 1, 2, X, X, X, X, X, X}, {A, A, A, D, D, D, D, D, D, D}, 2, -1, 3},
-        WinCase{"TeammateAndLoner", {X, X, X, X, 3, 3, 0, X, X, X}, {D, D, D, D, A, A, A, D, D, D}, 2, -1, 3},
-        WinCase{"AbsentSeatsNeverCount", {X, X, X, X, X, X, X, X, X, 4}, {A, A, A, A, A, A, A, A, A, A}, 1, 9, 1}),
+        WinCase{"DeadTeammateDoesNotMatter",
+                {1, 2, 1, X, X, X, X, X, X, X},
+                {A, D, A, D, D, D, D, D, D, D},
+                1,
+                0,
+                2},
+        WinCase{"TwoTeamsAlive",
+                {1, 2, 1, 2, X, X, X, X, X, X},
+                {A, A, A, D, D, D, D, D, D, D},
+                2,
+                -1,
+                3},
+        WinCase{"TeammateAndLoner",
+                {X, X, X, X, 3, 3, 0, X, X, X},
+                {D, D, D, D, A, A, A, D, D, D},
+                2,
+                -1,
+                3},
+        WinCase{"AbsentSeatsNeverCount",
+                {X, X, X, X, X, X, X, X, X, 4},
+                {A, A, A, A, A, A, A, A, A, A},
+                1,
+                9,
+                1}),
     [](const ::testing::TestParamInfo<WinCase>& info) { return info.param.name; });
 
 TEST(WorldCopy, AssignmentIsAFullIndependentSnapshot) {

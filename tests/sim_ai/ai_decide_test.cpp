@@ -36,7 +36,8 @@ AiWorld open_board() {
 }
 
 void wall_in(World& w, int column, int row) {
-    for (int d = 0; d < 4; ++d) cell(w.tiles, column + (d == 1) - (d == 3), row + (d == 2) - (d == 0)) = kTileBrick;
+    for (int d = 0; d < 4; ++d)
+        cell(w.tiles, column + (d == 1) - (d == 3), row + (d == 2) - (d == 0)) = kTileBrick;
 }
 
 // Adds a present, living player on a tile (seats beyond the picture's).
@@ -76,40 +77,64 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              wall_in(a.w, 7, 5);
              a.w.tuning.ai_brick_bomb_chance = 1;
          },
-         {any, any}, 2, -1, false, false},
+         {any, any},
+         2,
+         -1,
+         false,
+         false},
         {"trigger on safe ground: 1 in 10 sets off remote bombs",
          [](AiWorld& a) {
              wall_in(a.w, 7, 5);
              a.player(0).trigger = 1;
              a.player(0).button2_was = 1;
          },
-         {any, mod_is(10, 0), any}, 3, -1, false, true,
+         {any, mod_is(10, 0), any},
+         3,
+         -1,
+         false,
+         true,
          [](AiWorld& a) { EXPECT_EQ(a.player(0).button2_was, 1) << "holding is not a new press"; }},
         {"trigger on safe ground: 9 in 10 do not",
          [](AiWorld& a) {
              wall_in(a.w, 7, 5);
              a.player(0).trigger = 1;
          },
-         {any, mod_is_not(10, 0), any}, 3, -1, false, false},
+         {any, mod_is_not(10, 0), any},
+         3,
+         -1,
+         false,
+         false},
         {"punch declines 3 in 4",
          [](AiWorld& a) {
              wall_in(a.w, 7, 5);
              a.player(0).punch = 1;
              a.player(0).trigger = 1;
          },
-         {any, mod_is_not(4, 0), any}, 3, -1, false, false},
+         {any, mod_is_not(4, 0), any},
+         3,
+         -1,
+         false,
+         false},
         {"punch: 1 in 4 punches the bomb next to the player",
          [](AiWorld& a) {
              a.player(0).punch = 1;
              put_bomb(a.w, 7, 4, 1, 1, 40);
          },
-         {any, mod_is(4, 0), any}, 3, 0, false, true},
+         {any, mod_is(4, 0), any},
+         3,
+         0,
+         false,
+         true},
         {"punch: a draw with r & 3 of 2 declines too, even with a bomb in reach",
          [](AiWorld& a) {
              a.player(0).punch = 1;
              put_bomb(a.w, 7, 4, 1, 1, 40);
          },
-         {any, mod_is(4, 2), any, any}, 4, 1, false, false},
+         {any, mod_is(4, 2), any, any},
+         4,
+         1,
+         false,
+         false},
         {"grab: carrying a bomb lets go of button 1",
          [](AiWorld& a) {
              a.player(0).grab = 1;
@@ -117,29 +142,49 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.player(0).held_flame = 2;
              a.player(0).button1_was = 1;
          },
-         {any, any}, 2, -1, false, false,
+         {any, any},
+         2,
+         -1,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_EQ(a.player(0).button1_was, 0); }},
         {"grab: own bomb underfoot, an odd draw picks it up",
          [](AiWorld& a) {
              a.player(0).grab = 1;
              put_bomb(a.w, 7, 5, 0, 2, 40);
          },
-         {any, odd(), any}, 3, -1, true, false},
+         {any, odd(), any},
+         3,
+         -1,
+         true,
+         false},
         {"grab: an even draw leaves it and the escape follows",
          [](AiWorld& a) {
              a.player(0).grab = 1;
              put_bomb(a.w, 7, 5, 0, 2, 40);
          },
-         {any, even(), any, any}, 4, 0, false, false},
+         {any, even(), any, any},
+         4,
+         0,
+         false,
+         false},
         {"grab: someone else's bomb underfoot is left alone without a draw",
          [](AiWorld& a) {
              a.player(0).grab = 1;
              put_bomb(a.w, 7, 5, 1, 2, 40);
          },
-         {any, any, any}, 3, 0, false, false},
+         {any, any, any},
+         3,
+         0,
+         false,
+         false},
         {"escape: one search leads off the blast",
          [](AiWorld& a) { put_bomb(a.w, 7, 5, 1, 2, 40); },
-         {any, any, any}, 3, 0, false, false,
+         {any, any, any},
+         3,
+         0,
+         false,
+         false,
          [](AiWorld& a) {
              EXPECT_TRUE(a.memory(0).escape_active);
              EXPECT_EQ(a.memory(0).escape_row, 4);
@@ -152,7 +197,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).escape_col = 9;
              a.memory(0).escape_row = 5;
          },
-         {any, any, any}, 3, 1, false, false},
+         {any, any, any},
+         3,
+         1,
+         false,
+         false},
         {"escape: a held safe target that has come under a blast is dropped for a new search",
          [](AiWorld& a) {
              put_bomb(a.w, 7, 5, 1, 2, 40);  // (9, 5) is in the blast now
@@ -160,7 +209,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).escape_col = 9;
              a.memory(0).escape_row = 5;
          },
-         {any, odd(), any}, 3, 0, false, false,
+         {any, odd(), any},
+         3,
+         0,
+         false,
+         false,
          [](AiWorld& a) {
              EXPECT_TRUE(a.memory(0).escape_active);
              EXPECT_EQ(a.memory(0).escape_col, 8);
@@ -175,7 +228,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              }
              a.memory(0).escape_danger = 77;
          },
-         {any, any, any}, 3, -1, false, false,
+         {any, any, any},
+         3,
+         -1,
+         false,
+         false,
          [](AiWorld& a) {
              EXPECT_TRUE(a.memory(0).escape_active);
              EXPECT_EQ(a.memory(0).escape_col, 7);
@@ -188,40 +245,76 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              cell(a.w.flame_timer, 7, 4) = 3;
              a.memory(0).brick_bomb_mark = 9;
          },
-         {any, any, no50, no50, no25, any, any}, 7, -1, false, false,
+         {any, any, no50, no50, no25, any, any},
+         7,
+         -1,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_EQ(a.memory(0).brick_bomb_mark, 0); }},
         {"brick: the 1-in-5 chance drops a bomb",
          [](AiWorld& a) { cell(a.w.tiles, 7, 4) = kTileBrick; },
-         {any, mod_is(5, 0), any}, 3, -1, true, false,
+         {any, mod_is(5, 0), any},
+         3,
+         -1,
+         true,
+         false,
          [](AiWorld& a) { EXPECT_EQ(a.memory(0).brick_bomb_mark, 9); }},
         {"brick: the no-bombs disease leaves bricks alone without a draw",
          [](AiWorld& a) {
              cell(a.w.tiles, 7, 4) = kTileBrick;
              a.player(0).diseases[static_cast<int>(DiseaseKind::NoBombs)] = 1;
          },
-         {any, no50, no50, no25, any, any}, 6, -1, false, false},
+         {any, no50, no50, no25, any, any},
+         6,
+         -1,
+         false,
+         false},
         {"brick: with no brick next to the player its mark is cleared",
          [](AiWorld& a) { a.memory(0).brick_bomb_mark = 9; },
-         {any, no50, no50, no25, any}, 5, 0, false, false,
+         {any, no50, no50, no25, any},
+         5,
+         0,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_EQ(a.memory(0).brick_bomb_mark, 0); }},
         {"every rule declining leaves the directions clear",
          [](AiWorld& a) { cell(a.w.tiles, 7, 4) = kTileBrick; },
-         {any, mod_is_not(5, 0), no50, no50, no25, any, any}, 7, -1, false, false},
+         {any, mod_is_not(5, 0), no50, no50, no25, any, any},
+         7,
+         -1,
+         false,
+         false},
         {"opponent next to the player: 1 in 5 drops a bomb",
          [](AiWorld& a) { a.place(1, 8, 5); },
-         {any, mod_is(5, 0), any}, 3, -1, true, false},
+         {any, mod_is(5, 0), any},
+         3,
+         -1,
+         true,
+         false},
         {"opponent on the player's own tile: 1 in 5 drops a bomb",
          [](AiWorld& a) { a.place(1, 7, 5); },
-         {any, mod_is(5, 0), any}, 3, -1, true, false},
+         {any, mod_is(5, 0), any},
+         3,
+         -1,
+         true,
+         false},
         {"opponent next to the player: 4 in 5 do not",
          [](AiWorld& a) { a.place(1, 8, 5); },
-         {any, mod_is_not(5, 0), no50, no50, no25, any}, 6, 0, false, false},
+         {any, mod_is_not(5, 0), no50, no50, no25, any},
+         6,
+         0,
+         false,
+         false},
         {"near its start tile a player bombs nobody, without a draw",
          [](AiWorld& a) {
              a.place(0, 1, 1);
              a.place(1, 2, 1);
          },
-         {any, no50, no50, no25, any}, 5, 0, false, false},
+         {any, no50, no50, no25, any},
+         5,
+         0,
+         false,
+         false},
         {"a teammate first in the offset order stops the opponent rule",
          [](AiWorld& a) {
              a.player(0).team = 1;
@@ -229,10 +322,18 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.place(1, 6, 5);
              add_player(a, 2, 8, 5, true, 2);
          },
-         {any, no50, no50, no25, any}, 5, 0, false, false},
+         {any, no50, no50, no25, any},
+         5,
+         0,
+         false,
+         false},
         {"item: an idle search starts a pursuit",
          [](AiWorld& a) { cell(a.w.items, 7, 3) = 0; },
-         {any, mod_is(50, 0), any, any, even(), any}, 6, 0, false, false,
+         {any, mod_is(50, 0), any, any, even(), any},
+         6,
+         0,
+         false,
+         false,
          [](AiWorld& a) {
              EXPECT_TRUE(a.memory(0).item_active);
              EXPECT_EQ(a.memory(0).item_timer_ms, 6);
@@ -240,7 +341,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
          }},
         {"item: an odd draw next to the item ends the pursuit after this step",
          [](AiWorld& a) { cell(a.w.items, 7, 3) = 0; },
-         {any, mod_is(50, 0), any, any, odd(), any}, 6, 0, false, false,
+         {any, mod_is(50, 0), any, any, odd(), any},
+         6,
+         0,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_FALSE(a.memory(0).item_active); }},
         {"item: a held item is followed up to n + 3 steps away",
          [](AiWorld& a) {
@@ -249,7 +354,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).item_col = 14;
              a.memory(0).item_row = 5;
          },
-         {any, any, any}, 3, 1, false, false,
+         {any, any, any},
+         3,
+         1,
+         false,
+         false,
          [](AiWorld& a) {
              EXPECT_TRUE(a.memory(0).item_active);
              EXPECT_EQ(a.memory(0).item_dir, 1);
@@ -261,7 +370,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).item_col = 14;
              a.memory(0).item_row = 6;
          },
-         {any, any, no50, no25, any}, 5, 0, false, false,
+         {any, any, no50, no25, any},
+         5,
+         0,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_FALSE(a.memory(0).item_active); }},
         {"item: an item gone from its tile ends the pursuit without a search",
          [](AiWorld& a) {
@@ -269,7 +382,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).item_col = 7;
              a.memory(0).item_row = 1;
          },
-         {any, no50, no25, any}, 4, 0, false, false,
+         {any, no50, no25, any},
+         4,
+         0,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_FALSE(a.memory(0).item_active); }},
         {"item: a first step into a blast waits on the safe tile",
          [](AiWorld& a) {
@@ -279,7 +396,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).item_col = 7;
              a.memory(0).item_row = 2;
          },
-         {any, any, any}, 3, -1, false, false,
+         {any, any, any},
+         3,
+         -1,
+         false,
+         false,
          [](AiWorld& a) {
              EXPECT_TRUE(a.memory(0).item_active);
              EXPECT_EQ(a.memory(0).item_dir, 0);
@@ -292,7 +413,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).item_col = 7;
              a.memory(0).item_row = 1;
          },
-         {any, no50, no25, any}, 4, 0, false, false,
+         {any, no50, no25, any},
+         4,
+         0,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_FALSE(a.memory(0).item_active); }},
         {"chase past 500 ms goes on unless 1 in 50",
          [](AiWorld& a) {
@@ -301,7 +426,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).chase_target = 1;
              a.memory(0).chase_timer_ms = 494;  // reaches 500 in this decision
          },
-         {any, no50, no50, any, any}, 5, 2, false, false,
+         {any, no50, no50, any, any},
+         5,
+         2,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_TRUE(a.memory(0).chase_active); }},
         {"chase past 500 ms: a 1-in-50 draw ends it",
          [](AiWorld& a) {
@@ -310,7 +439,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).chase_target = 1;
              a.memory(0).chase_timer_ms = 494;  // reaches 500 in this decision
          },
-         {any, no50, mod_is(50, 0), no25, any}, 5, 0, false, false,
+         {any, no50, mod_is(50, 0), no25, any},
+         5,
+         0,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_FALSE(a.memory(0).chase_active); }},
         {"chase: next to the target an odd draw ends the chase after this step",
          [](AiWorld& a) {
@@ -318,7 +451,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).chase_active = true;
              a.memory(0).chase_target = 1;
          },
-         {any, no50, any, odd(), any}, 5, 0, false, false,
+         {any, no50, any, odd(), any},
+         5,
+         0,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_FALSE(a.memory(0).chase_active); }},
         {"chase: a dead target ends it without a draw",
          [](AiWorld& a) {
@@ -326,11 +463,19 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              a.memory(0).chase_active = true;
              a.memory(0).chase_target = 1;
          },
-         {any, no50, no25, any}, 4, 0, false, false,
+         {any, no50, no25, any},
+         4,
+         0,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_FALSE(a.memory(0).chase_active); }},
         {"chase: an idle start prefers people",
          [](AiWorld& a) { add_player(a, 2, 7, 9, false); },
-         {any, no50, mod_is(50, 0), mod_is(10, 1), any, any}, 6, 2, false, false,
+         {any, no50, mod_is(50, 0), mod_is(10, 1), any, any},
+         6,
+         2,
+         false,
+         false,
          [](AiWorld& a) {
              EXPECT_TRUE(a.memory(0).chase_active);
              EXPECT_EQ(a.memory(0).chase_target, 2);
@@ -342,19 +487,35 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
              add_player(a, 3, 3, 5, false, 1);
              add_player(a, 4, 7, 1, false, 2);
          },
-         {any, no50, mod_is(50, 0), mod_is(10, 3), any, any}, 6, 0, false, false,
+         {any, no50, mod_is(50, 0), mod_is(10, 3), any, any},
+         6,
+         0,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_EQ(a.memory(0).chase_target, 4); }},
         {"chase: with no person about, a second pass takes computer players",
          [](AiWorld& a) { a.place(1, 7, 9); },
-         {any, no50, mod_is(50, 0), any, any, any, any}, 7, 2, false, false,
+         {any, no50, mod_is(50, 0), any, any, any, any},
+         7,
+         2,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_EQ(a.memory(0).chase_target, 1); }},
         {"wander: 1 in 25 turns, left on an even draw",
          [](AiWorld&) {},
-         {any, no50, no50, mod_is(25, 0), even(), any}, 6, 3, false, false,
+         {any, no50, no50, mod_is(25, 0), even(), any},
+         6,
+         3,
+         false,
+         false,
          [](AiWorld& a) { EXPECT_EQ(a.memory(0).wander_dir, 3); }},
         {"wander: keeps its way while the tile ahead is safe",
          [](AiWorld& a) { a.memory(0).wander_dir = 1; },
-         {any, no50, no50, no25, any}, 5, 1, false, false},
+         {any, no50, no50, no25, any},
+         5,
+         1,
+         false,
+         false},
     };
     for (const DecisionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,7 +554,8 @@ TEST(AiDecide, OutOfBombsNeverBombs) {
     const Case cases[] = {
         {"brick next to the player", [](AiWorld& a) { cell(a.w.tiles, 7, 4) = kTileBrick; }},
         {"opponent next to the player", [](AiWorld& a) { a.place(1, 6, 5); }},
-        {"both", [](AiWorld& a) {
+        {"both",
+         [](AiWorld& a) {
              cell(a.w.tiles, 7, 6) = kTileBrick;
              a.place(1, 7, 4);
          }},

@@ -62,7 +62,8 @@ AiContext& AiWorld::fresh_context() {
     return ai;
 }
 
-Bomb& put_bomb(World& w, int column, int row, int owner, std::int32_t flame, std::int32_t countdown, std::int32_t fuse) {
+Bomb& put_bomb(World& w, int column, int row, int owner, std::int32_t flame, std::int32_t countdown,
+               std::int32_t fuse) {
     Bomb b;
     b.active = 1;
     b.id = w.next_bomb_id++;

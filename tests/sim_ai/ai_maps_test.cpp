@@ -85,23 +85,24 @@ TEST(AiMaps, BlastArmsStopAtBricksBombsAndAfterItems) {
         "...............",
         "..............1",
     });
-    put_bomb(a.w, 6, 5, 0, 4, 40);     // the bomb under test, flame 4
-    put_bomb(a.w, 9, 5, 1, 0, 40);     // a grounded bomb three tiles to the right
-    cell(a.w.items, 6, 7) = 0;         // an item two tiles down
-    cell(a.w.burn_timer, 3, 5) = 5;    // a burning tile three tiles to the left
+    put_bomb(a.w, 6, 5, 0, 4, 40);   // the bomb under test, flame 4
+    put_bomb(a.w, 9, 5, 1, 0, 40);   // a grounded bomb three tiles to the right
+    cell(a.w.items, 6, 7) = 0;       // an item two tiles down
+    cell(a.w.burn_timer, 3, 5) = 5;  // a burning tile three tiles to the left
     cell(a.w.tiles, 3, 5) = kTileEmpty;
     ai_build_maps(a.ai);
-    EXPECT_THAT(danger_picture(a.ai), ::testing::ElementsAre("...............",  //
-                                                             "...............",  //
-                                                             "...............",  // brick at (6, 2) stops the up arm
-                                                             "......1........",  //
-                                                             "......1........",  //
-                                                             "....111111.....",  // (3, 5) burns; (9, 5) is its own blast
-                                                             "......1........",  //
-                                                             "......1........",  // the item tile is raised, then stops
-                                                             "...............",  //
-                                                             "...............",  //
-                                                             "..............."));
+    EXPECT_THAT(danger_picture(a.ai),
+                ::testing::ElementsAre("...............",  //
+                                       "...............",  //
+                                       "...............",  // brick at (6, 2) stops the up arm
+                                       "......1........",  //
+                                       "......1........",  //
+                                       "....111111.....",  // (3, 5) burns; (9, 5) is its own blast
+                                       "......1........",  //
+                                       "......1........",  // the item tile is raised, then stops
+                                       "...............",  //
+                                       "...............",  //
+                                       "..............."));
     EXPECT_TRUE(ai_blocked_at(a.ai, 3, 5)) << "burning tiles cannot be walked";
     EXPECT_TRUE(ai_blocked_at(a.ai, 6, 2)) << "bricks cannot be walked";
 }
@@ -143,7 +144,8 @@ TEST(AiMaps, ClosingWallsAheadAreMarkedOnlyInTheHurry) {
     };
     // The walk pauses one step after the first entry (the previous step starts at (0, 0)),
     // so (1, 0) gets 230 rather than 240, and 15 steps reach (13, 0).
-    const std::vector<std::int32_t> fifteen = {250, 230, 220, 210, 200, 190, 180, 170, 160, 150, 140, 130, 120, 110, 0};
+    const std::vector<std::int32_t> fifteen = {250, 230, 220, 210, 200, 190, 180, 170,
+                                               160, 150, 140, 130, 120, 110, 0};
     const Case cases[] = {
         {"hurry off", false, 15, std::vector<std::int32_t>(15, 0)},
         {"no lookahead", true, 0, std::vector<std::int32_t>(15, 0)},
@@ -167,7 +169,8 @@ TEST(AiMaps, MapsAreBuiltOncePerTickValue) {
     ai_build_maps(a.ai);
     put_bomb(a.w, 7, 5, 0, 1, 40);
     ai_build_maps(a.ai);
-    EXPECT_EQ(ai_danger_at(a.ai, 7, 5), 0) << "a bomb placed during the tick is not in this tick's maps";
+    EXPECT_EQ(ai_danger_at(a.ai, 7, 5), 0)
+        << "a bomb placed during the tick is not in this tick's maps";
     EXPECT_FALSE(ai_blocked_at(a.ai, 7, 5));
     EXPECT_FALSE(ai_safe_tile(a.ai, 7, 5)) << "the tile tests still see it";
     cell(a.w.flame_timer, 3, 3) = 2;
@@ -191,7 +194,8 @@ TEST(AiMaps, TileTests) {
         {"brick", [](World& w) { cell(w.tiles, 5, 5) = kTileBrick; }, false, false},
         {"burning", [](World& w) { cell(w.burn_timer, 5, 5) = 1; }, false, false},
         {"grounded bomb", [](World& w) { put_bomb(w, 5, 5, 1, 0, 40); }, false, false},
-        {"flying bomb above", [](World& w) { put_bomb(w, 5, 5, 1, 0, 40).flying = 1; }, false, true},
+        {"flying bomb above", [](World& w) { put_bomb(w, 5, 5, 1, 0, 40).flying = 1; }, false,
+         true},
         {"flame", [](World& w) { cell(w.flame_timer, 5, 5) = 2; }, false, true},
         {"in a blast", [](World& w) { put_bomb(w, 5, 4, 1, 1, 40); }, false, true},
         {"warp", [](World& w) { cell(w.specials, 5, 5) = kSpecialWarp; }, true, false},

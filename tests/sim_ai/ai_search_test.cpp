@@ -41,11 +41,12 @@ TEST(AiPathFirstStep, DepthCountsLevelsPastTheSecondStep) {
     // From (1, 5) along the corridor: a target d tiles away is found at depth d - 2 (0 for
     // one or two), until d exceeds limit + 2.
     const Case cases[] = {
-        {2, 0, 1, 0}, {3, 0, 1, 0}, {4, 0, -1, 1}, {4, 1, 1, 1},
+        {2, 0, 1, 0}, {3, 0, 1, 0},  {4, 0, -1, 1},   {4, 1, 1, 1},
         {6, 3, 1, 3}, {7, 3, -1, 4}, {13, 20, 1, 10},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "target column " << c.target_column << ", limit " << c.limit);
+        SCOPED_TRACE(testing::Message()
+                     << "target column " << c.target_column << ", limit " << c.limit);
         AiWorld a = corridor();
         ai_build_maps(a.ai);
         const std::uint32_t before = a.w.rng;
@@ -71,9 +72,11 @@ TEST(AiPathFirstStep, EdgeCases) {
     ai_build_maps(a.ai);
     EXPECT_EQ(ai_path_first_step(a.ai, 5, 5, 1, 5, 20, depth), -1) << "walled off";
     EXPECT_GE(depth, 1);
-    EXPECT_EQ(ai_path_first_step(a.ai, 2, 5, 5, 5, 20, depth), -1) << "walled off right at the start";
+    EXPECT_EQ(ai_path_first_step(a.ai, 2, 5, 5, 5, 20, depth), -1)
+        << "walled off right at the start";
     EXPECT_EQ(depth, 1) << "a failed search reports at least depth 1";
-    EXPECT_EQ(ai_path_first_step(a.ai, 5, 5, 3, 5, 20, depth), -1) << "a blocked target is never reached";
+    EXPECT_EQ(ai_path_first_step(a.ai, 5, 5, 3, 5, 20, depth), -1)
+        << "a blocked target is never reached";
     EXPECT_EQ(ai_path_first_step(a.ai, 5, 5, 4, 5, 20, depth), 3) << "next to the start";
     EXPECT_EQ(depth, 0);
 }
@@ -242,7 +245,8 @@ TEST(AiFindItem, FindsTheNearestWalkableItem) {
     EXPECT_EQ(col, 9);
     EXPECT_EQ(row, 5);
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(ai_find_item(a.ai, 12, 5, 0, depth, col, row), -1) << "three steps is beyond a limit of 0";
+    EXPECT_EQ(ai_find_item(a.ai, 12, 5, 0, depth, col, row), -1)
+        << "three steps is beyond a limit of 0";
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(ai_find_item(a.ai, 12, 5, 1, depth, col, row), 3);
 }

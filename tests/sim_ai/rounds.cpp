@@ -43,7 +43,8 @@ std::vector<InputFrame> scripted_inputs(int count, std::uint32_t salt) {
         for (int s = 0; s < kSeats; ++s) {
             // Keep walking one way for a while, now and then turning, stopping or pressing
             // a button.
-            if ((next() & 7) == 0) heading[static_cast<std::size_t>(s)] = static_cast<int>(next() % 5) - 1;
+            if ((next() & 7) == 0)
+                heading[static_cast<std::size_t>(s)] = static_cast<int>(next() % 5) - 1;
             const int d = heading[static_cast<std::size_t>(s)];
             SeatInput& in = f[static_cast<std::size_t>(s)];
             in.up = d == 0;

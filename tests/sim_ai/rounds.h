@@ -37,6 +37,7 @@ using TickHook = std::function<void(World&, int)>;
 
 // Plays a round with empty inputs until one side is left (then 60 ticks more, as a
 // networked round does) or the clock has run out, at most `max_ticks` ticks.
-RoundResult play_round(const MatchConfig& config, const TickHook& before_tick = {}, int max_ticks = 4000);
+RoundResult play_round(const MatchConfig& config, const TickHook& before_tick = {},
+                       int max_ticks = 4000);
 
 }  // namespace zephon::sim::test

@@ -18,7 +18,8 @@ namespace {
 
 using Tamper = std::function<void(World&)>;
 
-std::vector<std::uint64_t> run_ahead(World& w, const std::vector<InputFrame>& frames, std::size_t from, int count) {
+std::vector<std::uint64_t> run_ahead(World& w, const std::vector<InputFrame>& frames,
+                                     std::size_t from, int count) {
     std::vector<std::uint64_t> hashes;
     for (int k = 0; k < count; ++k) {
         w.fixed_tick(frames[(from + static_cast<std::size_t>(k)) % frames.size()]);
@@ -31,20 +32,24 @@ std::vector<std::uint64_t> run_ahead(World& w, const std::vector<InputFrame>& fr
 // ahead (the depth a rollback session predicts), restored and run ahead again, and the two
 // hash sequences must agree; `tamper` (for the negative test) meddles with the World
 // right after the restore. Returns a description of the first disagreement.
-std::optional<std::string> replay_mismatch(const MatchConfig& config, const std::vector<InputFrame>& frames, int ticks,
+std::optional<std::string> replay_mismatch(const MatchConfig& config,
+                                           const std::vector<InputFrame>& frames, int ticks,
                                            const Tamper& tamper = {}) {
     World w;
     w.init(config);
     for (int t = 0; t < ticks; ++t) {
         const World snapshot = w;
         const int depth = 1 + t % 8;
-        const std::vector<std::uint64_t> first = run_ahead(w, frames, static_cast<std::size_t>(t), depth);
+        const std::vector<std::uint64_t> first =
+            run_ahead(w, frames, static_cast<std::size_t>(t), depth);
         w = snapshot;
         if (tamper) tamper(w);
-        const std::vector<std::uint64_t> again = run_ahead(w, frames, static_cast<std::size_t>(t), depth);
+        const std::vector<std::uint64_t> again =
+            run_ahead(w, frames, static_cast<std::size_t>(t), depth);
         for (int k = 0; k < depth; ++k) {
             if (first[static_cast<std::size_t>(k)] != again[static_cast<std::size_t>(k)]) {
-                return "replay from tick " + std::to_string(t) + " differs " + std::to_string(k + 1) + " ticks ahead";
+                return "replay from tick " + std::to_string(t) + " differs " +
+                       std::to_string(k + 1) + " ticks ahead";
             }
         }
         w = snapshot;
@@ -75,13 +80,15 @@ TEST(RollbackReplay, RestoringAndTakingOtherInputsEqualsAStraightRun) {
             const World snapshot = w;
             run_ahead(w, predicted, static_cast<std::size_t>(t), depth);
             w = snapshot;
-            const std::vector<std::uint64_t> corrected = run_ahead(w, actual, static_cast<std::size_t>(t), depth);
+            const std::vector<std::uint64_t> corrected =
+                run_ahead(w, actual, static_cast<std::size_t>(t), depth);
 
             // The same ticks played from scratch, with the actual inputs from tick t on.
             World straight;
             straight.init(config);
             for (int k = 0; k < t; ++k) straight.fixed_tick(predicted[static_cast<std::size_t>(k)]);
-            const std::vector<std::uint64_t> expected = run_ahead(straight, actual, static_cast<std::size_t>(t), depth);
+            const std::vector<std::uint64_t> expected =
+                run_ahead(straight, actual, static_cast<std::size_t>(t), depth);
             ASSERT_EQ(corrected, expected) << "tick " << t;
             EXPECT_TRUE(w == straight) << "tick " << t;
             w = snapshot;
@@ -98,7 +105,8 @@ TEST(RollbackReplay, DetectsAFieldChangedBehindItsBack) {
     const Case cases[] = {
         {"a computer player's never-written memory byte", [](World& w) { w.ai[3].reserved = 1; }},
         {"the random generator", [](World& w) { w.rng ^= 1u; }},
-        {"a power-up hidden under a brick", [](World& w) {
+        {"a power-up hidden under a brick",
+         [](World& w) {
              for (std::uint8_t& h : w.hidden_items) {
                  if (h != kNone) {
                      h = static_cast<std::uint8_t>((h + 1) % kPowerupKinds);

@@ -55,7 +55,8 @@ TEST(Infection, EachLastingDiseaseSetsItsFlagAndRestartsTheSharedTimer) {
         EXPECT_THAT(w.events, IsEmpty());
         infect_one(w, 0, kind, true);
         const PlayerState& p = w.players[0];
-        EXPECT_THAT(w.events, ElementsAre(EventExactly(SimEventKind::Infected, 0, kNone, kNone, kind)));
+        EXPECT_THAT(w.events,
+                    ElementsAre(EventExactly(SimEventKind::Infected, 0, kNone, kNone, kind)));
         EXPECT_TRUE(p.diseases[kind]);
         EXPECT_TRUE(p.diseases[kind == kSlow ? kFast : kSlow]);  // earlier diseases stay
         EXPECT_EQ(p.disease_ticks, 100 + kind);
@@ -115,8 +116,9 @@ TEST(Contagion, CatchesWithinThirtyPixelsAcrossAndTwentySixDown) {
         bool caught;
     };
     // Whole pixels of the difference count, so 30.99 pixels is still 30.
-    const Case cases[] = {{3000, 2600, true},  {3099, 2699, true}, {-3000, -2600, true}, {3100, 0, false},
-                          {0, 2700, false},    {-3100, 100, false}, {0, 0, true}};
+    const Case cases[] = {{3000, 2600, true}, {3099, 2699, true}, {-3000, -2600, true},
+                          {3100, 0, false},   {0, 2700, false},   {-3100, 100, false},
+                          {0, 0, true}};
     for (const Case c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
         World w = three_in_a_row();
@@ -240,14 +242,20 @@ TEST(DiseaseEffects, EachDiseaseChangesWhatItShould) {
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"slow walks a third", [&] { EXPECT_NEAR(play(kSlow, right, 3).moved * 3, walk.moved, 300); }},
-        {"fast walks half again", [&] { EXPECT_NEAR(play(kFast, right, 3).moved * 2, walk.moved * 3, 300); }},
-        {"no bombs", [&] { EXPECT_THAT(play(static_cast<int>(DiseaseKind::NoBombs), bomb, 1).bombs, IsEmpty()); }},
+        {"slow walks a third",
+         [&] { EXPECT_NEAR(play(kSlow, right, 3).moved * 3, walk.moved, 300); }},
+        {"fast walks half again",
+         [&] { EXPECT_NEAR(play(kFast, right, 3).moved * 2, walk.moved * 3, 300); }},
+        {"no bombs",
+         [&] {
+             EXPECT_THAT(play(static_cast<int>(DiseaseKind::NoBombs), bomb, 1).bombs, IsEmpty());
+         }},
         {"auto drop needs no button",
          [&] {
              const Outcome o = play(static_cast<int>(DiseaseKind::AutoDrop), nothing, 1);
              ASSERT_EQ(o.bombs.size(), 1u);
-             EXPECT_THAT(o.events, ::testing::Contains(EventExactly(SimEventKind::BombPlaced, 0, 7, 5, 1)));
+             EXPECT_THAT(o.events,
+                         ::testing::Contains(EventExactly(SimEventKind::BombPlaced, 0, 7, 5, 1)));
          }},
         {"fast auto drop walks fast and drops",
          [&] {
@@ -267,7 +275,10 @@ TEST(DiseaseEffects, EachDiseaseChangesWhatItShould) {
              ASSERT_EQ(o.bombs.size(), 1u);
              EXPECT_EQ(o.bombs[0].fuse, 13);
          }},
-        {"reverse turns a human around", [&] { EXPECT_EQ(play(static_cast<int>(DiseaseKind::Reverse), right, 3).moved, -walk.moved); }},
+        {"reverse turns a human around",
+         [&] {
+             EXPECT_EQ(play(static_cast<int>(DiseaseKind::Reverse), right, 3).moved, -walk.moved);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

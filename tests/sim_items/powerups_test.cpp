@@ -75,8 +75,9 @@ TEST(Pickup, CountedKindsStopAtTheirCapsAndFlagsStaySet) {
         w.players[0].remote_used = 3;
         for (int i = 0; i < c.pickups; ++i) {
             pick(w, c.kind);
-            EXPECT_THAT(w.events, ::testing::Contains(EventExactly(SimEventKind::PowerupPicked, 0, 2, 5,
-                                                                   static_cast<int>(c.kind))));
+            EXPECT_THAT(w.events,
+                        ::testing::Contains(EventExactly(SimEventKind::PowerupPicked, 0, 2, 5,
+                                                         static_cast<int>(c.kind))));
             w.events.clear();
         }
         EXPECT_EQ(c.field(w.players[0]), c.expected);
@@ -94,27 +95,42 @@ TEST(Pickup, ExclusiveAbilitiesPushTheOtherBackOntoTheBoard) {
         std::vector<PowerupKind> scattered;
     };
     const Case cases[] = {
-        {"punch drops a picked-up trigger", [](World& w) { w.players[0].trigger = 1; }, PowerupKind::Punch,
-         [](const PlayerState& p) { return p.punch && !p.trigger; }, {PowerupKind::Trigger}},
+        {"punch drops a picked-up trigger",
+         [](World& w) { w.players[0].trigger = 1; },
+         PowerupKind::Punch,
+         [](const PlayerState& p) { return p.punch && !p.trigger; },
+         {PowerupKind::Trigger}},
         {"punch keeps a start trigger",
          [](World& w) {
              w.tuning.start_amount[static_cast<int>(PowerupKind::Trigger)] = 1;
              w.players[0].trigger = 1;
          },
-         PowerupKind::Punch, [](const PlayerState& p) { return p.punch && p.trigger; }, {}},
-        {"grab drops spooge", [](World& w) { w.players[0].spooge = 1; }, PowerupKind::Grab,
-         [](const PlayerState& p) { return p.grab && !p.spooge; }, {PowerupKind::Spooge}},
-        {"spooge drops grab", [](World& w) { w.players[0].grab = 1; }, PowerupKind::Spooge,
-         [](const PlayerState& p) { return p.spooge && !p.grab; }, {PowerupKind::Grab}},
+         PowerupKind::Punch,
+         [](const PlayerState& p) { return p.punch && p.trigger; },
+         {}},
+        {"grab drops spooge",
+         [](World& w) { w.players[0].spooge = 1; },
+         PowerupKind::Grab,
+         [](const PlayerState& p) { return p.grab && !p.spooge; },
+         {PowerupKind::Spooge}},
+        {"spooge drops grab",
+         [](World& w) { w.players[0].grab = 1; },
+         PowerupKind::Spooge,
+         [](const PlayerState& p) { return p.spooge && !p.grab; },
+         {PowerupKind::Grab}},
         {"trigger drops punch and jelly",
          [](World& w) {
              w.players[0].punch = 1;
              w.players[0].jelly = 1;
          },
-         PowerupKind::Trigger, [](const PlayerState& p) { return p.trigger && !p.punch && !p.jelly; },
+         PowerupKind::Trigger,
+         [](const PlayerState& p) { return p.trigger && !p.punch && !p.jelly; },
          {PowerupKind::Punch, PowerupKind::Jelly}},
-        {"jelly drops trigger", [](World& w) { w.players[0].trigger = 1; }, PowerupKind::Jelly,
-         [](const PlayerState& p) { return p.jelly && !p.trigger; }, {PowerupKind::Trigger}},
+        {"jelly drops trigger",
+         [](World& w) { w.players[0].trigger = 1; },
+         PowerupKind::Jelly,
+         [](const PlayerState& p) { return p.jelly && !p.trigger; },
+         {PowerupKind::Trigger}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +187,8 @@ TEST(Pickup, TripleDiseaseReportsOnlyTheFirstInfection) {
     World probe = w;
     const int first = static_cast<int>(probe.draw() % kDiseaseKinds);
     pick(w, PowerupKind::Disease3);
-    EXPECT_THAT(w.events, ElementsAre(EventExactly(SimEventKind::Infected, 0, kNone, kNone, first)));
+    EXPECT_THAT(w.events,
+                ElementsAre(EventExactly(SimEventKind::Infected, 0, kNone, kNone, first)));
     EXPECT_EQ(w.rng, after_draws(probe.rng, 2));
 }
 

@@ -31,8 +31,10 @@ MatchConfig random_config(std::uint32_t seed) {
     c.player_count = 2 + static_cast<int>(g.next(5));
     for (int i = 0; i < kCells; ++i) {
         const int column = i % kColumns, row = i / kColumns;
-        if (column % 2 == 1 && row % 2 == 1) c.tiles[i] = kTileSolid;
-        else if (g.next(100) < 60) c.tiles[i] = kTileBrick;
+        if (column % 2 == 1 && row % 2 == 1)
+            c.tiles[i] = kTileSolid;
+        else if (g.next(100) < 60)
+            c.tiles[i] = kTileBrick;
         c.warp_cols[i] = static_cast<std::uint8_t>(column);
         c.warp_rows[i] = static_cast<std::uint8_t>(row);
     }
@@ -100,7 +102,8 @@ private:
 std::vector<std::string> broken_item_rules(const World& w) {
     std::vector<std::string> broken;
     for (int c = 0; c < kCells; ++c) {
-        if (w.items[c] != kNone && w.tiles[c] == kTileSolid) broken.push_back("item inside a wall at cell " + std::to_string(c));
+        if (w.items[c] != kNone && w.tiles[c] == kTileSolid)
+            broken.push_back("item inside a wall at cell " + std::to_string(c));
     }
     for (int s = 0; s < kSeats; ++s) {
         const PlayerState& p = w.players[s];
@@ -108,12 +111,14 @@ std::vector<std::string> broken_item_rules(const World& w) {
         const std::string seat = "seat " + std::to_string(s) + ": ";
         if (!p.alive) {
             for (int k = 0; k < kPowerupKinds; ++k) {
-                if (powerup_amount(p, k) > w.tuning.start_amount[k]) broken.push_back(seat + "dead but kept power-up " + std::to_string(k));
+                if (powerup_amount(p, k) > w.tuning.start_amount[k])
+                    broken.push_back(seat + "dead but kept power-up " + std::to_string(k));
             }
         }
         bool sick = false;
         for (std::uint8_t d : p.diseases) sick = sick || d != 0;
-        if (p.alive && sick && p.disease_ticks <= 0) broken.push_back(seat + "disease flags without a timer");
+        if (p.alive && sick && p.disease_ticks <= 0)
+            broken.push_back(seat + "disease flags without a timer");
         if (p.contagion_wait < 0) broken.push_back(seat + "negative contagion wait");
     }
     return broken;

@@ -53,7 +53,8 @@ TEST(Regrowth, EveryEightyOneTicksOnAnEmptyTileAwayFromThePlayers) {
         SCOPED_TRACE(i);
         EXPECT_EQ(grown[i].tick, 81 * i);  // the first attempt comes in the very first tick
         EXPECT_EQ(w.tiles[cell_index(grown[i].column, grown[i].row)], kTileBrick);
-        for (int seat : {0, 1}) EXPECT_GT(manhattan(w.players[seat], grown[i].column, grown[i].row), 4);
+        for (int seat : {0, 1})
+            EXPECT_GT(manhattan(w.players[seat], grown[i].column, grown[i].row), 4);
     }
 }
 

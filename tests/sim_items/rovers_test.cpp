@@ -65,11 +65,16 @@ TEST(RoverCanEnter, KindOneKeepsToEmptyTilesKindTwoAlsoPassesBricks) {
         bool kind1, kind2;
     };
     const Case cases[] = {
-        {"empty", 0, 1, true, true},          {"brick", 2, 1, false, true},
-        {"burning brick", 3, 1, false, true}, {"solid", 4, 1, false, false},
-        {"resting bomb", 5, 1, false, false}, {"bomb in flight", 6, 1, true, true},
-        {"flame", 7, 1, true, true},          {"left of the board", -1, 1, false, false},
-        {"right of the board", 15, 1, false, false}, {"below the board", 0, 11, false, false},
+        {"empty", 0, 1, true, true},
+        {"brick", 2, 1, false, true},
+        {"burning brick", 3, 1, false, true},
+        {"solid", 4, 1, false, false},
+        {"resting bomb", 5, 1, false, false},
+        {"bomb in flight", 6, 1, true, true},
+        {"flame", 7, 1, true, true},
+        {"left of the board", -1, 1, false, false},
+        {"right of the board", 15, 1, false, false},
+        {"below the board", 0, 11, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,7 +147,8 @@ TEST(RoverMovement, AFastRoverStaysInsideTheCorridors) {
         ASSERT_EQ(w.rovers.size(), 1u);
         const Rover& r = w.rovers[0];
         EXPECT_EQ(w.tiles[cell_index(column_of(r.x), row_of(r.y))], kTileEmpty);
-        EXPECT_TRUE(r.x % kTileW == kTileW / 2 || r.y % kTileH == kTileH / 2) << "off the corridor lines";
+        EXPECT_TRUE(r.x % kTileW == kTileW / 2 || r.y % kTileH == kTileH / 2)
+            << "off the corridor lines";
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "sim/rules/bombs.h"
 #include "sim/directions.h"
+#include "sim/rules/bombs.h"
 #include "sim/rules/player_actions.h"
 #include "tests/sim_movement/scenario.h"
 
@@ -29,7 +29,9 @@ World lane_world() {
     });
 }
 
-void face(World& w, int seat, int direction) { w.players[static_cast<std::size_t>(seat)].facing = facing_of_direction(direction); }
+void face(World& w, int seat, int direction) {
+    w.players[static_cast<std::size_t>(seat)].facing = facing_of_direction(direction);
+}
 
 TEST(PlaceBomb, RefusesOnWarpsFullCapacityAndTakenCells) {
     struct Case {
@@ -48,7 +50,8 @@ TEST(PlaceBomb, RefusesOnWarpsFullCapacityAndTakenCells) {
          },
          0, 0},
         {"CapacityReached", [](World& w) { w.players[0].bombs_max = 0; }, 0, 0},
-        {"NoBombsDisease", [](World& w) { w.players[0].diseases[static_cast<int>(DiseaseKind::NoBombs)] = 1; }, 0, 0},
+        {"NoBombsDisease",
+         [](World& w) { w.players[0].diseases[static_cast<int>(DiseaseKind::NoBombs)] = 1; }, 0, 0},
         {"BombAlreadyThere", [](World& w) { create_bomb(w, 1, 3, 5, 0); }, 1, 0},
     };
     for (const Case& c : cases) {
@@ -73,8 +76,17 @@ TEST(LineBombs, StopsBeforeObstaclesAndAtCapacity) {
         {"UpToTheCapacity", [](World&) {}, 4},
         {"Brick", [](World& w) { w.tiles[cell_index(7, 5)] = kTileBrick; }, 3},
         {"Bomb", [](World& w) { create_bomb(w, 1, 6, 5, 0); }, 2},
-        {"Item", [](World& w) { w.items[cell_index(5, 5)] = static_cast<std::uint8_t>(PowerupKind::Flame); }, 1},
-        {"Player", [](World& w) { w.players[1].x = centre_x(4); w.players[1].y = centre_y(5); }, 0},
+        {"Item",
+         [](World& w) {
+             w.items[cell_index(5, 5)] = static_cast<std::uint8_t>(PowerupKind::Flame);
+         },
+         1},
+        {"Player",
+         [](World& w) {
+             w.players[1].x = centre_x(4);
+             w.players[1].y = centre_y(5);
+         },
+         0},
         {"LowCapacity", [](World& w) { w.players[0].bombs_max = 2; }, 1},
     };
     for (const Case& c : cases) {
@@ -102,7 +114,8 @@ TEST(LineBombs, LineBombsGoOffOneTickApart) {
     ASSERT_EQ(w.bombs.size(), 4u);
     for (std::size_t i = 1; i < w.bombs.size(); ++i) {
         EXPECT_EQ(column_of(w.bombs[i].x), 3 + static_cast<int>(i));
-        EXPECT_EQ(w.bombs[i].countdown, 39 + static_cast<int>(i)) << "placed with one extra tick per place in the line";
+        EXPECT_EQ(w.bombs[i].countdown, 39 + static_cast<int>(i))
+            << "placed with one extra tick per place in the line";
     }
     // The bomb underfoot goes first; each goes one tick after the one before it.
     const Played p = play(w, InputScript().seat(0, "U*8 .*40"));
@@ -120,7 +133,9 @@ TEST(FirstButton, OnOwnBombGrabsLaysALineOrDoesNothing) {
         SimEventKind expected;
         std::size_t count;
     };
-    const Case cases[] = {{1, 0, SimEventKind::BombGrabbed, 1}, {0, 1, SimEventKind::BombPlaced, 1}, {0, 0, SimEventKind::BombPlaced, 0}};
+    const Case cases[] = {{1, 0, SimEventKind::BombGrabbed, 1},
+                          {0, 1, SimEventKind::BombPlaced, 1},
+                          {0, 0, SimEventKind::BombPlaced, 0}};
     for (const Case& c : cases) {
         World w = lane_world();
         w.players[0].grab = c.grab;
@@ -138,7 +153,8 @@ TEST(Grab, HoldKeepsTheBombReleaseThrowsItThreeTilesAhead) {
     face(w, 0, 1);
     // Place, release, grab; hold (locked for three ticks, then walking), release.
     const Played p = play(w, InputScript().seat(0, "B . B R+B*4 . .*60"));
-    EXPECT_THAT(p.events[2], ::testing::Contains(EventExactly(SimEventKind::BombGrabbed, 0, 3, 5, 0)));
+    EXPECT_THAT(p.events[2],
+                ::testing::Contains(EventExactly(SimEventKind::BombGrabbed, 0, 3, 5, 0)));
     ASSERT_EQ(p.first_tick_with(SimEventKind::BombThrown), 7);
     EXPECT_EQ(p.all_of(SimEventKind::BombThrown).size(), 1u);
     EXPECT_EQ(p.all_of(SimEventKind::BombGrabbed).size(), 1u);
@@ -155,12 +171,14 @@ TEST(Grab, HoldKeepsTheBombReleaseThrowsItThreeTilesAhead) {
     EXPECT_GT(replay.players[0].x, centre_x(3));
     step(replay, frames[7]);
     ASSERT_EQ(replay.bombs.size(), 1u);
-    EXPECT_EQ(replay.bombs[0].to_x, replay.players[0].x + 3 * kTileW) << "thrown from where the player stands";
+    EXPECT_EQ(replay.bombs[0].to_x, replay.players[0].x + 3 * kTileW)
+        << "thrown from where the player stands";
     EXPECT_EQ(replay.bombs[0].countdown, 40) << "the full fuse again";
 
     // Landing 9 ticks after the throw on (6, 5); the fuse counts from the landing tick.
     EXPECT_EQ(p.first_tick_with(SimEventKind::BombBounced), 7 + 8);
-    EXPECT_THAT(p.events[15], ::testing::Contains(EventExactly(SimEventKind::BombBounced, 255, 6, 5, 0)));
+    EXPECT_THAT(p.events[15],
+                ::testing::Contains(EventExactly(SimEventKind::BombBounced, 255, 6, 5, 0)));
     EXPECT_EQ(p.first_tick_with(SimEventKind::Explosion), 15 + 39);
     EXPECT_EQ(w.hash(), 0x5a18b1c980e24c5eull) << std::hex << w.hash();
 }
@@ -171,14 +189,17 @@ TEST(Punch, SendsTheBombInFrontFlyingAndReportsEveryPress) {
     face(w, 0, 1);
     w.players[1].bombs_max = 3;
     Played p = play(w, InputScript().seat(0, "S"));
-    EXPECT_THAT(p.all_of(SimEventKind::BombPunched), ::testing::ElementsAre(EventExactly(SimEventKind::BombPunched, 0, 4, 5, 0)));
+    EXPECT_THAT(p.all_of(SimEventKind::BombPunched),
+                ::testing::ElementsAre(EventExactly(SimEventKind::BombPunched, 0, 4, 5, 0)));
 
     create_bomb(w, 1, 4, 5, 0);
     p = play(w, InputScript().seat(0, ". S .*9"));
-    EXPECT_THAT(p.all_of(SimEventKind::BombPunched), ::testing::ElementsAre(EventExactly(SimEventKind::BombPunched, 0, 4, 5, 1)));
+    EXPECT_THAT(p.all_of(SimEventKind::BombPunched),
+                ::testing::ElementsAre(EventExactly(SimEventKind::BombPunched, 0, 4, 5, 1)));
     // Three tiles across take nine ticks, counting the tick of the punch.
     EXPECT_EQ(p.first_tick_with(SimEventKind::BombBounced), 1 + 8);
-    EXPECT_THAT(p.all_of(SimEventKind::BombBounced), ::testing::ElementsAre(EventExactly(SimEventKind::BombBounced, 255, 7, 5, 0)));
+    EXPECT_THAT(p.all_of(SimEventKind::BombBounced),
+                ::testing::ElementsAre(EventExactly(SimEventKind::BombBounced, 255, 7, 5, 0)));
     ASSERT_NE(bomb_at(w, 7, 5), nullptr);
     EXPECT_FALSE(bomb_at(w, 7, 5)->flying);
     EXPECT_EQ(w.hash(), 0xab4a2a40dffd4918ull) << std::hex << w.hash();
@@ -193,10 +214,12 @@ TEST(Kick, WalkingIntoABombAtTheCentreKicksItUntilTheWall) {
     const Played p = play(w, InputScript().seat(0, "R*6 .*20"));
     const int kicked = p.first_tick_with(SimEventKind::BombKicked);
     ASSERT_GE(kicked, 0);
-    EXPECT_THAT(p.all_of(SimEventKind::BombKicked), ::testing::ElementsAre(EventExactly(SimEventKind::BombKicked, 0, 5, 5, 0)));
+    EXPECT_THAT(p.all_of(SimEventKind::BombKicked),
+                ::testing::ElementsAre(EventExactly(SimEventKind::BombKicked, 0, 5, 5, 0)));
     // 1000 units a tick from (5, 5) to (8, 5): 12 ticks, stopped in the 13th.
     EXPECT_EQ(p.first_tick_with(SimEventKind::BombStopped), kicked + 12);
-    EXPECT_THAT(p.all_of(SimEventKind::BombStopped), ::testing::ElementsAre(EventExactly(SimEventKind::BombStopped, 255, 8, 5, 0)));
+    EXPECT_THAT(p.all_of(SimEventKind::BombStopped),
+                ::testing::ElementsAre(EventExactly(SimEventKind::BombStopped, 255, 8, 5, 0)));
     ASSERT_NE(bomb_at(w, 8, 5), nullptr);
     EXPECT_EQ(bomb_at(w, 8, 5)->x, centre_x(8));
     EXPECT_EQ(w.hash(), 0x2132e298143a6288ull) << std::hex << w.hash();
@@ -211,7 +234,8 @@ TEST(Kick, NeedsAnOpenTileBehindTheBomb) {
         {"Brick", [](World& w) { w.tiles[cell_index(6, 5)] = kTileBrick; }},
         {"BurningTile", [](World& w) { w.burn_timer[cell_index(6, 5)] = 200; }},
         {"Bomb", [](World& w) { create_bomb(w, 1, 6, 5, 0); }},
-        {"BoardEdge", [](World& w) {
+        {"BoardEdge",
+         [](World& w) {
              w.bombs.clear();
              w.players[1].bombs_out = 0;
              w.players[0].x = centre_x(12);
@@ -249,10 +273,12 @@ TEST(SecondButton, StopsPunchesAndTriggersInOnePress) {
     sliding.direction = facing_of_direction(1);
 
     const Played p = play(w, InputScript().seat(0, "S"));
-    EXPECT_THAT(p.events[0], ::testing::IsSupersetOf({EventExactly(SimEventKind::BombPunched, 0, 4, 5, 1),
-                                                      EventExactly(SimEventKind::Explosion, 0, 10, 8, 0),
-                                                      EventExactly(SimEventKind::BombStopped, 255, 8, 2, 0)}));
-    EXPECT_EQ(count_events(p.events[0], SimEventKind::Explosion), 1u) << "one remote bomb per press";
+    EXPECT_THAT(p.events[0],
+                ::testing::IsSupersetOf({EventExactly(SimEventKind::BombPunched, 0, 4, 5, 1),
+                                         EventExactly(SimEventKind::Explosion, 0, 10, 8, 0),
+                                         EventExactly(SimEventKind::BombStopped, 255, 8, 2, 0)}));
+    EXPECT_EQ(count_events(p.events[0], SimEventKind::Explosion), 1u)
+        << "one remote bomb per press";
 }
 
 TEST(SecondButton, HoldingTheFirstButtonPreventsThePunch) {
@@ -335,24 +361,26 @@ TEST(Duds, OnlyFromTheDudTickAndNeverForJelly) {
 }
 
 TEST(Duds, ADudWaitsItsDelayBeforeTheFuseCounts) {
-    World w = world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...0...........",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    }, [](MatchConfig& c) {
-        c.tuning.dud_min_seconds = 1;  // the window opens at tick 20
-        c.tuning.dud_range_seconds = 1;
-        c.tuning.dud_chance = 1;
-        c.tuning.dud_delay_ticks = 10;
-    });
+    World w = world_from(
+        {
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...0...........",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "..............1",
+        },
+        [](MatchConfig& c) {
+            c.tuning.dud_min_seconds = 1;  // the window opens at tick 20
+            c.tuning.dud_range_seconds = 1;
+            c.tuning.dud_chance = 1;
+            c.tuning.dud_delay_ticks = 10;
+        });
     ASSERT_EQ(w.next_dud_tick, 20u);
     w.players[0].bombs_max = 2;
     // A bomb at tick 0, another at tick 20 three tiles below, out of the first one's reach.

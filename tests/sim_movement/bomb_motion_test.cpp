@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "sim/rules/bombs.h"
 #include "sim/directions.h"
+#include "sim/rules/bombs.h"
 #include "tests/sim_movement/scenario.h"
 
 namespace zephon::sim::test {
@@ -50,15 +50,18 @@ TEST(Slide, PlainBombStopsBeforeTheWallJellyBouncesBackToTheKicker) {
         // 12 ticks to (8, 5), bounce; 16 back to (4, 5), bounce; 16 more to (8, 5).
         const Played p = idle(w, 47);
         if (!jelly) {
-            EXPECT_THAT(p.all_of(SimEventKind::BombStopped), ::testing::ElementsAre(EventExactly(SimEventKind::BombStopped, 255, 8, 5, 0)));
+            EXPECT_THAT(
+                p.all_of(SimEventKind::BombStopped),
+                ::testing::ElementsAre(EventExactly(SimEventKind::BombStopped, 255, 8, 5, 0)));
             EXPECT_FALSE(w.bombs[0].sliding);
             EXPECT_EQ(w.bombs[0].x, centre_x(8));
         } else {
             // Back from the wall, then off the player standing on (3, 5).
-            EXPECT_THAT(p.all_of(SimEventKind::JellyBounced),
-                        ::testing::ElementsAre(EventExactly(SimEventKind::JellyBounced, 255, 8, 5, 0),
-                                               EventExactly(SimEventKind::JellyBounced, 255, 4, 5, 0),
-                                               EventExactly(SimEventKind::JellyBounced, 255, 8, 5, 0)));
+            EXPECT_THAT(
+                p.all_of(SimEventKind::JellyBounced),
+                ::testing::ElementsAre(EventExactly(SimEventKind::JellyBounced, 255, 8, 5, 0),
+                                       EventExactly(SimEventKind::JellyBounced, 255, 4, 5, 0),
+                                       EventExactly(SimEventKind::JellyBounced, 255, 8, 5, 0)));
             EXPECT_TRUE(p.all_of(SimEventKind::BombStopped).empty());
         }
     }
@@ -70,7 +73,8 @@ TEST(Slide, TurnsOnAnArrowAtItsCentre) {
     w.directions[cell_index(6, 5)] = 0;  // up
     sliding_bomb(w, 4, 5, 1);
     const Played p = idle(w, 30);
-    EXPECT_THAT(p.all_of(SimEventKind::BombStopped), ::testing::ElementsAre(EventExactly(SimEventKind::BombStopped, 255, 6, 0, 0)));
+    EXPECT_THAT(p.all_of(SimEventKind::BombStopped),
+                ::testing::ElementsAre(EventExactly(SimEventKind::BombStopped, 255, 6, 0, 0)));
     EXPECT_EQ(w.bombs[0].x, centre_x(6));
     EXPECT_EQ(w.bombs[0].direction, facing_of_direction(0));
 }
@@ -82,9 +86,11 @@ TEST(Slide, RunsOverAVisibleItemAndBurnsIt) {
     sliding_bomb(w, 4, 5, 1);
     const Played p = idle(w, 20);
     EXPECT_THAT(p.all_of(SimEventKind::PowerupBurned),
-                ::testing::ElementsAre(EventExactly(SimEventKind::PowerupBurned, 255, 6, 5, static_cast<int>(PowerupKind::Skate))));
+                ::testing::ElementsAre(EventExactly(SimEventKind::PowerupBurned, 255, 6, 5,
+                                                    static_cast<int>(PowerupKind::Skate))));
     EXPECT_EQ(w.items[cell_index(6, 5)], kNone);
-    EXPECT_THAT(p.all_of(SimEventKind::BombStopped), ::testing::ElementsAre(EventExactly(SimEventKind::BombStopped, 255, 8, 5, 0)));
+    EXPECT_THAT(p.all_of(SimEventKind::BombStopped),
+                ::testing::ElementsAre(EventExactly(SimEventKind::BombStopped, 255, 8, 5, 0)));
 }
 
 TEST(Slide, EnteringAFlameStopsTheBombAndSetsItOffNextTick) {
@@ -94,7 +100,8 @@ TEST(Slide, EnteringAFlameStopsTheBombAndSetsItOffNextTick) {
     const Played p = idle(w, 6);
     const int stopped = p.first_tick_with(SimEventKind::BombStopped);
     ASSERT_GE(stopped, 0);
-    EXPECT_THAT(p.events[static_cast<std::size_t>(stopped)], ::testing::Contains(EventExactly(SimEventKind::BombStopped, 255, 6, 5, 0)));
+    EXPECT_THAT(p.events[static_cast<std::size_t>(stopped)],
+                ::testing::Contains(EventExactly(SimEventKind::BombStopped, 255, 6, 5, 0)));
     EXPECT_EQ(p.first_tick_with(SimEventKind::Explosion), stopped + 1);
 }
 
@@ -135,12 +142,15 @@ TEST_P(FlightDuration, LandsAfterItsTicks) {
     const int dr = kDy[GetParam().direction] * GetParam().tiles;
     const Played p = idle(w, GetParam().ticks);
     EXPECT_EQ(p.first_tick_with(SimEventKind::BombBounced), GetParam().ticks - 1);
-    EXPECT_THAT(p.all_of(SimEventKind::BombBounced), ::testing::ElementsAre(EventExactly(SimEventKind::BombBounced, 255, 7 + dc, 5 + dr, 0)));
+    EXPECT_THAT(
+        p.all_of(SimEventKind::BombBounced),
+        ::testing::ElementsAre(EventExactly(SimEventKind::BombBounced, 255, 7 + dc, 5 + dr, 0)));
     EXPECT_FALSE(w.bombs[0].flying);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlightDuration,
-                         ::testing::Values(FlightTime{1, 3, 9}, FlightTime{3, 3, 9}, FlightTime{0, 3, 8}, FlightTime{2, 3, 8},
+                         ::testing::Values(FlightTime{1, 3, 9}, FlightTime{3, 3, 9},
+                                           FlightTime{0, 3, 8}, FlightTime{2, 3, 8},
                                            FlightTime{1, 1, 3}, FlightTime{2, 1, 2}));
 
 TEST(Flight, MidFlightPositionsFollowTheStraightLine) {
@@ -167,14 +177,16 @@ TEST_P(FlightWrap, ComesDownOnTheOppositeSide) {
     create_bomb(w, 1, c.column, c.row, 0);
     start_flight(w, w.bombs[0], facing_of_direction(c.direction), 3, 65);
     const Played p = idle(w, 9);
-    EXPECT_THAT(p.all_of(SimEventKind::BombBounced), ::testing::ElementsAre(EventAt(SimEventKind::BombBounced, 255, c.land_column, c.land_row)));
+    EXPECT_THAT(
+        p.all_of(SimEventKind::BombBounced),
+        ::testing::ElementsAre(EventAt(SimEventKind::BombBounced, 255, c.land_column, c.land_row)));
     EXPECT_EQ(w.bombs[0].x, centre_x(c.land_column));
     EXPECT_EQ(w.bombs[0].y, centre_y(c.land_row));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlightWrap,
-                         ::testing::Values(WrapCase{13, 5, 1, 1, 5}, WrapCase{1, 4, 3, 13, 4}, WrapCase{6, 9, 2, 6, 1},
-                                           WrapCase{6, 1, 0, 6, 9}));
+                         ::testing::Values(WrapCase{13, 5, 1, 1, 5}, WrapCase{1, 4, 3, 13, 4},
+                                           WrapCase{6, 9, 2, 6, 1}, WrapCase{6, 1, 0, 6, 9}));
 
 TEST(Flight, BouncesOverTakenTilesUntilAFreeOne) {
     World w = lane_world();
@@ -186,12 +198,15 @@ TEST(Flight, BouncesOverTakenTilesUntilAFreeOne) {
     start_flight(w, w.bombs[0], facing_of_direction(3), 3, 65);
     const Played p = idle(w, 9 + 3 + 3 + 3);
     EXPECT_THAT(p.all_of(SimEventKind::BombBounced),
-                ::testing::ElementsAre(EventAt(SimEventKind::BombBounced, 255, 5, 5), EventAt(SimEventKind::BombBounced, 255, 4, 5),
-                                       EventAt(SimEventKind::BombBounced, 255, 3, 5), EventAt(SimEventKind::BombBounced, 255, 2, 5)));
+                ::testing::ElementsAre(EventAt(SimEventKind::BombBounced, 255, 5, 5),
+                                       EventAt(SimEventKind::BombBounced, 255, 4, 5),
+                                       EventAt(SimEventKind::BombBounced, 255, 3, 5),
+                                       EventAt(SimEventKind::BombBounced, 255, 2, 5)));
     EXPECT_EQ(p.first_tick_with(SimEventKind::BombBounced), 8);
     EXPECT_EQ(w.bombs[0].arc, 20) << "bounces use the bounce arc";
     EXPECT_FALSE(w.bombs[0].flying);
-    EXPECT_EQ(w.items[cell_index(3, 5)], static_cast<std::uint8_t>(PowerupKind::Bomb)) << "a flying bomb spares items";
+    EXPECT_EQ(w.items[cell_index(3, 5)], static_cast<std::uint8_t>(PowerupKind::Bomb))
+        << "a flying bomb spares items";
 }
 
 TEST(Flight, LandingOnAPlayerHitsTheHeadAndBouncesOn) {
@@ -200,11 +215,13 @@ TEST(Flight, LandingOnAPlayerHitsTheHeadAndBouncesOn) {
     create_bomb(w, 1, 6, 5, 0);
     start_flight(w, w.bombs[0], facing_of_direction(3), 3, 65);
     Played p = idle(w, 9);
-    EXPECT_THAT(p.events[8], ::testing::ElementsAre(EventExactly(SimEventKind::BombBounced, 255, 3, 5, 0),
-                                                    EventExactly(SimEventKind::HeadHit, 0, 3, 5, 0)));
+    EXPECT_THAT(p.events[8],
+                ::testing::ElementsAre(EventExactly(SimEventKind::BombBounced, 255, 3, 5, 0),
+                                       EventExactly(SimEventKind::HeadHit, 0, 3, 5, 0)));
     EXPECT_EQ(w.players[0].stun, 16);
     p = idle(w, 3);
-    EXPECT_THAT(p.all_of(SimEventKind::BombBounced), ::testing::ElementsAre(EventAt(SimEventKind::BombBounced, 255, 2, 5)));
+    EXPECT_THAT(p.all_of(SimEventKind::BombBounced),
+                ::testing::ElementsAre(EventAt(SimEventKind::BombBounced, 255, 2, 5)));
     EXPECT_FALSE(w.bombs[0].flying);
 }
 
@@ -215,7 +232,8 @@ TEST(Flight, WarpsAreNoLandingPlace) {
     start_flight(w, w.bombs[0], facing_of_direction(1), 3, 65);
     const Played p = idle(w, 9 + 3);
     EXPECT_THAT(p.all_of(SimEventKind::BombBounced),
-                ::testing::ElementsAre(EventAt(SimEventKind::BombBounced, 255, 8, 5), EventAt(SimEventKind::BombBounced, 255, 9, 5)));
+                ::testing::ElementsAre(EventAt(SimEventKind::BombBounced, 255, 8, 5),
+                                       EventAt(SimEventKind::BombBounced, 255, 9, 5)));
 }
 
 TEST(Flight, LandingInAFlameSetsTheBombOffNextTick) {

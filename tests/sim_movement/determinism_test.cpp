@@ -11,22 +11,26 @@ namespace zephon::sim::test {
 namespace {
 
 MatchConfig busy_config() {
-    MatchConfig c = board_config({
-        "0....:::::....1",
-        ".#.#.#:#:#.#.#.",
-        "..:::..T..:::..",
-        ".#.#.#.#.#.#.#.",
-        ":::...RRR...:::",
-        ".#.#.#.#.#.#.#.",
-        "..:::..W..:::..",
-        ".#.#.#.#.#.#.#.",
-        "::.....^.....::",
-        ".#.#.#.#.#.#.#.",
-        "2.....:::.....3",
-    }, PictureOptions{true, false});
+    MatchConfig c = board_config(
+        {
+            "0....:::::....1",
+            ".#.#.#:#:#.#.#.",
+            "..:::..T..:::..",
+            ".#.#.#.#.#.#.#.",
+            ":::...RRR...:::",
+            ".#.#.#.#.#.#.#.",
+            "..:::..W..:::..",
+            ".#.#.#.#.#.#.#.",
+            "::.....^.....::",
+            ".#.#.#.#.#.#.#.",
+            "2.....:::.....3",
+        },
+        PictureOptions{true, false});
     for (int seat = 0; seat < 4; ++seat) {
-        c.start_powerups[static_cast<std::size_t>(seat)][static_cast<int>(PowerupKind::Kicker)] = true;
-        c.start_powerups[static_cast<std::size_t>(seat)][static_cast<int>(PowerupKind::Bomb)] = true;
+        c.start_powerups[static_cast<std::size_t>(seat)][static_cast<int>(PowerupKind::Kicker)] =
+            true;
+        c.start_powerups[static_cast<std::size_t>(seat)][static_cast<int>(PowerupKind::Bomb)] =
+            true;
     }
     c.start_powerups[1][static_cast<int>(PowerupKind::Punch)] = true;
     c.start_powerups[2][static_cast<int>(PowerupKind::Grab)] = true;
@@ -44,7 +48,8 @@ std::vector<InputFrame> busy_frames() {
         .frames();
 }
 
-std::vector<std::uint64_t> hash_chain(World& w, const std::vector<InputFrame>& frames, std::size_t from) {
+std::vector<std::uint64_t> hash_chain(World& w, const std::vector<InputFrame>& frames,
+                                      std::size_t from) {
     std::vector<std::uint64_t> chain;
     for (std::size_t t = from; t < frames.size(); ++t) {
         w.fixed_tick(frames[t]);
@@ -75,7 +80,8 @@ TEST(Determinism, ReplayAndMidRoundCopyGiveTheSameHashChain) {
     World copy = original;
     const std::vector<std::uint64_t> copied = hash_chain(copy, frames, kSplit);
     EXPECT_EQ(copied, hash_chain(original, frames, kSplit));
-    EXPECT_EQ(copied, std::vector<std::uint64_t>(played.hashes.begin() + kSplit, played.hashes.end()));
+    EXPECT_EQ(copied,
+              std::vector<std::uint64_t>(played.hashes.begin() + kSplit, played.hashes.end()));
 
     // Pinned once the behaviour above was checked; any change to the rules shows here.
     EXPECT_EQ(first.hash(), 0xb4c776e8e4defa43ull) << std::hex << first.hash();

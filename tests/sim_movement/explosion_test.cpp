@@ -28,27 +28,31 @@ std::vector<std::string> flame_picture(const World& w) {
 }
 
 TEST(Explosion, WalkPlaceAndWalkAwayGivesTheFlameCrossAFuseLater) {
-    World w = world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...0...........",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    }, [](MatchConfig& c) { c.tuning.start_amount[static_cast<int>(PowerupKind::Flame)] = 3; });
+    World w = world_from(
+        {
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...0...........",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "..............1",
+        },
+        [](MatchConfig& c) { c.tuning.start_amount[static_cast<int>(PowerupKind::Flame)] = 3; });
 
     // Two steps right onto (4, 5), drop the bomb, then walk on out of reach.
     const Played p = play(w, InputScript().seat(0, "R*5 B R*25 .*15"));
     ASSERT_EQ(p.first_tick_with(SimEventKind::BombPlaced), 5);
-    EXPECT_THAT(p.all_of(SimEventKind::BombPlaced), ::testing::ElementsAre(EventExactly(SimEventKind::BombPlaced, 0, 4, 5, 0)));
+    EXPECT_THAT(p.all_of(SimEventKind::BombPlaced),
+                ::testing::ElementsAre(EventExactly(SimEventKind::BombPlaced, 0, 4, 5, 0)));
     // Placed in tick 5, the 40-tick fuse runs out in its own tick and 39 more.
     ASSERT_EQ(p.first_tick_with(SimEventKind::Explosion), 5 + 39);
-    EXPECT_THAT(p.events[44], ::testing::Contains(EventExactly(SimEventKind::Explosion, 0, 4, 5, 0)));
+    EXPECT_THAT(p.events[44],
+                ::testing::Contains(EventExactly(SimEventKind::Explosion, 0, 4, 5, 0)));
     EXPECT_EQ(w.players[0].alive, 1);
     EXPECT_EQ(w.players[0].bombs_out, 0);
     EXPECT_TRUE(w.bombs.empty());
@@ -102,8 +106,8 @@ struct ArmCase {
 constexpr int kObstacle = cell_index(3, 5);
 
 SimEvent ev(SimEventKind kind, int player, int col, int row, int data) {
-    return SimEvent{kind, static_cast<std::uint8_t>(player), static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row),
-                    static_cast<std::uint8_t>(data)};
+    return SimEvent{kind, static_cast<std::uint8_t>(player), static_cast<std::uint8_t>(col),
+                    static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(data)};
 }
 
 class ArmObstacle : public ::testing::TestWithParam<ArmCase> {};
@@ -154,11 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
                     w.tiles[kObstacle] = kTileBrick;
                     w.hidden_items[kObstacle] = static_cast<std::uint8_t>(PowerupKind::Skate);
                 },
-                {ev(SimEventKind::PowerupRevealed, 255, 3, 5, 4), ev(SimEventKind::BrickDestroyed, 255, 3, 5, 0)}, 1},
-        ArmCase{"BareBrick", [](World& w) { w.tiles[kObstacle] = kTileBrick; },
-                {ev(SimEventKind::BrickDestroyed, 255, 3, 5, 0)}, 1},
-        ArmCase{"Item", [](World& w) { w.items[kObstacle] = static_cast<std::uint8_t>(PowerupKind::Kicker); },
-                {ev(SimEventKind::PowerupBurned, 255, 3, 5, 3)}, 0},
+                {ev(SimEventKind::PowerupRevealed, 255, 3, 5, 4),
+                 ev(SimEventKind::BrickDestroyed, 255, 3, 5, 0)},
+                1},
+        ArmCase{"BareBrick",
+                [](World& w) { w.tiles[kObstacle] = kTileBrick; },
+                {ev(SimEventKind::BrickDestroyed, 255, 3, 5, 0)},
+                1},
+        ArmCase{
+            "Item",
+            [](World& w) { w.items[kObstacle] = static_cast<std::uint8_t>(PowerupKind::Kicker); },
+            {ev(SimEventKind::PowerupBurned, 255, 3, 5, 3)},
+            0},
         ArmCase{"SolidTile", [](World& w) { w.tiles[kObstacle] = kTileSolid; }, {}, 0},
         ArmCase{"OtherPlayersBomb", [](World& w) { create_bomb(w, 1, 3, 5, 0); }, {}, 0}),
     [](const ::testing::TestParamInfo<ArmCase>& info) { return std::string(info.param.name); });
@@ -224,10 +235,13 @@ TEST(Explosion, ChainSetsOffOneBombPerTickAndHandsThemToTheFirstOwner) {
     w.bombs[0].countdown = 3;
 
     const Played p = idle(w, 5);
-    EXPECT_THAT(p.events[2], ::testing::ElementsAre(EventExactly(SimEventKind::Explosion, 0, 3, 5, 0)));
+    EXPECT_THAT(p.events[2],
+                ::testing::ElementsAre(EventExactly(SimEventKind::Explosion, 0, 3, 5, 0)));
     EXPECT_EQ(w.players[0].bombs_out + w.players[1].bombs_out, 0);
-    EXPECT_THAT(p.events[3], ::testing::ElementsAre(EventExactly(SimEventKind::Explosion, 0, 5, 5, 0)));
-    EXPECT_THAT(p.events[4], ::testing::ElementsAre(EventExactly(SimEventKind::Explosion, 0, 7, 5, 0)));
+    EXPECT_THAT(p.events[3],
+                ::testing::ElementsAre(EventExactly(SimEventKind::Explosion, 0, 5, 5, 0)));
+    EXPECT_THAT(p.events[4],
+                ::testing::ElementsAre(EventExactly(SimEventKind::Explosion, 0, 7, 5, 0)));
     // The second bomb left out its arm back toward the first: (4, 5) still shows the
     // first explosion's arm, two ticks older than the second bomb's flames.
     EXPECT_EQ(w.flame_shape[cell_index(4, 5)], 5);
@@ -302,7 +316,8 @@ TEST(Explosion, StrongItemIsSwappedAwayOnlyEarlyInTheRound) {
         });
         w.tiles[kObstacle] = kTileBrick;
         for (int i = cell_index(0, 7); i < kCells; ++i) {
-            if (w.tiles[i] == kTileBrick) w.hidden_items[i] = static_cast<std::uint8_t>(PowerupKind::Flame);
+            if (w.tiles[i] == kTileBrick)
+                w.hidden_items[i] = static_cast<std::uint8_t>(PowerupKind::Flame);
         }
         w.hidden_items[kObstacle] = static_cast<std::uint8_t>(PowerupKind::Punch);
         w.tick_count = early ? 799 : 800;  // 40 s
@@ -310,7 +325,9 @@ TEST(Explosion, StrongItemIsSwappedAwayOnlyEarlyInTheRound) {
         explode_bomb(w, 0, -1);
 
         int punches_hidden = 0;
-        for (int i = 0; i < kCells; ++i) punches_hidden += w.hidden_items[i] == static_cast<std::uint8_t>(PowerupKind::Punch) ? 1 : 0;
+        for (int i = 0; i < kCells; ++i)
+            punches_hidden +=
+                w.hidden_items[i] == static_cast<std::uint8_t>(PowerupKind::Punch) ? 1 : 0;
         if (early) {
             EXPECT_EQ(w.items[kObstacle], static_cast<std::uint8_t>(PowerupKind::Flame));
             EXPECT_EQ(punches_hidden, 1) << "the punch now hides under another brick";

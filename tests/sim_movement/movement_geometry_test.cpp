@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         // advancing a pixel every step.
         GeometryCase{"CorridorNudge", {}, 0, 3, 1, 5, 5, 0},
         GeometryCase{"CorridorNudgeAfterThree", {}, 0, -3, 1, 3, 3, 0}),
-    [](const ::testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GeometryCase>& info) {
+        return std::string(info.param.name);
+    });
 
 struct CentreCase {
     const char* name;
@@ -117,7 +119,8 @@ TEST_P(CentreEffects, StartOnePixelBeforeTheCentre) {
     EXPECT_EQ(count_events(w.events, SimEventKind::WarpUsed), c.warps);
     EXPECT_EQ(count_events(w.events, SimEventKind::TrampolineBounce), c.jumps);
     if (c.warps > 0) {
-        EXPECT_THAT(w.events, ::testing::ElementsAre(EventExactly(SimEventKind::WarpUsed, 0, 2, 9, 0)));
+        EXPECT_THAT(w.events,
+                    ::testing::ElementsAre(EventExactly(SimEventKind::WarpUsed, 0, 2, 9, 0)));
         EXPECT_EQ(w.players[0].warp, 18);
     }
     if (c.jumps > 0) {
@@ -126,13 +129,14 @@ TEST_P(CentreEffects, StartOnePixelBeforeTheCentre) {
     EXPECT_EQ(w.players[0].x, centre_x(kC)) << "the step goes on onto the centre";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CentreEffects,
-                         ::testing::Values(CentreCase{"Warp", kSpecialWarp, 0, 0, 1, 0},
-                                           CentreCase{"WarpWhileWarping", kSpecialWarp, 5, 0, 0, 0},
-                                           CentreCase{"Trampoline", kSpecialTrampoline, 0, 0, 0, 1},
-                                           CentreCase{"TrampolineWhileJumping", kSpecialTrampoline, 0, 4, 0, 0},
-                                           CentreCase{"Arrow", kSpecialArrow, 0, 0, 0, 0}),
-                         [](const ::testing::TestParamInfo<CentreCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CentreEffects,
+    ::testing::Values(CentreCase{"Warp", kSpecialWarp, 0, 0, 1, 0},
+                      CentreCase{"WarpWhileWarping", kSpecialWarp, 5, 0, 0, 0},
+                      CentreCase{"Trampoline", kSpecialTrampoline, 0, 0, 0, 1},
+                      CentreCase{"TrampolineWhileJumping", kSpecialTrampoline, 0, 4, 0, 0},
+                      CentreCase{"Arrow", kSpecialArrow, 0, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<CentreCase>& info) { return std::string(info.param.name); });
 
 struct PressCase {
     const char* name;
@@ -198,7 +202,8 @@ TEST_P(ConveyorCarry, MovesBySpeedAndPush) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConveyorCarry,
-                         ::testing::Values(ConveyorCase{".", 35, 1},  // carried; still facing down as built
+                         ::testing::Values(ConveyorCase{".", 35,
+                                                        1},  // carried; still facing down as built
                                            ConveyorCase{"L", -57, 2}, ConveyorCase{"R", 127, 3}));
 
 struct DelayCase {
@@ -218,7 +223,8 @@ TEST_P(ControlDelay, ReturnsTheDirectionEnteredThatManySubStepsAgo) {
     expected[static_cast<std::size_t>(GetParam().lag)] = 2;
     EXPECT_EQ(out, expected);
     if (GetParam().delay_ms < 1) {
-        for (std::int8_t h : w.players[0].dir_history) EXPECT_EQ(h, -1) << "no delay: history untouched";
+        for (std::int8_t h : w.players[0].dir_history)
+            EXPECT_EQ(h, -1) << "no delay: history untouched";
     }
     // Computer players are never delayed.
     w.players[0].computer = 1;
@@ -226,9 +232,9 @@ TEST_P(ControlDelay, ReturnsTheDirectionEnteredThatManySubStepsAgo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlDelay,
-                         ::testing::Values(DelayCase{0, 0}, DelayCase{-5, 0}, DelayCase{1, 1}, DelayCase{50, 9},
-                                           DelayCase{100, 18}, DelayCase{161, 29}, DelayCase{250, 29},
-                                           DelayCase{100000, 29}));
+                         ::testing::Values(DelayCase{0, 0}, DelayCase{-5, 0}, DelayCase{1, 1},
+                                           DelayCase{50, 9}, DelayCase{100, 18}, DelayCase{161, 29},
+                                           DelayCase{250, 29}, DelayCase{100000, 29}));
 
 TEST(ControlDelayStage, ReadsTheDelayOfTheRoundsStage) {
     World w = open_world();

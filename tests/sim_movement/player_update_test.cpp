@@ -47,7 +47,8 @@ TEST_P(Footsteps, LoudnessFollowsTheDistanceWalked) {
         EXPECT_TRUE(steps.empty());
     } else {
         ASSERT_EQ(steps.size(), 1u);
-        EXPECT_EQ(steps[0], (SimEvent{SimEventKind::Footstep, 0, static_cast<std::uint8_t>(column_of(w.players[0].x)),
+        EXPECT_EQ(steps[0], (SimEvent{SimEventKind::Footstep, 0,
+                                      static_cast<std::uint8_t>(column_of(w.players[0].x)),
                                       static_cast<std::uint8_t>(row_of(w.players[0].y)),
                                       static_cast<std::uint8_t>(GetParam().loudness)}));
     }
@@ -58,10 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FootstepCase{"DefaultSpeed", nullptr, "R", 9},
         FootstepCase{"TwoSkates", [](World& w) { w.players[0].speed = 923 + 2 * 150; }, "R", 12},
-        FootstepCase{"AgainstAWall", [](World& w) { w.tiles[cell_index(8, 5)] = kTileSolid; }, "R", 9},
-        FootstepCase{"Slow", [](World& w) { w.players[0].diseases[static_cast<int>(DiseaseKind::Slow)] = 1; }, "R", 3},
+        FootstepCase{"AgainstAWall", [](World& w) { w.tiles[cell_index(8, 5)] = kTileSolid; }, "R",
+                     9},
+        FootstepCase{
+            "Slow",
+            [](World& w) { w.players[0].diseases[static_cast<int>(DiseaseKind::Slow)] = 1; }, "R",
+            3},
         FootstepCase{"StandingStill", nullptr, ".", 0}),
-    [](const ::testing::TestParamInfo<FootstepCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FootstepCase>& info) {
+        return std::string(info.param.name);
+    });
 
 struct PriorityCase {
     const char* keys;
@@ -81,9 +88,11 @@ TEST_P(PressedDirections, PickOneDirection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PressedDirections,
-                         ::testing::Values(PriorityCase{"U+R", false, 3}, PriorityCase{"R+D", false, 1},
-                                           PriorityCase{"U+D+L", false, 2}, PriorityCase{"U", false, 0},
-                                           PriorityCase{"R", true, 2}, PriorityCase{"U+R", true, 2}));
+                         ::testing::Values(PriorityCase{"U+R", false, 3},
+                                           PriorityCase{"R+D", false, 1},
+                                           PriorityCase{"U+D+L", false, 2},
+                                           PriorityCase{"U", false, 0}, PriorityCase{"R", true, 2},
+                                           PriorityCase{"U+R", true, 2}));
 
 TEST(PlayerUpdate, VariableStepFootstepIsScaledForOneSubStep) {
     MatchConfig config = board_config({
@@ -104,16 +113,20 @@ TEST(PlayerUpdate, VariableStepFootstepIsScaledForOneSubStep) {
     input[0].right = true;
     sim.advance(input, 6);
     // 6 * 923 / 50 = 110, divided by 6 for a list that is not the nine sub-steps.
-    EXPECT_THAT(sim.world.events, ::testing::Contains(EventExactly(SimEventKind::Footstep, 0, 7, 5, 18)));
+    EXPECT_THAT(sim.world.events,
+                ::testing::Contains(EventExactly(SimEventKind::Footstep, 0, 7, 5, 18)));
     sim.advance(input, 50);
-    EXPECT_THAT(sim.world.events, ::testing::Contains(EventExactly(SimEventKind::Footstep, 0, 7, 5, 127))) << "clamped";
+    EXPECT_THAT(sim.world.events,
+                ::testing::Contains(EventExactly(SimEventKind::Footstep, 0, 7, 5, 127)))
+        << "clamped";
 }
 
 TEST(PlayerUpdate, SamplesFollowEachSubStep) {
     World w = open_world();
     const std::int32_t x0 = w.players[0].x;
     play(w, InputScript().seat(0, "R"));
-    for (int i = 1; i < kSubSteps; ++i) EXPECT_GT(w.samples[0][i].x, w.samples[0][i - 1].x) << "sub-step " << i;
+    for (int i = 1; i < kSubSteps; ++i)
+        EXPECT_GT(w.samples[0][i].x, w.samples[0][i - 1].x) << "sub-step " << i;
     EXPECT_GT(w.samples[0][0].x, x0);
     EXPECT_EQ(w.samples[0][8].x, w.players[0].x);
     EXPECT_EQ(w.samples[0][8].facing, 3);
@@ -143,7 +156,8 @@ TEST(PlayerUpdate, StunHoldsMovementForItsSubStepsButNotAutoDrop) {
     const std::int32_t x0 = w.players[0].x;
     Played p = play(w, InputScript().seat(0, "R"));
     EXPECT_EQ(w.players[0].x, x0) << "stunned for all nine sub-steps";
-    EXPECT_THAT(p.all_of(SimEventKind::BombPlaced), ::testing::ElementsAre(EventExactly(SimEventKind::BombPlaced, 0, 7, 5, 1)));
+    EXPECT_THAT(p.all_of(SimEventKind::BombPlaced),
+                ::testing::ElementsAre(EventExactly(SimEventKind::BombPlaced, 0, 7, 5, 1)));
     p = play(w, InputScript().seat(0, "R"));
     // Seven more stunned sub-steps, then two of walking.
     EXPECT_EQ(w.samples[0][6].x, x0);
@@ -163,7 +177,8 @@ TEST(PlayerUpdate, StunnedPlayerThrowsTheCarriedBombAtOnce) {
     p0.facing = facing_of_direction(1);
     p0.stun = 16;
     const Played p = play(w, InputScript().seat(0, "B"));
-    EXPECT_THAT(p.events[0], ::testing::Contains(EventExactly(SimEventKind::BombThrown, 0, 7, 5, 0)));
+    EXPECT_THAT(p.events[0],
+                ::testing::Contains(EventExactly(SimEventKind::BombThrown, 0, 7, 5, 0)));
     ASSERT_EQ(w.bombs.size(), 1u);
     EXPECT_TRUE(w.bombs[0].flying);
     EXPECT_EQ(w.bombs[0].to_x, centre_x(10));
@@ -201,7 +216,8 @@ TEST(PlayerUpdate, WarpMovesThePlayerAtTheEndOfTheNinthTick) {
     const Played p = play(w, InputScript().seat(0, "R*30"));
     const int entry = p.first_tick_with(SimEventKind::WarpUsed);
     ASSERT_GE(entry, 0);
-    EXPECT_THAT(p.all_of(SimEventKind::WarpUsed), ::testing::ElementsAre(EventExactly(SimEventKind::WarpUsed, 0, 11, 2, 0)));
+    EXPECT_THAT(p.all_of(SimEventKind::WarpUsed),
+                ::testing::ElementsAre(EventExactly(SimEventKind::WarpUsed, 0, 11, 2, 0)));
 
     // Replay up to the interesting ticks to look at the positions.
     const std::vector<InputFrame> frames = InputScript().seat(0, "R*30").frames();
@@ -237,7 +253,8 @@ TEST(PlayerUpdate, TrampolineJumpLandsMidwayAndLastsTwentyNineTicks) {
         step(w, frames[static_cast<std::size_t>(t)]);
         if (count_events(w.events, SimEventKind::TrampolineBounce) > 0) {
             entry = t;
-            EXPECT_THAT(w.events, ::testing::Contains(EventExactly(SimEventKind::TrampolineBounce, 0, 5, 5, 0)));
+            EXPECT_THAT(w.events, ::testing::Contains(
+                                      EventExactly(SimEventKind::TrampolineBounce, 0, 5, 5, 0)));
         }
     }
     ASSERT_GE(entry, 0);

@@ -14,12 +14,14 @@ int Played::first_tick_with(SimEventKind kind) const {
 std::vector<SimEvent> Played::all_of(SimEventKind kind) const {
     std::vector<SimEvent> out;
     for (const auto& tick : events) {
-        std::copy_if(tick.begin(), tick.end(), std::back_inserter(out), [kind](const SimEvent& e) { return e.kind == kind; });
+        std::copy_if(tick.begin(), tick.end(), std::back_inserter(out),
+                     [kind](const SimEvent& e) { return e.kind == kind; });
     }
     return out;
 }
 
-World world_from(std::initializer_list<std::string_view> rows, const std::function<void(MatchConfig&)>& adjust) {
+World world_from(std::initializer_list<std::string_view> rows,
+                 const std::function<void(MatchConfig&)>& adjust) {
     MatchConfig config = board_config(rows);
     if (adjust) adjust(config);
     World w;
@@ -47,7 +49,9 @@ void step(World& w, const InputFrame& frame) {
 
 Played play(World& w, const InputScript& script) { return play(w, script.frames()); }
 
-Played idle(World& w, int ticks) { return play(w, std::vector<InputFrame>(static_cast<std::size_t>(ticks))); }
+Played idle(World& w, int ticks) {
+    return play(w, std::vector<InputFrame>(static_cast<std::size_t>(ticks)));
+}
 
 const Bomb* bomb_at(const World& w, int column, int row) {
     for (const Bomb& b : w.bombs) {

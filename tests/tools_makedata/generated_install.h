@@ -7,8 +7,8 @@
 namespace zephon::tools::testing {
 
 struct GeneratedInstall {
-  std::filesystem::path root;
-  std::vector<std::string> files;  // relative paths the generator reports
+    std::filesystem::path root;
+    std::vector<std::string> files;  // relative paths the generator reports
 };
 
 const GeneratedInstall& generated_install();
@@ -17,6 +17,7 @@ const GeneratedInstall& generated_install();
 std::filesystem::path scratch_folder(const std::string& name);
 
 // Files of a folder with the given upper-case extension, sorted by name.
-std::vector<std::filesystem::path> files_with(const std::filesystem::path& dir, const std::string& ext);
+std::vector<std::filesystem::path> files_with(const std::filesystem::path& dir,
+                                              const std::string& ext);
 
 }  // namespace zephon::tools::testing

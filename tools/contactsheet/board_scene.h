@@ -10,6 +10,7 @@
 namespace zephon::tools {
 
 // Throws the decoders' errors when a file the scene needs is missing or broken.
-game::RgbaImage render_board_scene(const std::filesystem::path& install, const std::string& data_folder, int stage);
+game::RgbaImage render_board_scene(const std::filesystem::path& install,
+                                   const std::string& data_folder, int stage);
 
 }  // namespace zephon::tools

@@ -11,14 +11,15 @@
 namespace zephon::tools {
 
 struct ContactSheet {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // width x height x 3
-  int files_read = 0;
-  std::vector<std::string> failures;  // "<file>: <error>"
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // width x height x 3
+    int files_read = 0;
+    std::vector<std::string> failures;  // "<file>: <error>"
 };
 
 // `data_folder` is "DATA" or "DATA_HD" under the installation.
-ContactSheet render_contact_sheet(const std::filesystem::path& install, const std::string& data_folder);
+ContactSheet render_contact_sheet(const std::filesystem::path& install,
+                                  const std::string& data_folder);
 
 }  // namespace zephon::tools

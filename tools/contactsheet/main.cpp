@@ -7,17 +7,20 @@
 #include "tools/contactsheet/png_writer.h"
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--hd") != 0)) {
-    std::fprintf(stderr, "usage: oq-contactsheet <install-folder> <out.png> [--hd]\n");
-    return 2;
-  }
-  const bool hd = argc == 4;
-  zephon::tools::ContactSheet sheet = zephon::tools::render_contact_sheet(argv[1], hd ? "DATA_HD" : "DATA");
-  for (const std::string& f : sheet.failures) std::fprintf(stderr, "oq-contactsheet: %s\n", f.c_str());
-  if (!zephon::tools::write_png(argv[2], sheet.width, sheet.height, sheet.rgb)) {
-    std::fprintf(stderr, "oq-contactsheet: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  std::printf("oq-contactsheet: %d files, %dx%d -> %s\n", sheet.files_read, sheet.width, sheet.height, argv[2]);
-  return sheet.failures.empty() ? 0 : 1;
+    if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--hd") != 0)) {
+        std::fprintf(stderr, "usage: oq-contactsheet <install-folder> <out.png> [--hd]\n");
+        return 2;
+    }
+    const bool hd = argc == 4;
+    zephon::tools::ContactSheet sheet =
+        zephon::tools::render_contact_sheet(argv[1], hd ? "DATA_HD" : "DATA");
+    for (const std::string& f : sheet.failures)
+        std::fprintf(stderr, "oq-contactsheet: %s\n", f.c_str());
+    if (!zephon::tools::write_png(argv[2], sheet.width, sheet.height, sheet.rgb)) {
+        std::fprintf(stderr, "oq-contactsheet: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    std::printf("oq-contactsheet: %d files, %dx%d -> %s\n", sheet.files_read, sheet.width,
+                sheet.height, argv[2]);
+    return sheet.failures.empty() ? 0 : 1;
 }

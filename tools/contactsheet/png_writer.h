@@ -9,6 +9,7 @@ namespace zephon::tools {
 
 // `rgb` holds width x height x 3 bytes, rows top to bottom. False when the file cannot be
 // written.
-bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+bool write_png(const std::filesystem::path& path, int width, int height,
+               const std::vector<std::uint8_t>& rgb);
 
 }  // namespace zephon::tools

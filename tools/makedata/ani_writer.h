@@ -12,30 +12,30 @@
 namespace zephon::tools {
 
 struct AniFrameArt {
-  std::string name;
-  Canvas image;
-  int hotspot_x = 0;  // classic pixels
-  int hotspot_y = 0;
+    std::string name;
+    Canvas image;
+    int hotspot_x = 0;  // classic pixels
+    int hotspot_y = 0;
 };
 
 struct AniStepArt {
-  int frame = 0;
-  int dx = 0;
-  int dy = 0;
+    int frame = 0;
+    int dx = 0;
+    int dy = 0;
 };
 
 struct AniSequenceArt {
-  std::string name;
-  std::vector<AniStepArt> steps;
+    std::string name;
+    std::vector<AniStepArt> steps;
 };
 
 struct AniArt {
-  std::vector<AniFrameArt> frames;
-  std::vector<AniSequenceArt> sequences;
+    std::vector<AniFrameArt> frames;
+    std::vector<AniSequenceArt> sequences;
 
-  int add_frame(std::string name, Canvas image, int hotspot_x, int hotspot_y);
-  // A sequence that shows the given frames in order without offsets.
-  void add_sequence(std::string name, const std::vector<int>& frames, int dx = 0, int dy = 0);
+    int add_frame(std::string name, Canvas image, int hotspot_x, int hotspot_y);
+    // A sequence that shows the given frames in order without offsets.
+    void add_sequence(std::string name, const std::vector<int>& frames, int dx = 0, int dy = 0);
 };
 
 // The colour key of the 16-bit images: a magenta no generated colour produces.

@@ -17,13 +17,13 @@ extern const char* const kFacingWords[4];
 extern const char* const kDirectionWords[4];
 
 struct AniRecipe {
-  std::string stem;  // file name without ".ANI"
-  std::function<AniArt(int scale)> draw;
+    std::string stem;  // file name without ".ANI"
+    std::function<AniArt(int scale)> draw;
 };
 
 struct PictureRecipe {
-  std::string name;  // file name without ".PCX"
-  std::function<Canvas(int scale)> draw;
+    std::string name;  // file name without ".PCX"
+    std::function<Canvas(int scale)> draw;
 };
 
 // Everything, in a fixed order.
@@ -31,11 +31,11 @@ std::vector<AniRecipe> animation_recipes();
 std::vector<PictureRecipe> picture_recipes();
 
 // The pieces, one per source file.
-std::vector<AniRecipe> stage_animation_recipes();   // TILES0-10, XBRICK0-10, EDIT
-std::vector<PictureRecipe> stage_picture_recipes(); // FIELD0-10
-std::vector<AniRecipe> item_animation_recipes();    // bombs, flames, power-ups, board extras...
-std::vector<PictureRecipe> icon_picture_recipes();  // the thirteen power-up icons
-std::vector<AniRecipe> player_animation_recipes();  // poses, cornered, deaths
+std::vector<AniRecipe> stage_animation_recipes();     // TILES0-10, XBRICK0-10, EDIT
+std::vector<PictureRecipe> stage_picture_recipes();   // FIELD0-10
+std::vector<AniRecipe> item_animation_recipes();      // bombs, flames, power-ups, board extras...
+std::vector<PictureRecipe> icon_picture_recipes();    // the thirteen power-up icons
+std::vector<AniRecipe> player_animation_recipes();    // poses, cornered, deaths
 std::vector<PictureRecipe> screen_picture_recipes();  // title, menus, results, pages
 
 // The window icon images (16 and 32 pixels).

@@ -7,8 +7,8 @@ namespace zephon::tools {
 namespace {
 
 struct GlyphSource {
-  unsigned char code;
-  const char* rows;  // rows separated by '|', '#' = ink; the first seven are the cap rows
+    unsigned char code;
+    const char* rows;  // rows separated by '|', '#' = ink; the first seven are the cap rows
 };
 
 // clang-format off
@@ -115,40 +115,40 @@ constexpr GlyphSource kGlyphs[] = {
 // clang-format on
 
 std::array<GlyphBitmap, 256> build() {
-  std::array<GlyphBitmap, 256> table{};
-  table[' '].width = 3;
-  for (const GlyphSource& src : kGlyphs) {
-    GlyphBitmap g;
-    std::string rows = src.rows;
-    int row = 1;  // one blank row above the caps
-    std::size_t start = 0;
-    while (start <= rows.size() && row < kGlyphHeight) {
-      std::size_t end = rows.find('|', start);
-      if (end == std::string::npos) end = rows.size();
-      int w = static_cast<int>(end - start);
-      if (w > g.width) g.width = w;
-      for (int x = 0; x < w; ++x) {
-        if (rows[start + x] == '#') g.rows[row] |= static_cast<std::uint8_t>(0x80 >> x);
-      }
-      ++row;
-      start = end + 1;
+    std::array<GlyphBitmap, 256> table{};
+    table[' '].width = 3;
+    for (const GlyphSource& src : kGlyphs) {
+        GlyphBitmap g;
+        std::string rows = src.rows;
+        int row = 1;  // one blank row above the caps
+        std::size_t start = 0;
+        while (start <= rows.size() && row < kGlyphHeight) {
+            std::size_t end = rows.find('|', start);
+            if (end == std::string::npos) end = rows.size();
+            int w = static_cast<int>(end - start);
+            if (w > g.width) g.width = w;
+            for (int x = 0; x < w; ++x) {
+                if (rows[start + x] == '#') g.rows[row] |= static_cast<std::uint8_t>(0x80 >> x);
+            }
+            ++row;
+            start = end + 1;
+        }
+        table[src.code] = g;
     }
-    table[src.code] = g;
-  }
-  return table;
+    return table;
 }
 
 }  // namespace
 
 const GlyphBitmap& glyph(unsigned char c) {
-  static const std::array<GlyphBitmap, 256> table = build();
-  return table[c];
+    static const std::array<GlyphBitmap, 256> table = build();
+    return table[c];
 }
 
 int text_width(std::string_view s, int size) {
-  int w = 0;
-  for (unsigned char c : s) w += (glyph(c).width + kGlyphSpacing) * size;
-  return w;
+    int w = 0;
+    for (unsigned char c : s) w += (glyph(c).width + kGlyphSpacing) * size;
+    return w;
 }
 
 }  // namespace zephon::tools

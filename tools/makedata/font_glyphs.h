@@ -11,9 +11,9 @@ constexpr int kGlyphHeight = 11;  // one blank row above, 7 cap rows, 2 descende
 constexpr int kGlyphSpacing = 1;
 
 struct GlyphBitmap {
-  int width = 0;                      // 0: no glyph
-  std::uint8_t rows[kGlyphHeight]{};  // bit 7 - x is column x
-  bool ink(int x, int y) const { return (rows[y] >> (7 - x)) & 1; }
+    int width = 0;                      // 0: no glyph
+    std::uint8_t rows[kGlyphHeight]{};  // bit 7 - x is column x
+    bool ink(int x, int y) const { return (rows[y] >> (7 - x)) & 1; }
 };
 
 // The glyph of a byte; bytes without a design give an empty glyph of width 0.

@@ -9,18 +9,18 @@
 namespace zephon::tools {
 
 struct InstallOptions {
-  std::filesystem::path root;
-  bool hd = false;          // also write the "DATA_HD" twin folder
-  std::string omit;         // a relative path ("DATA/ANI/KFONT.ANI") to leave out
-  std::string truncate;     // a relative path to cut to half its length
+    std::filesystem::path root;
+    bool hd = false;       // also write the "DATA_HD" twin folder
+    std::string omit;      // a relative path ("DATA/ANI/KFONT.ANI") to leave out
+    std::string truncate;  // a relative path to cut to half its length
 };
 
 struct InstallResult {
-  bool ok = false;
-  std::string error;                 // the first failure, when not ok
-  std::vector<std::string> files;    // relative paths written, in writing order
-  bool omit_matched = false;         // the named file was among the generated ones
-  bool truncate_matched = false;
+    bool ok = false;
+    std::string error;               // the first failure, when not ok
+    std::vector<std::string> files;  // relative paths written, in writing order
+    bool omit_matched = false;       // the named file was among the generated ones
+    bool truncate_matched = false;
 };
 
 InstallResult write_installation(const InstallOptions& options);

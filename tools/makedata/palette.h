@@ -8,15 +8,29 @@
 namespace zephon::tools {
 
 struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
+    std::uint8_t r = 0, g = 0, b = 0;
 };
 
 // Ramp numbers. Player artwork uses Green for everything that takes the player colour; the
 // colour remaps move exactly that ramp, and its shades are green-dominant so that tinting
 // (which recolours only pixels whose green is the strongest channel) finds them too.
 enum Ramp : int {
-  Grey = 0, Green, Red, Orange, Yellow, Blue, Cyan, Purple,
-  Brown, Skin, Teal, Pink, Olive, Slate, Sand, Navy,
+    Grey = 0,
+    Green,
+    Red,
+    Orange,
+    Yellow,
+    Blue,
+    Cyan,
+    Purple,
+    Brown,
+    Skin,
+    Teal,
+    Pink,
+    Olive,
+    Slate,
+    Sand,
+    Navy,
 };
 
 constexpr std::uint8_t kTransparent = 0;
@@ -24,8 +38,8 @@ constexpr std::uint8_t kTransparent = 0;
 // Palette index of shade 0..15 of a ramp; Grey shade 0 is pure black (index 0), so callers
 // that want a drawable black use shade(Grey, 1).
 constexpr std::uint8_t shade(int ramp, int s) {
-  s = s < 0 ? 0 : (s > 15 ? 15 : s);
-  return static_cast<std::uint8_t>(ramp * 16 + s);
+    s = s < 0 ? 0 : (s > 15 ? 15 : s);
+    return static_cast<std::uint8_t>(ramp * 16 + s);
 }
 
 // Every channel a multiple of 4, so the 6-bit palette file stores it without loss.

@@ -17,7 +17,7 @@ std::vector<std::uint8_t> encode_remap(int colour);
 
 // The tint percentages the remap files carry (and the rules' defaults use).
 struct Tint {
-  int r, g, b;
+    int r, g, b;
 };
 Tint player_tint(int colour);
 

@@ -9,15 +9,38 @@
 
 namespace zephon::tools {
 
-enum class SoundKind { Click, Accept, Refuse, Place, Kick, Stop, Jelly, Wall, Punch, Bounce,
-                       Grab, Explosion, Death, Voice, Boing, Pickup, AutoDrop, FullLoad,
-                       Special, Hurry, Infect, Ring, Warp, Music };
+enum class SoundKind {
+    Click,
+    Accept,
+    Refuse,
+    Place,
+    Kick,
+    Stop,
+    Jelly,
+    Wall,
+    Punch,
+    Bounce,
+    Grab,
+    Explosion,
+    Death,
+    Voice,
+    Boing,
+    Pickup,
+    AutoDrop,
+    FullLoad,
+    Special,
+    Hurry,
+    Infect,
+    Ring,
+    Warp,
+    Music
+};
 
 struct SoundEntry {
-  int id;
-  std::string name;  // upper case, at most eight characters: the sample is "<name>.RSS"
-  SoundKind kind;
-  int variant;       // varies pitch and timing between members of a group
+    int id;
+    std::string name;  // upper case, at most eight characters: the sample is "<name>.RSS"
+    SoundKind kind;
+    int variant;  // varies pitch and timing between members of a group
 };
 
 const std::vector<SoundEntry>& sound_entries();

@@ -13,16 +13,18 @@ struct SpecialGlyph {
 };
 
 constexpr SpecialGlyph kSpecials[] = {
-    {'^', kSpecialArrow, 0},    {'>', kSpecialArrow, 1},    {'v', kSpecialArrow, 2},    {'<', kSpecialArrow, 3},
-    {'U', kSpecialConveyor, 0}, {'R', kSpecialConveyor, 1}, {'D', kSpecialConveyor, 2}, {'L', kSpecialConveyor, 3},
-    {'T', kSpecialTrampoline, 0}, {'W', kSpecialWarp, 0},
+    {'^', kSpecialArrow, 0},    {'>', kSpecialArrow, 1},    {'v', kSpecialArrow, 2},
+    {'<', kSpecialArrow, 3},    {'U', kSpecialConveyor, 0}, {'R', kSpecialConveyor, 1},
+    {'D', kSpecialConveyor, 2}, {'L', kSpecialConveyor, 3}, {'T', kSpecialTrampoline, 0},
+    {'W', kSpecialWarp, 0},
 };
 
 }  // namespace
 
 MatchConfig board_config(std::initializer_list<std::string_view> rows, PictureOptions options) {
     if (rows.size() != static_cast<std::size_t>(kRows)) {
-        throw std::invalid_argument("board picture needs 11 rows, got " + std::to_string(rows.size()));
+        throw std::invalid_argument("board picture needs 11 rows, got " +
+                                    std::to_string(rows.size()));
     }
     MatchConfig config;
     config.enabled.fill(false);
@@ -33,8 +35,8 @@ MatchConfig board_config(std::initializer_list<std::string_view> rows, PictureOp
     int row = 0;
     for (std::string_view line : rows) {
         if (line.size() != static_cast<std::size_t>(kColumns)) {
-            throw std::invalid_argument("board picture row " + std::to_string(row) + " needs 15 characters: \"" +
-                                        std::string(line) + "\"");
+            throw std::invalid_argument("board picture row " + std::to_string(row) +
+                                        " needs 15 characters: \"" + std::string(line) + "\"");
         }
         for (int column = 0; column < kColumns; ++column) {
             const char c = line[static_cast<std::size_t>(column)];
@@ -52,7 +54,8 @@ MatchConfig board_config(std::initializer_list<std::string_view> rows, PictureOp
             }
             if (c >= '0' && c <= '9') {
                 const int seat = c - '0';
-                if (config.starts.size() <= static_cast<std::size_t>(seat)) config.starts.resize(static_cast<std::size_t>(seat) + 1);
+                if (config.starts.size() <= static_cast<std::size_t>(seat))
+                    config.starts.resize(static_cast<std::size_t>(seat) + 1);
                 config.starts[static_cast<std::size_t>(seat)] = StartTile{column, row};
                 config.enabled[static_cast<std::size_t>(seat)] = true;
                 if (seat > highest_seat) highest_seat = seat;
@@ -66,7 +69,9 @@ MatchConfig board_config(std::initializer_list<std::string_view> rows, PictureOp
                     known = true;
                 }
             }
-            if (!known) throw std::invalid_argument(std::string("unknown board picture character '") + c + "'");
+            if (!known)
+                throw std::invalid_argument(std::string("unknown board picture character '") + c +
+                                            "'");
         }
         ++row;
     }
@@ -75,19 +80,21 @@ MatchConfig board_config(std::initializer_list<std::string_view> rows, PictureOp
 }
 
 MatchConfig open_two_seat_config(PictureOptions options) {
-    return board_config({
-        "0..............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    }, options);
+    return board_config(
+        {
+            "0..............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "...............",
+            "..............1",
+        },
+        options);
 }
 
 }  // namespace zephon::sim::test

@@ -15,8 +15,9 @@ namespace zephon::sim {
 
 // Lets GoogleTest print events readably in failure messages.
 inline void PrintTo(const SimEvent& e, std::ostream* os) {
-    *os << "{kind " << static_cast<int>(e.kind) << ", player " << static_cast<int>(e.player) << ", at ("
-        << static_cast<int>(e.col) << ", " << static_cast<int>(e.row) << "), data " << static_cast<int>(e.data) << "}";
+    *os << "{kind " << static_cast<int>(e.kind) << ", player " << static_cast<int>(e.player)
+        << ", at (" << static_cast<int>(e.col) << ", " << static_cast<int>(e.row) << "), data "
+        << static_cast<int>(e.data) << "}";
 }
 
 namespace test {
@@ -31,8 +32,9 @@ inline auto EventAt(SimEventKind kind, int player, int col, int row) {
 }
 
 inline auto EventExactly(SimEventKind kind, int player, int col, int row, int data) {
-    return ::testing::Eq(SimEvent{kind, static_cast<std::uint8_t>(player), static_cast<std::uint8_t>(col),
-                                  static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(data)});
+    return ::testing::Eq(SimEvent{kind, static_cast<std::uint8_t>(player),
+                                  static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row),
+                                  static_cast<std::uint8_t>(data)});
 }
 
 inline std::size_t count_events(const std::vector<SimEvent>& events, SimEventKind kind) {

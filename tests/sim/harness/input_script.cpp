@@ -14,20 +14,29 @@ SeatInput parse_keys(std::string_view keys) {
     while (pos <= keys.size()) {
         const std::size_t plus = std::min(keys.find('+', pos), keys.size());
         const std::string_view key = keys.substr(pos, plus - pos);
-        if (key == "U") in.up = true;
-        else if (key == "D") in.down = true;
-        else if (key == "L") in.left = true;
-        else if (key == "R") in.right = true;
-        else if (key == "B") in.button1 = true;
-        else if (key == "S") in.button2 = true;
-        else throw std::invalid_argument("unknown key \"" + std::string(key) + "\" in input step \"" + std::string(keys) + "\"");
+        if (key == "U")
+            in.up = true;
+        else if (key == "D")
+            in.down = true;
+        else if (key == "L")
+            in.left = true;
+        else if (key == "R")
+            in.right = true;
+        else if (key == "B")
+            in.button1 = true;
+        else if (key == "S")
+            in.button2 = true;
+        else
+            throw std::invalid_argument("unknown key \"" + std::string(key) +
+                                        "\" in input step \"" + std::string(keys) + "\"");
         pos = plus + 1;
     }
     return in;
 }
 
 InputScript& InputScript::seat(int seat, std::string_view script) {
-    if (seat < 0 || seat >= kSeats) throw std::invalid_argument("seat out of range: " + std::to_string(seat));
+    if (seat < 0 || seat >= kSeats)
+        throw std::invalid_argument("seat out of range: " + std::to_string(seat));
     std::vector<SeatInput>& out = seats_[static_cast<std::size_t>(seat)];
     out.clear();
     std::size_t pos = 0;
@@ -43,7 +52,8 @@ InputScript& InputScript::seat(int seat, std::string_view script) {
             const std::string_view count = step.substr(star + 1);
             auto [ptr, ec] = std::from_chars(count.data(), count.data() + count.size(), repeat);
             if (ec != std::errc{} || ptr != count.data() + count.size() || repeat < 0) {
-                throw std::invalid_argument("bad repeat count in input step \"" + std::string(step) + "\"");
+                throw std::invalid_argument("bad repeat count in input step \"" +
+                                            std::string(step) + "\"");
             }
             step = step.substr(0, star);
         }

@@ -23,4 +23,5 @@ std::vector<SimEvent> run_frames(World& w, const std::vector<InputFrame>& frames
 
 }  // namespace zephon::sim::test
 
-#define EXPECT_INVARIANTS(world) EXPECT_THAT(::zephon::sim::test::broken_invariants(world), ::testing::IsEmpty())
+#define EXPECT_INVARIANTS(world) \
+    EXPECT_THAT(::zephon::sim::test::broken_invariants(world), ::testing::IsEmpty())
