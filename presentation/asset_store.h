@@ -45,7 +45,9 @@ struct Picture {
 // live exactly as long as the list.
 class TextureList {
 public:
-    void push(SDL_Texture* texture) { textures_.emplace_back(texture); }
+    void push(SDL_Texture* texture) {
+        if (texture != nullptr) textures_.emplace_back(texture);
+    }
     std::size_t size() const { return textures_.size(); }
 
 private:

@@ -2,6 +2,7 @@
 // SDL's software renderer drawing into a 640 x 480 surface, with no window: the render
 // target of every presentation test.
 #include <SDL3/SDL.h>
+#include <gtest/gtest.h>
 
 namespace zephon::test {
 
