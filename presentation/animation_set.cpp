@@ -146,8 +146,11 @@ AnimationSet AnimationSet::recoloured(SDL_Renderer* renderer, const ColourRemap*
     for (std::size_t i = 0; i < copy.file_.frames.size(); ++i) {
         RgbaImage& image = copy.file_.frames[i].image;
         if (!has_pixels(image)) continue;
-        if (remap != nullptr) remap_image(image, remap->map, tints, snap);
-        else tint_image(image, tints);
+        if (remap != nullptr) {
+            remap_image(image, remap->map, tints, snap);
+        } else {
+            tint_image(image, tints);
+        }
         copy.textures_[i].reset(make_texture(renderer, image, false, snap));
     }
     copy.release_pixels();
@@ -161,8 +164,7 @@ AnimationSet AnimationSet::recoloured_by_remap(SDL_Renderer* renderer, const Col
     return recoloured(renderer, &remap, tints, snap, with_hd);
 }
 
-AnimationSet AnimationSet::recoloured_by_tint(SDL_Renderer* renderer,
-                                              const TintPercentages& tints,
+AnimationSet AnimationSet::recoloured_by_tint(SDL_Renderer* renderer, const TintPercentages& tints,
                                               const ClassicPalette* snap, bool with_hd) const {
     return recoloured(renderer, nullptr, tints, snap, with_hd);
 }

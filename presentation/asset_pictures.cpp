@@ -103,8 +103,8 @@ Picture AssetStore::load_inline_picture(const std::string& name) {
     }
 }
 
-Picture AssetStore::load_hd_picture(const std::string& name, const Picture& classic,
-                                    bool key_black, TextureList& list) {
+Picture AssetStore::load_hd_picture(const std::string& name, const Picture& classic, bool key_black,
+                                    TextureList& list) {
     try {
         const std::filesystem::path path = picture_path(game_dir, "DATA_HD", name);
         if (!probe_exists(path)) return classic;

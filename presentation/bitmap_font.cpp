@@ -57,8 +57,8 @@ float BitmapFont::draw(SDL_Renderer* renderer, const std::string& text, float x,
     return pen;
 }
 
-float BitmapFont::draw_outlined(SDL_Renderer* renderer, const std::string& text, float x,
-                                float y, const OutlineTextStyle& style) const {
+float BitmapFont::draw_outlined(SDL_Renderer* renderer, const std::string& text, float x, float y,
+                                const OutlineTextStyle& style) const {
     std::string shown = text;
     if (style.max_width > 0) {
         std::int64_t sum = 0;

@@ -11,8 +11,7 @@ SDL_Surface* load_icon_surface(const std::filesystem::path& path) {
     if (!image || image->width <= 0 || image->height <= 0) return nullptr;
     const std::size_t row = static_cast<std::size_t>(image->width) * 4;
     if (image->rgba.size() < row * static_cast<std::size_t>(image->height)) return nullptr;
-    SDL_Surface* surface =
-        SDL_CreateSurface(image->width, image->height, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface = SDL_CreateSurface(image->width, image->height, SDL_PIXELFORMAT_ABGR8888);
     if (surface == nullptr) return nullptr;
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = 0; y < image->height; ++y) {

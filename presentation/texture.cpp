@@ -29,9 +29,8 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const RgbaImage& image, bool h
     const std::size_t needed =
         static_cast<std::size_t>(copy.width) * static_cast<std::size_t>(copy.height) * 4;
     if (copy.rgba.size() < needed) return nullptr;
-    SDL_Surface* surface = SDL_CreateSurfaceFrom(copy.width, copy.height,
-                                                 SDL_PIXELFORMAT_ABGR8888, copy.rgba.data(),
-                                                 copy.width * 4);
+    SDL_Surface* surface = SDL_CreateSurfaceFrom(copy.width, copy.height, SDL_PIXELFORMAT_ABGR8888,
+                                                 copy.rgba.data(), copy.width * 4);
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_DestroySurface(surface);
@@ -50,8 +49,8 @@ void destroy_texture(SDL_Texture* texture) {
 
 void set_texture_smoothing(int mode) {
     g_texture_smoothing = mode;
-    const SDL_ScaleMode scale = smoothing_is_linear(mode) ? SDL_SCALEMODE_LINEAR
-                                                          : SDL_SCALEMODE_NEAREST;
+    const SDL_ScaleMode scale =
+        smoothing_is_linear(mode) ? SDL_SCALEMODE_LINEAR : SDL_SCALEMODE_NEAREST;
     for (SDL_Texture* texture : registry()) SDL_SetTextureScaleMode(texture, scale);
 }
 

@@ -12,8 +12,7 @@
 namespace zephon::game {
 namespace {
 
-AnimFrame frame_of(int width, int height, int hotspot_x, int hotspot_y,
-                   std::uint8_t green = 200) {
+AnimFrame frame_of(int width, int height, int hotspot_x, int hotspot_y, std::uint8_t green = 200) {
     AnimFrame frame;
     frame.hotspot_x = hotspot_x;
     frame.hotspot_y = hotspot_y;
@@ -32,8 +31,8 @@ AniFile small_file() {
     file.sequences = {
         sequence_of("walk north ", {{0, 9, 9, 0}}),
         sequence_of("Walk north", {{0, 8, 8, 0}}),
-        sequence_of("walk north", {{0, 1, 2, 0}, {-1, 5, 5, 0}, {1, -3, 4, 0}, {2, 0, 0, 0},
-                                   {-1, 0, 0, 0}}),
+        sequence_of("walk north",
+                    {{0, 1, 2, 0}, {-1, 5, 5, 0}, {1, -3, 4, 0}, {2, 0, 0, 0}, {-1, 0, 0, 0}}),
         sequence_of("walk north", {{1, 7, 7, 0}}),
         sequence_of("die", {{0, 3, 3, 0}}),
         sequence_of("di", {{0, 0, 0, 0}}),

@@ -33,8 +33,8 @@ protected:
 };
 
 TEST_F(AssetPicturesTest, OnlyTheMainMenuAndTheGlueBackdropsAreSnapped) {
-    test::InstallationCopy install({"DATA/RES/WINZ.PCX", "DATA/RES/MAINMENU.PCX",
-                                    "DATA/RES/GLUE3.PCX"});
+    test::InstallationCopy install(
+        {"DATA/RES/WINZ.PCX", "DATA/RES/MAINMENU.PCX", "DATA/RES/GLUE3.PCX"});
     install.copy("DATA/RES/GLUE3.PCX", "DATA/RES/GLU.PCX");
     // A palette unlike the one the pictures were drawn in, so that a snap shows.
     store->palette = parse_classic_palette(test::palette_file(), "COLOR.PAL");
@@ -43,9 +43,10 @@ TEST_F(AssetPicturesTest, OnlyTheMainMenuAndTheGlueBackdropsAreSnapped) {
         const char* name;
         bool snapped;
     };
-    for (const Case c : {Case{"MAINMENU", true}, Case{"GLUE3", true}, Case{"GLU", false},
-                         Case{"WINZ", false}}) {
-        const RgbaImage original = read_pcx(install.root() / "DATA/RES" / (std::string(c.name) + ".PCX"));
+    for (const Case c :
+         {Case{"MAINMENU", true}, Case{"GLUE3", true}, Case{"GLU", false}, Case{"WINZ", false}}) {
+        const RgbaImage original =
+            read_pcx(install.root() / "DATA/RES" / (std::string(c.name) + ".PCX"));
         RgbaImage snapped = original;
         quantise_to_palette(store->palette, snapped);
         const std::size_t at = static_cast<std::size_t>(original.width) * 7 + 5;  // pixel (5, 7)
@@ -53,8 +54,7 @@ TEST_F(AssetPicturesTest, OnlyTheMainMenuAndTheGlueBackdropsAreSnapped) {
         const Picture& picture = store->picture(c.name);
         EXPECT_EQ(picture.width, original.width) << c.name;
         EXPECT_EQ(picture.height, original.height) << c.name;
-        EXPECT_EQ(texel(picture, 5, 7),
-                  packed(&(c.snapped ? snapped : original).rgba[at * 4]))
+        EXPECT_EQ(texel(picture, 5, 7), packed(&(c.snapped ? snapped : original).rgba[at * 4]))
             << c.name;
     }
 }
@@ -70,8 +70,7 @@ TEST_F(AssetPicturesTest, AFailedPictureIsLoggedOnceAndKeptEmpty) {
         EXPECT_EQ(first.texture, nullptr) << name;
         EXPECT_EQ(first.width, 0) << name;
         EXPECT_EQ(first.height, 0) << name;
-        EXPECT_EQ(log.count("front-end PCX '" + std::string(name) + "' load failed: "), 1)
-            << name;
+        EXPECT_EQ(log.count("front-end PCX '" + std::string(name) + "' load failed: "), 1) << name;
     }
     EXPECT_EQ(log.lines().size(), 2u);
 }
@@ -130,8 +129,8 @@ TEST_F(AssetPicturesTest, InlinePicturesMakeIndexZeroOrItsHdBlackTransparent) {
 
     const RgbaImage logo_hd = read_pcx(install.root() / "DATA_HD/RES/QFLOGO.PCX");
     std::size_t black_at = 0;
-    while (black_at < logo_hd.rgba.size() &&
-           (logo_hd.rgba[black_at] | logo_hd.rgba[black_at + 1] | logo_hd.rgba[black_at + 2]) != 0) {
+    while (black_at < logo_hd.rgba.size() && (logo_hd.rgba[black_at] | logo_hd.rgba[black_at + 1] |
+                                              logo_hd.rgba[black_at + 2]) != 0) {
         black_at += 4;
     }
     ASSERT_LT(black_at, logo_hd.rgba.size());

@@ -67,8 +67,7 @@ TEST(AssetStoreLookups, DestroyingTheStoreReleasesEveryTextureBeforeTheRenderer)
         file.frames = {frame};
         store.walk.load_from(target.renderer(), file, nullptr);
         store.colour_sets[5].load_from(target.renderer(), file, nullptr);
-        store.picture_textures.push(
-            make_texture(target.renderer(), frame.image, false, nullptr));
+        store.picture_textures.push(make_texture(target.renderer(), frame.image, false, nullptr));
         store.field_texture.reset(make_texture(target.renderer(), frame.image, false, nullptr));
         store.photo_texture.reset(make_texture(target.renderer(), frame.image, true, nullptr));
         EXPECT_EQ(texture_registry().size(), before + 4);

@@ -24,8 +24,7 @@ TEST(IconSurface, HoldsTheDecodersImageOrNothing) {
     ASSERT_EQ(surface->h, image->height);
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-        EXPECT_EQ(std::memcmp(row, image->rgba.data() + y * image->width * 4, image->width * 4),
-                  0)
+        EXPECT_EQ(std::memcmp(row, image->rgba.data() + y * image->width * 4, image->width * 4), 0)
             << "row " << y;
     }
     SDL_DestroySurface(surface);

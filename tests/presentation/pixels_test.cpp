@@ -81,7 +81,9 @@ TEST(TintImage, GreenPixelsTakeTheTintsAndClamp) {
         {"above 255 clamps", {0, 200, 0, 255}, {200, 0, 0}, {255, 0, 0, 255}},
         {"below 0 clamps", {0, 200, 0, 255}, {-50, 0, 0}, {0, 0, 0, 255}},
         {"transparent pixels untouched", {0, 200, 0, 0}, {100, 0, 0}, {0, 200, 0, 0}},
-        {"a tint of 2^31 - 1 clamps without overflow", {0, 200, 0, 255}, {INT_MAX, INT_MIN, 0},
+        {"a tint of 2^31 - 1 clamps without overflow",
+         {0, 200, 0, 255},
+         {INT_MAX, INT_MIN, 0},
          {255, 0, 0, 255}},
     };
     for (const Case& c : cases) {

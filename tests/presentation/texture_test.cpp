@@ -69,10 +69,10 @@ TEST_F(TextureTest, UploadKeepsTheCallersImageAndBleedsTransparentPixels) {
 }
 
 TEST_F(TextureTest, SourceRectanglesScaleOnlyForTexturesOfAnotherSize) {
-    OwnedTexture hd(make_texture(target.renderer(), test::solid_image(1280, 960, 1, 2, 3, 255),
-                                 true, nullptr));
-    OwnedTexture exact(make_texture(target.renderer(), test::solid_image(640, 480, 1, 2, 3, 255),
-                                    false, nullptr));
+    OwnedTexture hd(
+        make_texture(target.renderer(), test::solid_image(1280, 960, 1, 2, 3, 255), true, nullptr));
+    OwnedTexture exact(
+        make_texture(target.renderer(), test::solid_image(640, 480, 1, 2, 3, 255), false, nullptr));
     const SDL_FRect rect{10, 20, 30, 40};
     struct Case {
         const char* what;

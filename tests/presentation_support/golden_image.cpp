@@ -59,14 +59,13 @@ std::optional<tools::PngImage> read_target(SDL_Renderer* renderer) {
     }
     const std::optional<tools::PngImage> expected = tools::read_png(golden_path, &error);
     if (!expected) {
-        return ::testing::AssertionFailure()
-               << "missing golden image " << golden_path << " (" << error
-               << "); regenerate with ZEPHON_REGEN_GOLDEN=1";
+        return ::testing::AssertionFailure() << "missing golden image " << golden_path << " ("
+                                             << error << "); regenerate with ZEPHON_REGEN_GOLDEN=1";
     }
     if (expected->width != actual->width || expected->height != actual->height) {
         return ::testing::AssertionFailure()
-               << golden << " is " << expected->width << "x" << expected->height
-               << ", the target " << actual->width << "x" << actual->height;
+               << golden << " is " << expected->width << "x" << expected->height << ", the target "
+               << actual->width << "x" << actual->height;
     }
     tools::PngImage diff{actual->width, actual->height, {}};
     diff.rgba.assign(actual->rgba.size(), 0);

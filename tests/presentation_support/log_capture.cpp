@@ -8,9 +8,7 @@ std::vector<std::string>& captured() {
     return lines;
 }
 
-void capturing_sink(std::uint8_t, const std::string_view& text) {
-    captured().emplace_back(text);
-}
+void capturing_sink(std::uint8_t, const std::string_view& text) { captured().emplace_back(text); }
 
 }  // namespace
 

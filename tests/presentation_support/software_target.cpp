@@ -1,6 +1,5 @@
 #include "tests/presentation_support/software_target.h"
 
-
 namespace zephon::test {
 
 SoftwareTarget::SoftwareTarget(int width, int height) {

@@ -43,8 +43,10 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::uint8_t> pcx = encode_pcx_rgb(draw_stored_picture());
     std::ofstream out(argv[1], std::ios::trunc);
-    out << "// The picture kept inside the program: an abstract pattern drawn by our own generator,\n"
-           "// 100 x 100 pixels, a three-plane PCX file. Generated; do not edit. To regenerate, build\n"
+    out << "// The picture kept inside the program: an abstract pattern drawn by our own "
+           "generator,\n"
+           "// 100 x 100 pixels, a three-plane PCX file. Generated; do not edit. To regenerate, "
+           "build\n"
            "// the target oq-storedpicture and run it from the source folder:\n"
            "//   <build>/tools/storedpicture/oq-storedpicture presentation/stored_picture.cpp\n"
            "#include \"presentation/stored_picture.h\"\n\n"
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < pcx.size(); ++i) {
         out << (i % 16 == 0 ? "\n    " : " ") << static_cast<unsigned>(pcx[i]) << ",";
     }
-    out << "\n};\n// clang-format on\n\nconst std::size_t kStoredPicturePcxSize = sizeof(kStoredPicturePcx);\n\n"
+    out << "\n};\n// clang-format on\n\nconst std::size_t kStoredPicturePcxSize = "
+           "sizeof(kStoredPicturePcx);\n\n"
            "}  // namespace zephon::game\n";
     if (!out) {
         std::fprintf(stderr, "oq-storedpicture: cannot write %s\n", argv[1]);
