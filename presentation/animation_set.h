@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "data/ani_file.h"
-#include "data/palette.h"
-#include "data/rgba_image.h"
+#include "data/decoders/ani_file.h"
+#include "data/decoders/palette.h"
+#include "data/decoders/rgba_image.h"
 #include "presentation/image_recolour.h"
 #include "presentation/sprite_frame.h"
 #include "presentation/texture.h"

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "data/log.h"
-#include "data/messages.h"
+#include "data/platform/log.h"
+#include "data/texts/messages.h"
 #include "presentation/asset_store.h"
 #include "presentation/file_probe.h"
 

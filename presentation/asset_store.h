@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "data/font_file.h"
-#include "data/palette.h"
-#include "data/res_table.h"
-#include "data/stage_catalogue.h"
+#include "data/decoders/font_file.h"
+#include "data/decoders/palette.h"
+#include "data/texts/res_table.h"
+#include "data/texts/stage_catalogue.h"
 #include "presentation/animation_set.h"
 #include "presentation/sprite_frame.h"
 #include "presentation/texture.h"

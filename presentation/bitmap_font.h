@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/font_file.h"
+#include "data/decoders/font_file.h"
 #include "presentation/texture.h"
 
 namespace zephon::game {

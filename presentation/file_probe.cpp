@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "data/case_path.h"
+#include "data/platform/case_path.h"
 
 namespace zephon::game {
 

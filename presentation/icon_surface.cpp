@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "data/icon_file.h"
+#include "data/decoders/icon_file.h"
 
 namespace zephon::game {
 

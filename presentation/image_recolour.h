@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "data/palette.h"
-#include "data/rgba_image.h"
+#include "data/decoders/palette.h"
+#include "data/decoders/rgba_image.h"
 
 namespace zephon::game {
 

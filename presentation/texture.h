@@ -7,8 +7,8 @@
 #include <memory>
 #include <unordered_set>
 
-#include "data/palette.h"
-#include "data/rgba_image.h"
+#include "data/decoders/palette.h"
+#include "data/decoders/rgba_image.h"
 
 namespace zephon::game {
 

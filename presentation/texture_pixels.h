@@ -1,8 +1,8 @@
 #pragma once
 // The pixel work make_texture does before the upload, kept free of SDL so that it can be
 // checked without a renderer.
-#include "data/palette.h"
-#include "data/rgba_image.h"
+#include "data/decoders/palette.h"
+#include "data/decoders/rgba_image.h"
 
 namespace zephon::game {
 

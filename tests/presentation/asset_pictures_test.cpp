@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "data/pcx.h"
+#include "data/decoders/pcx.h"
 #include "presentation/asset_store.h"
 #include "tests/data_decoders/sample_files.h"
 #include "tests/presentation/installation_copy.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "data/icon_file.h"
+#include "data/decoders/icon_file.h"
 #include "tests/presentation/installation_copy.h"
 
 namespace zephon::game {

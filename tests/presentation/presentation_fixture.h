@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "data/rgba_image.h"
+#include "data/decoders/rgba_image.h"
 #include "tests/presentation_support/software_target.h"
 
 namespace zephon::test {

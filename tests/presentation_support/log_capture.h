@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/log.h"
+#include "data/platform/log.h"
 
 namespace zephon::test {
 
