@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/presentation/presentation_fixture.h"
 #include "tests/presentation_support/log_capture.h"
+#include "tests/presentation_support/texture_probe.h"
 
 namespace zephon::game {
 namespace {

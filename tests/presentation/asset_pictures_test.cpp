@@ -7,8 +7,8 @@
 #include "presentation/asset_store.h"
 #include "tests/data_decoders/sample_files.h"
 #include "tests/presentation/installation_copy.h"
-#include "tests/presentation/presentation_fixture.h"
 #include "tests/presentation_support/log_capture.h"
+#include "tests/presentation_support/texture_probe.h"
 
 namespace zephon::game {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "presentation/file_probe.h"
 #include "tests/foundation/temp_folder.h"
-#include "tests/presentation/presentation_fixture.h"
 #include "tests/presentation_support/log_capture.h"
+#include "tests/presentation_support/texture_probe.h"
 
 namespace zephon::game {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "tests/presentation/presentation_fixture.h"
 #include "tests/presentation_support/golden_image.h"
+#include "tests/presentation_support/texture_probe.h"
 #include "tools/makedata/small_formats.h"
 
 namespace zephon::game {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/presentation/presentation_fixture.h"
+#include "tests/presentation_support/texture_probe.h"
 
 namespace zephon::game {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers shared by the presentation tests.
+// Images to upload and a way to read back what a texture holds, for drawing tests.
 #include <SDL3/SDL.h>
 
 #include <cstdint>
