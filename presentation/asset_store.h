@@ -1,0 +1,155 @@
+#pragma once
+// The one owner of everything shown that comes from the installed game: animation sets and
+// their player-colour copies, death animations, power-up icons, the current stage's artwork,
+// the stage list, the font's glyph data, the message texts, the colour remaps and tints, and
+// the pictures loaded by name on first use. Nothing here raises to its callers: failures are
+// logged and give an empty result.
+//
+// Members are public because the screens, the sprite bank and the board renderer read them
+// directly; they are declared in the order they must be built and are destroyed in reverse.
+// The store must be destroyed before the renderer its textures belong to.
+#include <SDL3/SDL.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/decoders/font_file.h"
+#include "data/decoders/palette.h"
+#include "data/texts/res_table.h"
+#include "data/texts/stage_catalogue.h"
+#include "presentation/animation_set.h"
+#include "presentation/sprite_frame.h"
+#include "presentation/texture.h"
+
+namespace zephon::game {
+
+inline constexpr int kPlayerColours = 10;
+inline constexpr int kColourCopyKinds = 27;
+inline constexpr int kPowerupIcons = 13;
+
+// A texture with its nominal size. Callers always draw it at the nominal size, whatever the
+// texture's real size (an HD texture is larger). A Picture never owns its textures.
+struct Picture {
+    SDL_Texture* texture = nullptr;  // null when loading failed
+    std::int32_t width = 0;          // the classic image's size
+    std::int32_t height = 0;
+    SDL_Texture* hd_texture = nullptr;  // the HD texture of a power-up icon; null elsewhere
+};
+
+// Textures owned as a group: pictures and icons push what they create here, so the textures
+// live exactly as long as the list.
+class TextureList {
+public:
+    void push(SDL_Texture* texture) {
+        if (texture != nullptr) textures_.emplace_back(texture);
+    }
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    std::vector<OwnedTexture> textures_;
+};
+
+// A small preview of a stage for the level select.
+struct StagePreview {
+    FrameList solid;
+    FrameList brick;
+    SDL_Texture* field = nullptr;  // borrowed from AssetStore::preview_fields
+};
+
+class AssetStore {
+public:
+    // Every member empty or zero, the built-in stage list, an invalid palette. Touches no
+    // file and no SDL function.
+    AssetStore();
+    AssetStore(const AssetStore&) = delete;
+    AssetStore& operator=(const AssetStore&) = delete;
+
+    // --- Simple lookups --------------------------------------------------------------------
+    // The message text of `id` when present (even when empty), else `fallback`.
+    std::string text(int id, const std::string& fallback) const;
+    // The death animations of a player colour; the uncoloured list for a colour outside 0..9
+    // or one whose coloured list is empty.
+    const std::vector<FrameList>& death_animations(int colour) const;
+
+    // --- Pictures by name ------------------------------------------------------------------
+    // Keeps the renderer and the game folder and returns the loading screen's backdrop
+    // ("WINZ").
+    const Picture& open(SDL_Renderer* renderer, const std::filesystem::path& game_folder);
+    // A picture of "DATA/RES", loaded on first use and kept (a failure too, logged once).
+    // While HD is shown, the HD texture of the same name at the classic size, when one exists.
+    const Picture& picture(const std::string& name);
+    // A picture of a text page: palette index 0 is transparent, and in HD pure black is
+    // transparent when the classic image uses index 0.
+    const Picture& inline_picture(const std::string& name);
+    // The picture stored inside the program, decoded on the first call.
+    const Picture& author_photo();
+
+    Picture load_picture(const std::string& name);
+    Picture load_inline_picture(const std::string& name);
+    Picture load_hd_picture(const std::string& name, const Picture& classic, bool key_black,
+                            TextureList& list);
+
+    // --- Small files of the game folder ----------------------------------------------------
+    // "FONT6.FON" into `font` when present; a failed read keeps the old glyphs.
+    void load_font_file(const std::filesystem::path& game_folder);
+    // "MESSAGES.TXT" into `messages` when present; a failed read keeps the old texts.
+    void load_messages(const std::filesystem::path& game_folder);
+    // "<colour>.RMP" into the colour's remap, tints and has_remap; a missing file is logged.
+    void load_remap(const std::filesystem::path& game_folder, int colour);
+
+    // --- Members, in order -----------------------------------------------------------------
+    SDL_Renderer* renderer = nullptr;  // not owned
+    std::filesystem::path game_dir;
+    StageCatalogue stages;
+    ClassicPalette palette;  // invalid until "COLOR.PAL" has been read
+    AnimationSet stage_tiles, stage_bricks;
+    AnimationSet bombs, duds, mflame, stand, walk, shadow, kfont, hurry, kick, powers, conveyor,
+        extras, aliens1, triganim;
+    std::array<AnimationSet, 8> corner;   // CORNER0 to CORNER7
+    std::array<AnimationSet, 4> bwalk;    // BWALK1 to BWALK4
+    std::array<AnimationSet, 4> punbomb;  // PUNBOMB1 to PUNBOMB4
+    std::array<AnimationSet, 4> pup;      // PUP1 to PUP4
+    // Kind k in colour c at k * 10 + c: 0 walk, 1 stand, 2 bombs, 3 duds, 4 mflame,
+    // 5 triganim, 6 kick, 7-14 corner, 15-18 bwalk, 19-22 punbomb, 23-26 pup.
+    std::array<AnimationSet, kColourCopyKinds * kPlayerColours> colour_sets;
+    std::vector<AnimationSet> xplode;  // the XPLODE sets that exist, in number order
+    std::vector<FrameList> deaths;     // every "die" sequence of the XPLODE sets, uncoloured
+    std::array<std::vector<FrameList>, kPlayerColours> colour_deaths;
+    std::array<std::vector<AnimationSet>, kPlayerColours> colour_xplode;
+    std::array<Picture, kPowerupIcons> icons;  // in power-up order
+    TextureList icon_textures;
+    // The stage loader's members.
+    OwnedTexture field_texture;
+    OwnedTexture field_texture_hd;
+    std::map<int, StagePreview> previews;
+    std::map<int, AnimationSet> preview_sets;
+    std::map<int, OwnedTexture> preview_fields;
+    AnimationSet ring_set;  // the set holding the prize ring's "ring" sequence
+    AnimationSet misc;
+    AnimationSet edit;
+    FontFile font;
+    TextTable messages;
+    std::array<std::array<std::uint8_t, 256>, kPlayerColours> remaps{};
+    std::array<bool, kPlayerColours> has_remap{};
+    std::array<std::array<std::uint8_t, 3>, kPlayerColours> tints{};  // red, green, blue %
+    std::map<std::string, Picture> pictures;
+    TextureList picture_textures;
+    std::map<std::string, Picture> inline_pictures;
+    std::map<std::string, Picture> inline_pictures_hd;
+    std::map<std::string, bool> inline_keys_black;
+    TextureList inline_textures;
+    Picture photo;
+    bool photo_tried = false;
+    OwnedTexture photo_texture;
+    std::map<std::string, Picture> pictures_hd;
+    TextureList picture_textures_hd;
+    bool hd_mode = false;
+    bool hd_colours_built = false;
+};
+
+}  // namespace zephon::game
