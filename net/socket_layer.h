@@ -43,17 +43,24 @@ void send_datagram(SocketHandle socket, const std::uint8_t* data, std::size_t le
 std::uint16_t bound_port(SocketHandle socket);
 
 SocketAddress address_of(const sockaddr_in& ipv4);
+// host and port as a socket address: a dotted quad, or with look_up_names any name the
+// resolver knows. out is untouched on failure.
+bool socket_address_for(const std::string& host, std::uint16_t port, bool look_up_names,
+                        SocketAddress& out);
+// Same family, address and port (the padding of an IPv4 address does not count).
+bool same_endpoint(const SocketAddress& a, const SocketAddress& b);
 // The sender of a received datagram as dotted quad and port; false for anything but IPv4.
 bool ipv4_parts(const SocketAddress& address, std::string& host, std::uint16_t& port);
 
 // A dotted quad only (never a name lookup); the port goes in network byte order.
 bool ipv4_from_text(const std::string& host, std::uint16_t port, sockaddr_in& out);
-// Any host the system resolver knows, first IPv4 answer; may wait on the network.
-bool ipv4_from_name(const std::string& host, std::uint16_t port, sockaddr_in& out);
+// A dotted quad, else the first IPv4 answer of the system resolver (which may wait on the
+// network).
+bool ipv4_resolve(const std::string& host, std::uint16_t port, sockaddr_in& out);
 // The dotted quad of an IPv4 address, "" when it cannot be formatted.
 std::string ipv4_text(const sockaddr_in& address);
-// The local IPv4 address that routing picks toward the destination, through a connected
+// The local IPv4 address that routing picks toward host and port, through a connected
 // scratch socket (nothing is sent); "" on any failure.
-std::string local_ipv4_toward(const sockaddr_in& destination);
+std::string local_ipv4_toward(const std::string& host, std::uint16_t port);
 
 }  // namespace zephon::net
