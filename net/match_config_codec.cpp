@@ -199,7 +199,8 @@ bool decode_match_config(const std::uint8_t* data, std::size_t len, sim::MatchCo
     read_body(in, scratch);
     if (!in.ok()) return refuse(reason, in.reason());
     if (in.remaining() != 0) {
-        return refuse(reason, std::to_string(in.remaining()) + " bytes left over");
+        const std::size_t left = in.remaining();
+        return refuse(reason, std::to_string(left) + (left == 1 ? " byte" : " bytes") + " left over");
     }
     *out = std::move(scratch);
     return true;
