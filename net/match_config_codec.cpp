@@ -13,7 +13,9 @@ void append_i32(std::vector<std::uint8_t>& out, std::int32_t value) {
     append_u32_le(out, static_cast<std::uint32_t>(value));
 }
 
-void append_flag(std::vector<std::uint8_t>& out, bool value) { out.push_back(value ? 1 : 0); }
+void append_flag(std::vector<std::uint8_t>& out, bool value) {
+    out.push_back(value ? 1 : 0);
+}
 
 template <typename Array>
 void append_flags(std::vector<std::uint8_t>& out, const Array& flags) {
@@ -200,7 +202,8 @@ bool decode_match_config(const std::uint8_t* data, std::size_t len, sim::MatchCo
     if (!in.ok()) return refuse(reason, in.reason());
     if (in.remaining() != 0) {
         const std::size_t left = in.remaining();
-        return refuse(reason, std::to_string(left) + (left == 1 ? " byte" : " bytes") + " left over");
+        return refuse(reason,
+                      std::to_string(left) + (left == 1 ? " byte" : " bytes") + " left over");
     }
     *out = std::move(scratch);
     return true;

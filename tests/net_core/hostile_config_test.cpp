@@ -53,12 +53,13 @@ TEST(HostileConfig, DecodesAndPlaysTwoHundredTicks) {
             ASSERT_EQ(received, sent);
 
             sim::Simulation simulation(received);
-            std::mt19937 rng(static_cast<std::uint32_t>(players) ^ static_cast<std::uint32_t>(rules));
+            std::mt19937 rng(static_cast<std::uint32_t>(players) ^
+                             static_cast<std::uint32_t>(rules));
             for (int tick = 0; tick < 200; ++tick) {
                 sim::InputFrame frame{};
                 for (auto& seat : frame) {
                     const std::uint32_t r = rng();
-                    seat = {(r & 1) != 0, (r & 2) != 0, (r & 4) != 0,
+                    seat = {(r & 1) != 0, (r & 2) != 0,  (r & 4) != 0,
                             (r & 8) != 0, (r & 16) != 0, (r & 32) != 0};
                 }
                 simulation.world.fixed_tick(frame);

@@ -27,7 +27,9 @@ constexpr std::size_t kStartCountAt = 827;
 constexpr std::size_t kAfterStarts = 828;
 constexpr std::size_t kRulesAt = 38;  // from P
 
-std::size_t fields_at(std::size_t starts) { return kAfterStarts + 8 * starts; }
+std::size_t fields_at(std::size_t starts) {
+    return kAfterStarts + 8 * starts;
+}
 
 std::int32_t i32_at(const Bytes& b, std::size_t at) {
     return static_cast<std::int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
@@ -102,8 +104,8 @@ TEST(MatchConfigCodec, RoundTripsBuilderConfigurationsOfEverySampleScheme) {
             MatchConfig c =
                 game::build_match_config(scheme, players, seed, &values.values, true, players == 5);
             c.tuning.stage = game::pick_stage(c.tuning, seed, stages);
-            game::apply_board_extras(c, game::read_board_extras(install.root, c.tuning.stage, 15, 11),
-                                     seed);
+            game::apply_board_extras(
+                c, game::read_board_extras(install.root, c.tuning.stage, 15, 11), seed);
             const Bytes blob = encode_match_config(c);
             MatchConfig back;
             ASSERT_TRUE(decode_match_config(blob.data(), blob.size(), &back));
@@ -129,13 +131,13 @@ TEST(MatchConfigCodec, FlagBytesAreSetByAnyNonZeroValueAndTeamsKeepTheirs) {
     c.starts.clear();
     Bytes b = encode_match_config(c);
     const std::size_t p = fields_at(0);
-    b[p + 4 + 1] = 7;                       // computer flag of seat 1
-    b[p + 14 + 2] = 0;                      // enabled flag of seat 2
-    b[p + 24 + 3] = 200;                    // team byte of seat 3
-    b[p + kRulesAt + 153 * 4 + 1] = 0;      // second rules flag
-    b[p + kRulesAt + 153 * 4 + 2] = 7;      // third rules flag, already set
-    b[p + 722 + 4] = 7;                     // forbidden flag of power-up 4
-    b[p + 735 + 13 * 9 + 12] = 0x80;        // start power-up 12 of seat 9
+    b[p + 4 + 1] = 7;                   // computer flag of seat 1
+    b[p + 14 + 2] = 0;                  // enabled flag of seat 2
+    b[p + 24 + 3] = 200;                // team byte of seat 3
+    b[p + kRulesAt + 153 * 4 + 1] = 0;  // second rules flag
+    b[p + kRulesAt + 153 * 4 + 2] = 7;  // third rules flag, already set
+    b[p + 722 + 4] = 7;                 // forbidden flag of power-up 4
+    b[p + 735 + 13 * 9 + 12] = 0x80;    // start power-up 12 of seat 9
     MatchConfig back;
     ASSERT_TRUE(decode_match_config(b.data(), b.size(), &back));
     EXPECT_TRUE(back.computer[1]);

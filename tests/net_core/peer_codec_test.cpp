@@ -54,7 +54,8 @@ const std::vector<LengthCase>& length_cases() {
         {"batch, count 0", wire().u8(2).u32(1).u8(0).u16(1), false},
         {"batch, mask 0", wire().u8(2).u32(1).u8(1).u16(0), false},
         {"batch, mask 1024", wire().u8(2).u32(1).u8(1).u16(1024).u8(0), false},
-        {"batch, 255 ticks of ten seats", wire().u8(2).u32(1).u8(255).u16(1023).fill(2550, 0), true},
+        {"batch, 255 ticks of ten seats", wire().u8(2).u32(1).u8(255).u16(1023).fill(2550, 0),
+         true},
         {"direct hello", wire().u8(3).u32(9).u8(1), true},
         {"direct hello, 5 bytes", wire().u8(3).u32(9), false},
         {"direct hello, 7 bytes", wire().u8(3).u32(9).u8(1).u8(0), false},
@@ -121,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PeerCodecLengths,
 
 TEST(PeerCodec, InputBytesFollowTheMaskedSeatsTickByTick) {
     // Count 3, mask 0x005: per tick seat 0 then seat 2.
-    const Bytes datagram = wire().u8(2).u32(40).u8(3).u16(0x005).u8s({0x01, 0x02, 0x04, 0x08,
-                                                                       0x10, 0xFF});
+    const Bytes datagram =
+        wire().u8(2).u32(40).u8(3).u16(0x005).u8s({0x01, 0x02, 0x04, 0x08, 0x10, 0xFF});
     PeerMessage m;
     ASSERT_TRUE(decode_peer_message(datagram.data(), datagram.size(), m));
     ASSERT_EQ(m.kind, PeerMessageKind::InputBatch);
@@ -133,7 +134,8 @@ TEST(PeerCodec, InputBytesFollowTheMaskedSeatsTickByTick) {
     for (std::size_t t = 0; t < 3; ++t) {
         for (std::size_t seat = 0; seat < 10; ++seat) {
             const std::uint8_t want = seat == 0 ? expected[t][0] : seat == 2 ? expected[t][1] : 0;
-            EXPECT_EQ(pack_buttons(m.batch.frames[t][seat]), want) << "tick " << t << " seat " << seat;
+            EXPECT_EQ(pack_buttons(m.batch.frames[t][seat]), want)
+                << "tick " << t << " seat " << seat;
         }
     }
 }
@@ -233,7 +235,7 @@ TEST(PeerCodec, FlagBytesAreTrueForAnyNonZeroValue) {
             const Bytes d = wire().u8(kind).u32(1).u8(flag);
             PeerMessage m;
             ASSERT_TRUE(decode_peer_message(d.data(), d.size(), m));
-            const bool got = kind == 3 ? m.direct_hello.from_guest
+            const bool got = kind == 3   ? m.direct_hello.from_guest
                              : kind == 4 ? m.probe.reply
                                          : m.link_hello.heard;
             EXPECT_EQ(got, flag != 0) << "kind " << int{kind} << " flag " << int{flag};

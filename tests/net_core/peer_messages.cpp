@@ -50,26 +50,35 @@ std::vector<PeerSample> sample_datagrams() {
     inputs[1] = unpack_buttons(0x21);
     inputs[8] = unpack_buttons(0x1E);
     add("tick inputs", wire().u8(0).u32(0x01020304).u16(0x102).u8(0x21).u8(0x1E),
-        PeerMessageKind::TickInputs,
-        [&](PeerMessage& m) { m.tick_inputs = {0x01020304, 0x102, inputs}; });
+        PeerMessageKind::TickInputs, [&](PeerMessage& m) {
+            m.tick_inputs = {0x01020304, 0x102, inputs};
+        });
 
     add("state hash", encode_state_hash(0xFFFFFFFE, 0x8000000000000001ull),
-        PeerMessageKind::StateHash,
-        [](PeerMessage& m) { m.state_hash = {0xFFFFFFFE, 0x8000000000000001ull}; });
+        PeerMessageKind::StateHash, [](PeerMessage& m) {
+            m.state_hash = {0xFFFFFFFE, 0x8000000000000001ull};
+        });
 
     std::vector<sim::InputFrame> frames(3);
     frames[0][0] = unpack_buttons(0x3F);
     frames[1][9] = unpack_buttons(0x01);
     frames[2][5] = unpack_buttons(0x30);
     add("input batch", encode_input_batch(1000, 0x221, frames), PeerMessageKind::InputBatch,
-        [&](PeerMessage& m) { m.batch = {1000, 0x221, frames}; });
+        [&](PeerMessage& m) {
+            m.batch = {1000, 0x221, frames};
+        });
 
     add("direct hello", encode_direct_hello(0xCAFE, 1), PeerMessageKind::DirectHello,
-        [](PeerMessage& m) { m.direct_hello = {0xCAFE, true}; });
-    add("probe", encode_probe(0x7FFFFFFF, 0), PeerMessageKind::Probe,
-        [](PeerMessage& m) { m.probe = {0x7FFFFFFF, false}; });
+        [](PeerMessage& m) {
+            m.direct_hello = {0xCAFE, true};
+        });
+    add("probe", encode_probe(0x7FFFFFFF, 0), PeerMessageKind::Probe, [](PeerMessage& m) {
+        m.probe = {0x7FFFFFFF, false};
+    });
     add("seat dropped", encode_seat_dropped(9, 123456), PeerMessageKind::SeatDropped,
-        [](PeerMessage& m) { m.seat_dropped = {9, 123456}; });
+        [](PeerMessage& m) {
+            m.seat_dropped = {9, 123456};
+        });
 
     RoundHeader header;
     header.name = "Level: ~ Open Quillfire arena 32";
@@ -92,13 +101,20 @@ std::vector<PeerSample> sample_datagrams() {
         [&](PeerMessage& m) { m.chunk = chunk; });
 
     add("config ack", encode_config_ack(5, 0x12345678, 4), PeerMessageKind::ConfigAck,
-        [](PeerMessage& m) { m.ack = {5, 0x12345678, 4}; });
+        [](PeerMessage& m) {
+            m.ack = {5, 0x12345678, 4};
+        });
     add("link hello", encode_link_hello(0xA5A5A5A5, 1), PeerMessageKind::LinkHello,
-        [](PeerMessage& m) { m.link_hello = {0xA5A5A5A5, true}; });
+        [](PeerMessage& m) {
+            m.link_hello = {0xA5A5A5A5, true};
+        });
     add("control", encode_control(kControlEndTick, 9000), PeerMessageKind::Control,
-        [](PeerMessage& m) { m.control = {9000, kControlEndTick}; });
-    add("hub lost", encode_hub_lost(0, 1), PeerMessageKind::HubLost,
-        [](PeerMessage& m) { m.hub_lost = {0, 1}; });
+        [](PeerMessage& m) {
+            m.control = {9000, kControlEndTick};
+        });
+    add("hub lost", encode_hub_lost(0, 1), PeerMessageKind::HubLost, [](PeerMessage& m) {
+        m.hub_lost = {0, 1};
+    });
     return samples;
 }
 

@@ -1,3 +1,5 @@
+#include "net/udp_transport.h"
+
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 
@@ -9,14 +11,15 @@
 
 #include "net/host_port.h"
 #include "net/migrating_transport.h"
-#include "net/udp_transport.h"
 
 namespace zephon::net {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes_of(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 // A loopback endpoint on a port the system chooses.
 struct Endpoint {

@@ -30,6 +30,8 @@ public:
     Bytes bytes;
 };
 
-inline WireBytes wire() { return {}; }
+inline WireBytes wire() {
+    return {};
+}
 
 }  // namespace zephon::net::testing
