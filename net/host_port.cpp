@@ -8,9 +8,7 @@ bool resolve_ipv4(const std::string& host, std::uint16_t port, sockaddr_in& out)
     return ipv4_resolve(host, port, out);
 }
 
-std::string sockaddr_to_text(const sockaddr_in& address) {
-    return ipv4_text(address);
-}
+std::string sockaddr_to_text(const sockaddr_in& address) { return ipv4_text(address); }
 
 std::string local_address_for(const std::string& host, std::uint16_t port) {
     ensure_winsock();

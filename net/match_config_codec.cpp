@@ -13,9 +13,7 @@ void append_i32(std::vector<std::uint8_t>& out, std::int32_t value) {
     append_u32_le(out, static_cast<std::uint32_t>(value));
 }
 
-void append_flag(std::vector<std::uint8_t>& out, bool value) {
-    out.push_back(value ? 1 : 0);
-}
+void append_flag(std::vector<std::uint8_t>& out, bool value) { out.push_back(value ? 1 : 0); }
 
 template <typename Array>
 void append_flags(std::vector<std::uint8_t>& out, const Array& flags) {

@@ -48,9 +48,7 @@ const std::uint8_t* read_frame(const std::uint8_t* p, std::uint16_t mask, sim::I
 
 // The value kinds: a u32 then a flag byte (3, 4, 9) or a byte then a u32 (5, 10, 11), six
 // bytes each.
-bool six_bytes(std::size_t len) {
-    return len == 6;
-}
+bool six_bytes(std::size_t len) { return len == 6; }
 
 bool decode_batch(const std::uint8_t* data, std::size_t len, InputBatchMessage& out) {
     if (len < 8) return false;
@@ -121,42 +119,36 @@ bool decode_seat_tick(const std::uint8_t* data, std::size_t len, SeatTickMessage
 // Decodes into a scratch message so that a refused datagram leaves out as it was.
 bool decode_into(const std::uint8_t* data, std::size_t len, PeerMessage& m) {
     switch (static_cast<PeerMessageKind>(data[0])) {
-        case PeerMessageKind::TickInputs:
-            return decode_tick_inputs(data + 1, len - 1, m.tick_inputs);
-        case PeerMessageKind::StateHash:
-            if (len != 13) return false;
-            m.state_hash = {read_u32(data + 1), read_u64(data + 5)};
-            return true;
-        case PeerMessageKind::InputBatch:
-            return decode_batch(data, len, m.batch);
-        case PeerMessageKind::DirectHello:
-            if (!six_bytes(len)) return false;
-            m.direct_hello = {read_u32(data + 1), data[5] != 0};
-            return true;
-        case PeerMessageKind::Probe:
-            if (!six_bytes(len)) return false;
-            m.probe = {read_u32(data + 1), data[5] != 0};
-            return true;
-        case PeerMessageKind::SeatDropped:
-            return decode_seat_tick(data, len, m.seat_dropped);
-        case PeerMessageKind::RoundHeader:
-            return decode_header(data, len, m.header);
-        case PeerMessageKind::ConfigChunk:
-            return decode_chunk(data, len, m.chunk);
-        case PeerMessageKind::ConfigAck:
-            if (len != 10 || data[9] >= sim::kSeats) return false;
-            m.ack = {read_u32(data + 1), read_u32(data + 5), data[9]};
-            return true;
-        case PeerMessageKind::LinkHello:
-            if (!six_bytes(len)) return false;
-            m.link_hello = {read_u32(data + 1), data[5] != 0};
-            return true;
-        case PeerMessageKind::Control:
-            if (!six_bytes(len) || data[1] > kLastControlCode) return false;
-            m.control = {read_u32(data + 2), data[1]};
-            return true;
-        case PeerMessageKind::HubLost:
-            return decode_seat_tick(data, len, m.hub_lost);
+    case PeerMessageKind::TickInputs: return decode_tick_inputs(data + 1, len - 1, m.tick_inputs);
+    case PeerMessageKind::StateHash:
+        if (len != 13) return false;
+        m.state_hash = {read_u32(data + 1), read_u64(data + 5)};
+        return true;
+    case PeerMessageKind::InputBatch: return decode_batch(data, len, m.batch);
+    case PeerMessageKind::DirectHello:
+        if (!six_bytes(len)) return false;
+        m.direct_hello = {read_u32(data + 1), data[5] != 0};
+        return true;
+    case PeerMessageKind::Probe:
+        if (!six_bytes(len)) return false;
+        m.probe = {read_u32(data + 1), data[5] != 0};
+        return true;
+    case PeerMessageKind::SeatDropped: return decode_seat_tick(data, len, m.seat_dropped);
+    case PeerMessageKind::RoundHeader: return decode_header(data, len, m.header);
+    case PeerMessageKind::ConfigChunk: return decode_chunk(data, len, m.chunk);
+    case PeerMessageKind::ConfigAck:
+        if (len != 10 || data[9] >= sim::kSeats) return false;
+        m.ack = {read_u32(data + 1), read_u32(data + 5), data[9]};
+        return true;
+    case PeerMessageKind::LinkHello:
+        if (!six_bytes(len)) return false;
+        m.link_hello = {read_u32(data + 1), data[5] != 0};
+        return true;
+    case PeerMessageKind::Control:
+        if (!six_bytes(len) || data[1] > kLastControlCode) return false;
+        m.control = {read_u32(data + 2), data[1]};
+        return true;
+    case PeerMessageKind::HubLost: return decode_seat_tick(data, len, m.hub_lost);
     }
     return false;
 }
@@ -183,42 +175,18 @@ bool decode_peer_message(const std::uint8_t* data, std::size_t len, PeerMessage&
     decoded.kind = static_cast<PeerMessageKind>(data[0]);
     // Only the decoded kind's group is written; the others keep what out held.
     switch (decoded.kind) {
-        case PeerMessageKind::TickInputs:
-            out.tick_inputs = decoded.tick_inputs;
-            break;
-        case PeerMessageKind::StateHash:
-            out.state_hash = decoded.state_hash;
-            break;
-        case PeerMessageKind::InputBatch:
-            out.batch = std::move(decoded.batch);
-            break;
-        case PeerMessageKind::DirectHello:
-            out.direct_hello = decoded.direct_hello;
-            break;
-        case PeerMessageKind::Probe:
-            out.probe = decoded.probe;
-            break;
-        case PeerMessageKind::SeatDropped:
-            out.seat_dropped = decoded.seat_dropped;
-            break;
-        case PeerMessageKind::RoundHeader:
-            out.header = std::move(decoded.header);
-            break;
-        case PeerMessageKind::ConfigChunk:
-            out.chunk = std::move(decoded.chunk);
-            break;
-        case PeerMessageKind::ConfigAck:
-            out.ack = decoded.ack;
-            break;
-        case PeerMessageKind::LinkHello:
-            out.link_hello = decoded.link_hello;
-            break;
-        case PeerMessageKind::Control:
-            out.control = decoded.control;
-            break;
-        case PeerMessageKind::HubLost:
-            out.hub_lost = decoded.hub_lost;
-            break;
+    case PeerMessageKind::TickInputs: out.tick_inputs = decoded.tick_inputs; break;
+    case PeerMessageKind::StateHash: out.state_hash = decoded.state_hash; break;
+    case PeerMessageKind::InputBatch: out.batch = std::move(decoded.batch); break;
+    case PeerMessageKind::DirectHello: out.direct_hello = decoded.direct_hello; break;
+    case PeerMessageKind::Probe: out.probe = decoded.probe; break;
+    case PeerMessageKind::SeatDropped: out.seat_dropped = decoded.seat_dropped; break;
+    case PeerMessageKind::RoundHeader: out.header = std::move(decoded.header); break;
+    case PeerMessageKind::ConfigChunk: out.chunk = std::move(decoded.chunk); break;
+    case PeerMessageKind::ConfigAck: out.ack = decoded.ack; break;
+    case PeerMessageKind::LinkHello: out.link_hello = decoded.link_hello; break;
+    case PeerMessageKind::Control: out.control = decoded.control; break;
+    case PeerMessageKind::HubLost: out.hub_lost = decoded.hub_lost; break;
     }
     out.kind = decoded.kind;
     return true;

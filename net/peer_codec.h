@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "net/peer_message.h"
-#include "sim/world.h"
+#include "sim/input.h"
 
 namespace zephon::net {
 

@@ -14,9 +14,7 @@ namespace zephon::net {
 
 namespace {
 
-int fd_of(SocketHandle socket) {
-    return static_cast<int>(socket);
-}
+int fd_of(SocketHandle socket) { return static_cast<int>(socket); }
 
 sockaddr_in any_ipv4(std::uint16_t port) {
     sockaddr_in address{};

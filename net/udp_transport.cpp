@@ -12,9 +12,7 @@ constexpr int kMaxSkippedPerReceive = 64;
 
 }  // namespace
 
-UdpTransport::~UdpTransport() {
-    close_socket(socket_);
-}
+UdpTransport::~UdpTransport() { close_socket(socket_); }
 
 bool UdpTransport::open(std::uint16_t local_port) {
     ensure_winsock();

@@ -29,30 +29,23 @@ zephon::net::PeerMessage filled() {
 std::vector<std::uint8_t> rewrite(const zephon::net::PeerMessage& m) {
     using namespace zephon::net;
     switch (m.kind) {
-        case PeerMessageKind::TickInputs:
-            return {};
-        case PeerMessageKind::StateHash:
-            return encode_state_hash(m.state_hash.tick, m.state_hash.hash);
-        case PeerMessageKind::InputBatch:
-            return encode_input_batch(m.batch.first_tick, m.batch.seat_mask, m.batch.frames);
-        case PeerMessageKind::DirectHello:
-            return encode_direct_hello(m.direct_hello.value, m.direct_hello.from_guest);
-        case PeerMessageKind::Probe:
-            return encode_probe(m.probe.token, m.probe.reply);
-        case PeerMessageKind::SeatDropped:
-            return encode_seat_dropped(m.seat_dropped.seat, m.seat_dropped.tick);
-        case PeerMessageKind::RoundHeader:
-            return encode_round_header(m.header);
-        case PeerMessageKind::ConfigChunk:
-            return encode_config_chunk(m.chunk);
-        case PeerMessageKind::ConfigAck:
-            return encode_config_ack(m.ack.generation, m.ack.blob_hash, m.ack.seat);
-        case PeerMessageKind::LinkHello:
-            return encode_link_hello(m.link_hello.token, m.link_hello.heard);
-        case PeerMessageKind::Control:
-            return encode_control(m.control.code, m.control.tick);
-        case PeerMessageKind::HubLost:
-            return encode_hub_lost(m.hub_lost.seat, m.hub_lost.tick);
+    case PeerMessageKind::TickInputs: return {};
+    case PeerMessageKind::StateHash: return encode_state_hash(m.state_hash.tick, m.state_hash.hash);
+    case PeerMessageKind::InputBatch:
+        return encode_input_batch(m.batch.first_tick, m.batch.seat_mask, m.batch.frames);
+    case PeerMessageKind::DirectHello:
+        return encode_direct_hello(m.direct_hello.value, m.direct_hello.from_guest);
+    case PeerMessageKind::Probe: return encode_probe(m.probe.token, m.probe.reply);
+    case PeerMessageKind::SeatDropped:
+        return encode_seat_dropped(m.seat_dropped.seat, m.seat_dropped.tick);
+    case PeerMessageKind::RoundHeader: return encode_round_header(m.header);
+    case PeerMessageKind::ConfigChunk: return encode_config_chunk(m.chunk);
+    case PeerMessageKind::ConfigAck:
+        return encode_config_ack(m.ack.generation, m.ack.blob_hash, m.ack.seat);
+    case PeerMessageKind::LinkHello:
+        return encode_link_hello(m.link_hello.token, m.link_hello.heard);
+    case PeerMessageKind::Control: return encode_control(m.control.code, m.control.tick);
+    case PeerMessageKind::HubLost: return encode_hub_lost(m.hub_lost.seat, m.hub_lost.tick);
     }
     return {};
 }

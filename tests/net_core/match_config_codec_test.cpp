@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "data/match_config_builder.h"
-#include "data/res_table.h"
-#include "data/scheme.h"
-#include "data/stage_catalogue.h"
+#include "data/texts/match_config_builder.h"
+#include "data/texts/res_table.h"
+#include "data/texts/scheme.h"
+#include "data/texts/stage_catalogue.h"
 #include "tests/net_core/match_configs.h"
 #include "tests/net_core/wire_bytes.h"
 #include "tests/tools_makedata/generated_install.h"
@@ -27,9 +27,7 @@ constexpr std::size_t kStartCountAt = 827;
 constexpr std::size_t kAfterStarts = 828;
 constexpr std::size_t kRulesAt = 38;  // from P
 
-std::size_t fields_at(std::size_t starts) {
-    return kAfterStarts + 8 * starts;
-}
+std::size_t fields_at(std::size_t starts) { return kAfterStarts + 8 * starts; }
 
 std::int32_t i32_at(const Bytes& b, std::size_t at) {
     return static_cast<std::int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |

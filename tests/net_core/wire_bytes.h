@@ -30,8 +30,6 @@ public:
     Bytes bytes;
 };
 
-inline WireBytes wire() {
-    return {};
-}
+inline WireBytes wire() { return {}; }
 
 }  // namespace zephon::net::testing
