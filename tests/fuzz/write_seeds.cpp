@@ -1,9 +1,12 @@
 // Writes the starting corpus of every fuzz target: the small valid files of the decoder
-// tests. Usage: write_seeds <corpus folder>; creates <folder>/<target>/seed-N.
+// tests, one datagram of every peer kind and two match configuration blobs. Usage: write_seeds
+// <corpus folder>; creates <folder>/<target>/seed-N.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "net/match_config_codec.h"
+#include "net/peer_codec.h"
 #include "tests/data_decoders/sample_files.h"
 
 namespace {
@@ -15,6 +18,32 @@ void write(const std::filesystem::path& folder, const std::string& target, int n
     std::filesystem::create_directories(dir);
     std::ofstream(dir / ("seed-" + std::to_string(n)), std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+void write_wire_seeds(const std::filesystem::path& folder) {
+    using namespace zephon::net;
+    std::vector<Bytes> peer = {
+        {0, 1, 0, 0, 0, 5, 0, 0x11, 0x3F},
+        encode_state_hash(7, 0x1122334455667788ull),
+        encode_input_batch(9, 0x203, std::vector<zephon::sim::InputFrame>(3)),
+        encode_direct_hello(1, 1),
+        encode_probe(2, 0),
+        encode_seat_dropped(3, 4),
+        encode_round_header({"Arena", 5, {1, 2, 3}, {0, 1}, 2, 3}),
+        encode_config_chunk({Bytes(1, 9), 1, 2049, 3, 3, 2}),
+        encode_config_ack(1, 2, 3),
+        encode_link_hello(4, 1),
+        encode_control(0, 500),
+        encode_hub_lost(2, 6),
+    };
+    int n = 0;
+    for (const Bytes& b : peer) write(folder, "fuzz_peer_message", n++, b);
+    zephon::sim::MatchConfig config;
+    write(folder, "fuzz_match_config", 0, encode_match_config(config));
+    config.starts = {{0, 0}, {14, 10}, {0, 10}};
+    config.tiles[16] = 1;
+    config.specials[20] = 1;
+    write(folder, "fuzz_match_config", 1, encode_match_config(config));
 }
 
 }  // namespace
@@ -49,5 +78,6 @@ int main(int argc, char** argv) {
     write(folder, "fuzz_font", 0, small_fon());
     write(folder, "fuzz_icon", 0, small_ico());
     write(folder, "fuzz_icon", 1, ico_file({{48, 5, 3}, {32, 2, 2}}));
+    write_wire_seeds(folder);
     return 0;
 }

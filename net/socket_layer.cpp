@@ -1,0 +1,170 @@
+// POSIX sockets. The one file of the network core that includes platform socket headers.
+
+#include "net/socket_layer.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace zephon::net {
+
+namespace {
+
+int fd_of(SocketHandle socket) { return static_cast<int>(socket); }
+
+sockaddr_in any_ipv4(std::uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    return address;
+}
+
+}  // namespace
+
+void ensure_winsock() {}
+
+SocketHandle open_udp_socket(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
+    if (fd < 0) return kNoSocket;
+    sockaddr_in address = any_ipv4(port);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return kNoSocket;
+    }
+    return fd;
+}
+
+void close_socket(SocketHandle socket) {
+    if (socket != kNoSocket) ::close(fd_of(socket));
+}
+
+std::int64_t receive_datagram(SocketHandle socket, std::uint8_t* buffer, std::size_t capacity,
+                              SocketAddress& from) {
+    from.storage.fill(0);
+    socklen_t from_len = sizeof from.storage;
+    // MSG_TRUNC makes the call report the datagram's real length, so a datagram longer than
+    // the buffer can be told from one that fits exactly.
+    const ssize_t n = ::recvfrom(fd_of(socket), buffer, capacity, MSG_TRUNC,
+                                 reinterpret_cast<sockaddr*>(from.storage.data()), &from_len);
+    if (n < 0) {
+        from.length = 0;
+        return -1;
+    }
+    from.length = static_cast<std::int32_t>(from_len);
+    return n;
+}
+
+void send_datagram(SocketHandle socket, const std::uint8_t* data, std::size_t len,
+                   const SocketAddress& to) {
+    ::sendto(fd_of(socket), data, len, MSG_NOSIGNAL,
+             reinterpret_cast<const sockaddr*>(to.storage.data()),
+             static_cast<socklen_t>(to.length));
+}
+
+std::uint16_t bound_port(SocketHandle socket) {
+    sockaddr_in address{};
+    socklen_t len = sizeof address;
+    if (::getsockname(fd_of(socket), reinterpret_cast<sockaddr*>(&address), &len) != 0) return 0;
+    if (address.sin_family != AF_INET) return 0;
+    return ntohs(address.sin_port);
+}
+
+SocketAddress address_of(const sockaddr_in& ipv4) {
+    SocketAddress address;
+    std::memcpy(address.storage.data(), &ipv4, sizeof ipv4);
+    address.length = sizeof ipv4;
+    return address;
+}
+
+bool socket_address_for(const std::string& host, std::uint16_t port, bool look_up_names,
+                        SocketAddress& out) {
+    sockaddr_in ipv4{};
+    const bool ok =
+        look_up_names ? ipv4_resolve(host, port, ipv4) : ipv4_from_text(host, port, ipv4);
+    if (ok) out = address_of(ipv4);
+    return ok;
+}
+
+bool same_endpoint(const SocketAddress& a, const SocketAddress& b) {
+    sockaddr_in x{};
+    sockaddr_in y{};
+    const auto ipv4_size = static_cast<std::int32_t>(sizeof x);
+    if (a.length >= ipv4_size && b.length >= ipv4_size) {
+        std::memcpy(&x, a.storage.data(), sizeof x);
+        std::memcpy(&y, b.storage.data(), sizeof y);
+        if (x.sin_family == AF_INET || y.sin_family == AF_INET) {
+            return x.sin_family == y.sin_family && x.sin_port == y.sin_port &&
+                   x.sin_addr.s_addr == y.sin_addr.s_addr;
+        }
+    }
+    return a.length == b.length &&
+           std::memcmp(a.storage.data(), b.storage.data(), static_cast<std::size_t>(a.length)) == 0;
+}
+
+bool ipv4_parts(const SocketAddress& address, std::string& host, std::uint16_t& port) {
+    sockaddr_in ipv4{};
+    if (address.length < static_cast<std::int32_t>(sizeof ipv4)) return false;
+    std::memcpy(&ipv4, address.storage.data(), sizeof ipv4);
+    if (ipv4.sin_family != AF_INET) return false;
+    host = ipv4_text(ipv4);
+    port = ntohs(ipv4.sin_port);
+    return true;
+}
+
+bool ipv4_from_text(const std::string& host, std::uint16_t port, sockaddr_in& out) {
+    sockaddr_in address = any_ipv4(port);
+    if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) return false;
+    out = address;
+    return true;
+}
+
+bool ipv4_resolve(const std::string& host, std::uint16_t port, sockaddr_in& out) {
+    if (ipv4_from_text(host, port, out)) return true;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* list = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0 || list == nullptr) {
+        if (list != nullptr) ::freeaddrinfo(list);
+        return false;
+    }
+    sockaddr_in address = any_ipv4(port);
+    bool found = false;
+    if (list->ai_addr != nullptr && list->ai_addrlen >= sizeof(sockaddr_in)) {
+        address.sin_addr = reinterpret_cast<const sockaddr_in*>(list->ai_addr)->sin_addr;
+        found = true;
+    }
+    ::freeaddrinfo(list);
+    if (found) out = address;
+    return found;
+}
+
+std::string ipv4_text(const sockaddr_in& address) {
+    char text[INET_ADDRSTRLEN] = {};
+    if (::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text) == nullptr) return "";
+    return text;
+}
+
+std::string local_ipv4_toward(const std::string& host, std::uint16_t port) {
+    sockaddr_in destination{};
+    if (!ipv4_resolve(host, port, destination)) return "";
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+    if (fd < 0) return "";
+    std::string text;
+    sockaddr_in local{};
+    socklen_t len = sizeof local;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&destination), sizeof destination) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) == 0 &&
+        local.sin_family == AF_INET) {
+        text = ipv4_text(local);
+    }
+    ::close(fd);
+    return text;
+}
+
+}  // namespace zephon::net
