@@ -10,9 +10,9 @@ constexpr int kDuds = 3;
 constexpr int kFlames = 4;
 constexpr int kTriggerBombs = 5;
 constexpr int kKick = 6;
-constexpr int kCorner = 7;    // + 0..7
-constexpr int kBombWalk = 15; // + 0..3
-constexpr int kPunch = 19;    // + 0..3
-constexpr int kPickup = 23;   // + 0..3
+constexpr int kCorner = 7;     // + 0..7
+constexpr int kBombWalk = 15;  // + 0..3
+constexpr int kPunch = 19;     // + 0..3
+constexpr int kPickup = 23;    // + 0..3
 
-} // namespace zephon::game::colour_kind
+}  // namespace zephon::game::colour_kind

@@ -8,13 +8,13 @@
 namespace zephon::game {
 
 struct StageStems {
-  std::string field;
-  std::string tiles;
-  std::string bricks;
+    std::string field;
+    std::string tiles;
+    std::string bricks;
 };
 
 // The catalogue entry numbered `stage` supplies its stems; any other number
 // gets "FIELD<n>", "TILES<n>" and "XBRICK<n>".
-StageStems stage_stems(const StageCatalogue &stages, int stage);
+StageStems stage_stems(const StageCatalogue& stages, int stage);
 
-} // namespace zephon::game
+}  // namespace zephon::game
