@@ -141,10 +141,15 @@ TEST(AssetLoading, DamagedInstallations) {
              SoftwareTarget target;
              ASSERT_TRUE(full.load_all(target.renderer(), test::pristine_install(false), {}));
              ASSERT_EQ(s.xplode.size(), 3u);
+             std::vector<FrameList> deaths;
              for (std::size_t i = 0; i < 3; ++i) {
                  EXPECT_EQ(sequence_names(s.xplode[i]), sequence_names(full.xplode[i]));
+                 full.xplode[i].die_sequences(deaths);
              }
-             EXPECT_EQ(s.deaths.size(), 3u);
+             ASSERT_EQ(s.deaths.size(), deaths.size());
+             for (std::size_t i = 0; i < deaths.size(); ++i) {
+                 EXPECT_EQ(s.deaths[i].size(), deaths[i].size());
+             }
              EXPECT_EQ(run.progress.size(), 87u + 34u + 1u);  // all 32 XPLODE steps counted
          }},
         {"with a malformed XPLODE file", false, [](const InstallCopy& i) { i.truncate("DATA/ANI/XPLODE2.ANI"); },

@@ -171,7 +171,9 @@ TEST(PlayerColours, DeathListsFollowTheSetsAndCarryHdAfterTheHdPass) {
         for (const AnimFrame& f : source->file().frames) EXPECT_TRUE(f.image.rgba.empty());
     }
 
-    ASSERT_EQ(store.deaths.size(), 4u);
+    // The uncoloured list is in set order; every colour's list follows it entry by entry,
+    // with frames of its own.
+    ASSERT_GT(store.deaths.size(), store.xplode.size());  // one set has two "die" sequences
     for (int c = 0; c < 10; ++c) {
         const std::vector<FrameList>& coloured = store.death_animations(c);
         ASSERT_EQ(&coloured, &store.colour_deaths[c]);
@@ -179,8 +181,9 @@ TEST(PlayerColours, DeathListsFollowTheSetsAndCarryHdAfterTheHdPass) {
         ASSERT_EQ(store.colour_xplode[c].size(), store.xplode.size());
         for (std::size_t i = 0; i < coloured.size(); ++i) {
             ASSERT_EQ(coloured[i].size(), store.deaths[i].size());
+            EXPECT_EQ(coloured[i][0].width, store.deaths[i][0].width);
             EXPECT_EQ(coloured[i][0].hotspot_y, store.deaths[i][0].hotspot_y);
-            EXPECT_EQ(coloured[i][0].texture, store.colour_xplode[c][i].texture(0));
+            EXPECT_NE(coloured[i][0].texture, store.deaths[i][0].texture);
             EXPECT_EQ(coloured[i][0].hd_texture, nullptr);
         }
     }
@@ -188,10 +191,9 @@ TEST(PlayerColours, DeathListsFollowTheSetsAndCarryHdAfterTheHdPass) {
     EXPECT_TRUE(store.enable_hd_colours());
     EXPECT_FALSE(store.hd_mode);  // the hotkey switches it, not this
     for (int c = 0; c < 10; ++c) {
-        for (std::size_t i = 0; i < store.deaths.size(); ++i) {
-            const SDL_Texture* hd = store.colour_deaths[c][i][0].hd_texture;
-            EXPECT_NE(hd, nullptr);
-            EXPECT_EQ(hd, store.colour_xplode[c][i].hd_texture(0));
+        ASSERT_EQ(store.colour_deaths[c].size(), store.deaths.size());
+        for (const FrameList& frames : store.colour_deaths[c]) {
+            for (const SpriteFrame& f : frames) EXPECT_NE(f.hd_texture, nullptr);
         }
     }
     for (AnimationSet* source : store.colour_source_sets()) EXPECT_TRUE(source->hd_images().empty());

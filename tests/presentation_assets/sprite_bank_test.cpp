@@ -145,7 +145,8 @@ TEST(SpriteBank, EverySlotOfTheSampleInstallationMatchesTheSlotTable) {
         ASSERT_FALSE(frames.empty());
         EXPECT_TRUE(same_frames(frames, look_up(lookup_for(store, slot, 3))));
         EXPECT_NE(frames[0].texture, nullptr);
-        EXPECT_NE(frames[0].hd_texture, nullptr);
+        // "MISC.ANI" has no HD variant.
+        EXPECT_EQ(frames[0].hd_texture != nullptr, slot != SpriteBank::kDeadCross);
     }
     // The coloured slots show the copies, not the uncoloured sets.
     EXPECT_FALSE(same_frames(bank.slots[SpriteBank::kWalk + 4 * 2], store.walk.sequence("walk north")));
