@@ -42,7 +42,8 @@ std::vector<std::uint8_t> hd_bombs_one_frame_short() {
         const int last = static_cast<int>(art.frames.size()) - 1;
         art.frames.pop_back();
         for (tools::AniSequenceArt& sequence : art.sequences) {
-            std::erase_if(sequence.steps, [&](const tools::AniStepArt& s) { return s.frame == last; });
+            std::erase_if(sequence.steps,
+                          [&](const tools::AniStepArt& s) { return s.frame == last; });
         }
         return tools::encode_ani(art, true);
     }
@@ -51,7 +52,8 @@ std::vector<std::uint8_t> hd_bombs_one_frame_short() {
 
 void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 struct LoadRun {
@@ -78,7 +80,8 @@ TEST(AssetLoading, SampleInstallationLoadsWithExactProgress) {
 
         const int total = hd ? 121 : 87;
         std::vector<float> expected;
-        for (int i = 1; i <= total; ++i) expected.push_back(static_cast<float>(i) / static_cast<float>(total));
+        for (int i = 1; i <= total; ++i)
+            expected.push_back(static_cast<float>(i) / static_cast<float>(total));
         // Without the HD folder the 34 HD steps still count, at the full bar.
         if (!hd) expected.insert(expected.end(), 34, 1.0f);
         expected.push_back(1.0f);
@@ -90,12 +93,13 @@ TEST(AssetLoading, SampleInstallationLoadsWithExactProgress) {
         EXPECT_FALSE(store.deaths.empty());
         EXPECT_EQ(store.bombs.hd_texture_count() > 0, hd);
         EXPECT_EQ(store.icons[12].hd_texture != nullptr, hd);
-        EXPECT_TRUE(std::all_of(store.icons.begin(), store.icons.end(),
-                                [](const Picture& p) { return p.texture != nullptr && p.width > 0; }));
+        EXPECT_TRUE(std::all_of(store.icons.begin(), store.icons.end(), [](const Picture& p) {
+            return p.texture != nullptr && p.width > 0;
+        }));
         // Sets without colour copies drop their pixels; the colour sources keep theirs.
-        for (const AnimationSet* set : {&store.kfont, &store.hurry, &store.shadow, &store.powers,
-                                        &store.conveyor, &store.extras, &store.aliens1,
-                                        &store.misc, &store.edit, &store.ring_set}) {
+        for (const AnimationSet* set :
+             {&store.kfont, &store.hurry, &store.shadow, &store.powers, &store.conveyor,
+              &store.extras, &store.aliens1, &store.misc, &store.edit, &store.ring_set}) {
             EXPECT_FALSE(set->empty());
             EXPECT_FALSE(has_pixels(*set));
             EXPECT_TRUE(set->hd_images().empty());
@@ -117,25 +121,44 @@ struct DamageCase {
 
 TEST(AssetLoading, DamagedInstallations) {
     const std::vector<DamageCase> cases = {
-        {"without a core set", false, [](const InstallCopy& i) { i.remove("DATA/ANI/KFONT.ANI"); },
-         false, {"asset load failed: cannot open file: "}, nullptr},
-        {"without an icon", false, [](const InstallCopy& i) { i.remove("DATA/RES/POWRAND.PCX"); },
-         false, {"asset load failed: cannot open file: "}, nullptr},
-        {"with a malformed icon", false, [](const InstallCopy& i) { i.truncate("DATA/RES/POWBOMB.PCX"); },
-         false, {"asset load failed: "}, nullptr},
-        {"without an optional set", false, [](const InstallCopy& i) { i.remove("DATA/ANI/POWERS.ANI"); },
-         true, {},
+        {"without a core set",
+         false,
+         [](const InstallCopy& i) { i.remove("DATA/ANI/KFONT.ANI"); },
+         false,
+         {"asset load failed: cannot open file: "},
+         nullptr},
+        {"without an icon",
+         false,
+         [](const InstallCopy& i) { i.remove("DATA/RES/POWRAND.PCX"); },
+         false,
+         {"asset load failed: cannot open file: "},
+         nullptr},
+        {"with a malformed icon",
+         false,
+         [](const InstallCopy& i) { i.truncate("DATA/RES/POWBOMB.PCX"); },
+         false,
+         {"asset load failed: "},
+         nullptr},
+        {"without an optional set",
+         false,
+         [](const InstallCopy& i) { i.remove("DATA/ANI/POWERS.ANI"); },
+         true,
+         {},
          [](const AssetStore& s, const LoadRun&) { EXPECT_TRUE(s.powers.empty()); }},
-        {"with a malformed optional set", false,
-         [](const InstallCopy& i) { i.truncate("DATA/ANI/CONVEYOR.ANI"); }, true,
+        {"with a malformed optional set",
+         false,
+         [](const InstallCopy& i) { i.truncate("DATA/ANI/CONVEYOR.ANI"); },
+         true,
          {"CONVEYOR.ANI load failed: "},
          [](const AssetStore& s, const LoadRun&) { EXPECT_TRUE(s.conveyor.empty()); }},
-        {"with XPLODE 1, 2 and 7 only", false,
+        {"with XPLODE 1, 2 and 7 only",
+         false,
          [](const InstallCopy& i) {
              fs::rename(i / "DATA/ANI/XPLODE3.ANI", i / "DATA/ANI/XPLODE7.ANI");
              i.remove("DATA/ANI/XPLODE4.ANI");
          },
-         true, {},
+         true,
+         {},
          [](const AssetStore& s, const LoadRun& run) {
              AssetStore full;
              SoftwareTarget target;
@@ -152,53 +175,83 @@ TEST(AssetLoading, DamagedInstallations) {
              }
              EXPECT_EQ(run.progress.size(), 87u + 34u + 1u);  // all 32 XPLODE steps counted
          }},
-        {"with a malformed XPLODE file", false, [](const InstallCopy& i) { i.truncate("DATA/ANI/XPLODE2.ANI"); },
-         false, {"asset load failed: "}, nullptr},
-        {"with an HD set one frame short", true,
-         [](const InstallCopy& i) { write_bytes(i / "DATA_HD/ANI/BOMBS.ANI", hd_bombs_one_frame_short()); },
-         true, {},
+        {"with a malformed XPLODE file",
+         false,
+         [](const InstallCopy& i) { i.truncate("DATA/ANI/XPLODE2.ANI"); },
+         false,
+         {"asset load failed: "},
+         nullptr},
+        {"with an HD set one frame short",
+         true,
+         [](const InstallCopy& i) {
+             write_bytes(i / "DATA_HD/ANI/BOMBS.ANI", hd_bombs_one_frame_short());
+         },
+         true,
+         {},
          [](const AssetStore& s, const LoadRun&) {
              EXPECT_EQ(s.bombs.hd_texture_count(), 0u);
              EXPECT_GT(s.duds.hd_texture_count(), 0u);
          }},
-        {"with a malformed HD set", true, [](const InstallCopy& i) { i.truncate("DATA_HD/ANI/WALK.ANI"); },
-         true, {"HD ANI 'WALK.ANI' skipped: "},
+        {"with a malformed HD set",
+         true,
+         [](const InstallCopy& i) { i.truncate("DATA_HD/ANI/WALK.ANI"); },
+         true,
+         {"HD ANI 'WALK.ANI' skipped: "},
          [](const AssetStore& s, const LoadRun&) { EXPECT_EQ(s.walk.hd_texture_count(), 0u); }},
-        {"with a malformed HD icon", true, [](const InstallCopy& i) { i.truncate("DATA_HD/RES/POWKICK.PCX"); },
-         true, {"HD powerup icon 'POWKICK' skipped: "},
+        {"with a malformed HD icon",
+         true,
+         [](const InstallCopy& i) { i.truncate("DATA_HD/RES/POWKICK.PCX"); },
+         true,
+         {"HD powerup icon 'POWKICK' skipped: "},
          [](const AssetStore& s, const LoadRun&) {
              EXPECT_EQ(s.icons[3].hd_texture, nullptr);
              EXPECT_NE(s.icons[3].texture, nullptr);
          }},
-        {"with a malformed HD XPLODE file", true, [](const InstallCopy& i) { i.truncate("DATA_HD/ANI/XPLODE1.ANI"); },
-         true, {"HD XPLODE1 skipped: "},
-         [](const AssetStore& s, const LoadRun&) { EXPECT_EQ(s.xplode[0].hd_texture_count(), 0u); }},
-        {"without COLOR.PAL", false, [](const InstallCopy& i) { i.remove("COLOR.PAL"); }, true,
+        {"with a malformed HD XPLODE file",
+         true,
+         [](const InstallCopy& i) { i.truncate("DATA_HD/ANI/XPLODE1.ANI"); },
+         true,
+         {"HD XPLODE1 skipped: "},
+         [](const AssetStore& s, const LoadRun&) {
+             EXPECT_EQ(s.xplode[0].hd_texture_count(), 0u);
+         }},
+        {"without COLOR.PAL",
+         false,
+         [](const InstallCopy& i) { i.remove("COLOR.PAL"); },
+         true,
          {"COLOR.PAL unavailable (cannot open file: "},
          [](const AssetStore& s, const LoadRun&) { EXPECT_FALSE(s.palette.valid); }},
-        {"with the ring in MISC.ANI", false,
+        {"with the ring in MISC.ANI",
+         false,
          [](const InstallCopy& i) {
              // Were the later candidates read, their damage would be logged.
              i.truncate("DATA/ANI/ROULETTE.ANI");
              i.truncate("DATA/ANI/CURSOR.ANI");
          },
-         true, {},
+         true,
+         {},
          [](const AssetStore& s, const LoadRun&) {
              const FrameList ring = s.ring_set.sequence("ring");
              ASSERT_FALSE(ring.empty());
              EXPECT_EQ(ring.size(), s.misc.sequence("ring").size());
              EXPECT_NE(ring[0].texture, s.misc.sequence("ring")[0].texture);  // a second copy
          }},
-        {"with a broken ring candidate", false,
-         [](const InstallCopy& i) { i.truncate("DATA/ANI/MISC.ANI"); }, true,
+        {"with a broken ring candidate",
+         false,
+         [](const InstallCopy& i) { i.truncate("DATA/ANI/MISC.ANI"); },
+         true,
          {"MISC.ANI load failed: ", "MISC.ANI load failed (ring probe): "},
-         [](const AssetStore& s, const LoadRun&) { EXPECT_FALSE(s.ring_set.sequence("ring").empty()); }},
-        {"with the ring nowhere", false,
+         [](const AssetStore& s, const LoadRun&) {
+             EXPECT_FALSE(s.ring_set.sequence("ring").empty());
+         }},
+        {"with the ring nowhere",
+         false,
          [](const InstallCopy& i) {
              i.remove("DATA/ANI/MISC.ANI");
              i.remove("DATA/ANI/ROULETTE.ANI");
          },
-         true, {},
+         true,
+         {},
          [](const AssetStore& s, const LoadRun&) { EXPECT_TRUE(s.ring_set.empty()); }},
     };
     for (const DamageCase& c : cases) {

@@ -30,7 +30,8 @@ void generate(const fs::path& root, bool hd, const std::string& omit, const std:
     const tools::InstallResult result = tools::write_installation(options);
     if (!result.ok) throw std::runtime_error("sample installation: " + result.error);
     if (!omit.empty() && !result.omit_matched) throw std::runtime_error("no file " + omit);
-    if (!truncate.empty() && !result.truncate_matched) throw std::runtime_error("no file " + truncate);
+    if (!truncate.empty() && !result.truncate_matched)
+        throw std::runtime_error("no file " + truncate);
 }
 
 // Removed at exit, after every test of the program has run.

@@ -26,8 +26,8 @@ const AssetStore::FallbackTints kTable = sim::Tuning{}.player_tint;
 
 // Every colour-copy kind with the file its source comes from.
 std::vector<std::pair<int, std::string>> kinds_and_files() {
-    std::vector<std::pair<int, std::string>> out = {{0, "WALK"},  {1, "STAND"},  {2, "BOMBS"},
-                                                    {3, "DUDS"},  {4, "MFLAME"}, {5, "TRIGANIM"},
+    std::vector<std::pair<int, std::string>> out = {{0, "WALK"}, {1, "STAND"},  {2, "BOMBS"},
+                                                    {3, "DUDS"}, {4, "MFLAME"}, {5, "TRIGANIM"},
                                                     {6, "KICK"}};
     for (int i = 0; i < 8; ++i) out.push_back({7 + i, "CORNER" + std::to_string(i)});
     for (int i = 0; i < 4; ++i) out.push_back({15 + i, "BWALK" + std::to_string(i + 1)});
@@ -66,8 +66,8 @@ struct Probe {
     std::uint32_t expected = 0;
 };
 
-Probe classic_probe(const RgbaImage& source, const ClassicPalette& palette, const ColourRemap* remap,
-                    const TintPercentages& tints) {
+Probe classic_probe(const RgbaImage& source, const ClassicPalette& palette,
+                    const ColourRemap* remap, const TintPercentages& tints) {
     RgbaImage remapped = source, tinted = source;
     tint_image(tinted, tints);
     quantise_to_palette(palette, tinted);
@@ -196,7 +196,8 @@ TEST(PlayerColours, DeathListsFollowTheSetsAndCarryHdAfterTheHdPass) {
             for (const SpriteFrame& f : frames) EXPECT_NE(f.hd_texture, nullptr);
         }
     }
-    for (AnimationSet* source : store.colour_source_sets()) EXPECT_TRUE(source->hd_images().empty());
+    for (AnimationSet* source : store.colour_source_sets())
+        EXPECT_TRUE(source->hd_images().empty());
     EXPECT_FALSE(store.enable_hd_colours());
     EXPECT_FALSE(store.enable_hd_colours());
 }
@@ -208,7 +209,8 @@ TEST(PlayerColours, CopiesBuiltWhileHdIsShownNeedNoSecondPass) {
     EXPECT_TRUE(store.hd_colours_built);
     EXPECT_GT(store.colour_sets[0 * 10 + 7].hd_texture_count(), 0u);
     EXPECT_NE(store.colour_deaths[7][0][0].hd_texture, nullptr);
-    for (AnimationSet* source : store.colour_source_sets()) EXPECT_TRUE(source->hd_images().empty());
+    for (AnimationSet* source : store.colour_source_sets())
+        EXPECT_TRUE(source->hd_images().empty());
     EXPECT_FALSE(store.enable_hd_colours());
 }
 

@@ -22,8 +22,8 @@ using test::SoftwareTarget;
 
 // ---- The slot table, written out on its own --------------------------------------------
 
-const char* const kFacing[4] = {"north", "south", "west", "east"};    // up, down, left, right
-const char* const kDirection[4] = {"north", "east", "south", "west"}; // up, right, down, left
+const char* const kFacing[4] = {"north", "south", "west", "east"};     // up, down, left, right
+const char* const kDirection[4] = {"north", "east", "south", "west"};  // up, right, down, left
 
 struct Lookup {
     std::vector<const AnimationSet*> sets;  // tried in order, first non-empty result wins
@@ -45,21 +45,22 @@ Lookup lookup_for(const AssetStore& s, int slot, int stage) {
     if (slot < 23) return {{&in_colour(s, s.duds, 3, slot - 13)}, "bomb regular green dud"};
     if (slot < 33) return {{&in_colour(s, s.triganim, 5, slot - 23)}, "bomb trigger green"};
     if (slot < 43) return {{&in_colour(s, s.bombs, 2, slot - 33)}, "bomb jelly green", &s.bombs};
-    const char* powers[14] = {"power bomb",   "power flame",    "power disease", "power kicker",
-                              "power skate",  "power punch",    "power grab",    "power spooge",
-                              "power goldflame", "power trigger", "power jelly", "power disease3",
-                              "power random", "power clog"};
+    const char* powers[14] = {"power bomb",      "power flame",   "power disease", "power kicker",
+                              "power skate",     "power punch",   "power grab",    "power spooge",
+                              "power goldflame", "power trigger", "power jelly",   "power disease3",
+                              "power random",    "power clog"};
     if (slot < 57) return {{&s.powers}, powers[slot - 43]};
     if (slot < 147) {
         const int c = (slot - 57) / 9, piece = (slot - 57) % 9;
-        const char* pieces[9] = {"flame center green",   "flame midwest green",
-                                 "flame mideast green",  "flame midnorth green",
-                                 "flame midsouth green", "flame tipnorth green",
-                                 "flame tipsouth green", "flame tipwest green",
-                                 "flame tipeast green"};
+        const char* pieces[9] = {
+            "flame center green",   "flame midwest green",  "flame mideast green",
+            "flame midnorth green", "flame midsouth green", "flame tipnorth green",
+            "flame tipsouth green", "flame tipwest green",  "flame tipeast green"};
         return {{&in_colour(s, s.mflame, 4, c)}, pieces[piece], piece == 0 ? &s.mflame : nullptr};
     }
-    auto facing_slot = [](int first, int slot) { return std::pair((slot - first) / 4, (slot - first) % 4); };
+    auto facing_slot = [](int first, int slot) {
+        return std::pair((slot - first) / 4, (slot - first) % 4);
+    };
     if (slot < 187) {
         auto [c, f] = facing_slot(147, slot);
         return {{&in_colour(s, s.stand, 1, c)}, std::string("stand ") + kFacing[f]};
@@ -101,14 +102,22 @@ Lookup lookup_for(const AssetStore& s, int slot, int stage) {
         return {numbered(s.corner, 7, c), "cornerhead " + std::to_string(k)};
     }
     switch (slot) {
-        case 567: return {{&s.shadow}, "shadow"};
-        case 568: return {{&s.kfont}, "numeric font"};
-        case 569: return {{&s.kfont}, "infinity"};
-        case 570: return {{&s.hurry}, "hurry"};
-        case 571: return {{&s.misc}, "xxx"};
-        case 580: return {{&s.extras}, "extra warp 1"};
-        case 581: return {{&s.extras}, "extra trampoline"};
-        default: break;
+        case 567:
+            return {{&s.shadow}, "shadow"};
+        case 568:
+            return {{&s.kfont}, "numeric font"};
+        case 569:
+            return {{&s.kfont}, "infinity"};
+        case 570:
+            return {{&s.hurry}, "hurry"};
+        case 571:
+            return {{&s.misc}, "xxx"};
+        case 580:
+            return {{&s.extras}, "extra warp 1"};
+        case 581:
+            return {{&s.extras}, "extra trampoline"};
+        default:
+            break;
     }
     if (slot < 576) return {{&s.conveyor}, std::string("extra conveyor ") + kDirection[slot - 572]};
     if (slot < 580) return {{&s.extras}, std::string("extra arrow ") + kDirection[slot - 576]};
@@ -149,7 +158,8 @@ TEST(SpriteBank, EverySlotOfTheSampleInstallationMatchesTheSlotTable) {
         EXPECT_EQ(frames[0].hd_texture != nullptr, slot != SpriteBank::kDeadCross);
     }
     // The coloured slots show the copies, not the uncoloured sets.
-    EXPECT_FALSE(same_frames(bank.slots[SpriteBank::kWalk + 4 * 2], store.walk.sequence("walk north")));
+    EXPECT_FALSE(
+        same_frames(bank.slots[SpriteBank::kWalk + 4 * 2], store.walk.sequence("walk north")));
 }
 
 // ---- Fallbacks on tiny sets ----------------------------------------------------------------
@@ -173,8 +183,8 @@ TEST_F(SpriteBankFallbacks, BombsFallBackToTheUncolouredSetAndDudsDoNot) {
     bank.bind(store);
 
     EXPECT_TRUE(same_frames(bank.slots[3 + 7], store.bombs.sequence("bomb regular green")));
-    EXPECT_TRUE(same_frames(bank.slots[3 + 2],
-                            store.colour_sets[22].sequence("bomb regular green")));
+    EXPECT_TRUE(
+        same_frames(bank.slots[3 + 2], store.colour_sets[22].sequence("bomb regular green")));
     EXPECT_FALSE(same_frames(bank.slots[3 + 2], bank.slots[3 + 7]));
     EXPECT_TRUE(same_frames(bank.slots[33 + 2], store.bombs.sequence("bomb jelly green")));
     EXPECT_TRUE(bank.slots[13 + 2].empty());
@@ -192,7 +202,8 @@ TEST_F(SpriteBankFallbacks, FirstNumberedPoseSetThatHasTheSequenceWins) {
         SCOPED_TRACE("colour " + std::to_string(c));
         const AnimationSet& second = c == 5 ? store.colour_sets[205] : store.punbomb[1];
         EXPECT_TRUE(same_frames(bank.slots[277 + 4 * c + 2], second.sequence("punch west")));
-        EXPECT_TRUE(same_frames(bank.slots[277 + 4 * c + 0], store.punbomb[0].sequence("punch north")));
+        EXPECT_TRUE(
+            same_frames(bank.slots[277 + 4 * c + 0], store.punbomb[0].sequence("punch north")));
         EXPECT_TRUE(bank.slots[317 + 4 * c].empty());
     }
 }

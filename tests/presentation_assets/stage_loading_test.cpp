@@ -50,8 +50,8 @@ TEST(StageLoading, FileNamesOfAStage) {
     } cases[] = {
         {&catalogue, 3, {"FIELD3", "TILES3", "XBRICK3"}},
         {&catalogue, 10, {"FIELD10", "TILES10", "XBRICK10"}},
-        {&renamed, 3, {"F", "T", "B"}},                           // an entry numbered 3
-        {&renamed, 10, {"FIELD10", "TILES10", "XBRICK10"}},       // none numbered 10
+        {&renamed, 3, {"F", "T", "B"}},                      // an entry numbered 3
+        {&renamed, 10, {"FIELD10", "TILES10", "XBRICK10"}},  // none numbered 10
         {&catalogue, 12, {"FIELD12", "TILES12", "XBRICK12"}},
     };
     for (const Case& c : cases) {
@@ -234,8 +234,8 @@ TEST(StageLoading, ColourSourcesInCopyOrder) {
     store.xplode.resize(2);
     const std::vector<AnimationSet*> sets = store.colour_source_sets();
     ASSERT_EQ(sets.size(), 7u + 8u + 12u + 2u);
-    const std::vector<AnimationSet*> first = {&store.walk,  &store.stand,  &store.kick,
-                                              &store.bombs, &store.duds,   &store.mflame,
+    const std::vector<AnimationSet*> first = {&store.walk,    &store.stand, &store.kick,
+                                              &store.bombs,   &store.duds,  &store.mflame,
                                               &store.triganim};
     EXPECT_EQ(std::vector<AnimationSet*>(sets.begin(), sets.begin() + 7), first);
     EXPECT_EQ(sets[7], &store.corner[0]);
