@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "data/palette.h"
+#include "data/decoders/palette.h"
 
 namespace zephon::game {
 

@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "data/log.h"
-#include "data/pcx.h"
+#include "data/decoders/pcx.h"
+#include "data/platform/log.h"
 #include "presentation/asset_store.h"
 #include "presentation/assets/asset_load_context.h"
 #include "presentation/file_probe.h"

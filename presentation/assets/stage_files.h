@@ -3,7 +3,7 @@
 // tile set and brick set (".ANI" in "ANI").
 #include <string>
 
-#include "data/stage_catalogue.h"
+#include "data/texts/stage_catalogue.h"
 
 namespace zephon::game {
 

@@ -4,8 +4,8 @@
 #include <exception>
 #include <string>
 
-#include "data/log.h"
-#include "data/pcx.h"
+#include "data/decoders/pcx.h"
+#include "data/platform/log.h"
 #include "presentation/asset_store.h"
 #include "presentation/assets/stage_files.h"
 #include "presentation/texture.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ani_file.h"
-#include "data/palette.h"
+#include "data/decoders/ani_file.h"
+#include "data/decoders/palette.h"
 #include "presentation/asset_store.h"
 #include "presentation/image_recolour.h"
 #include "sim/tuning.h"

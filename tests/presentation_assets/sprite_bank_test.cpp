@@ -102,22 +102,14 @@ Lookup lookup_for(const AssetStore& s, int slot, int stage) {
         return {numbered(s.corner, 7, c), "cornerhead " + std::to_string(k)};
     }
     switch (slot) {
-        case 567:
-            return {{&s.shadow}, "shadow"};
-        case 568:
-            return {{&s.kfont}, "numeric font"};
-        case 569:
-            return {{&s.kfont}, "infinity"};
-        case 570:
-            return {{&s.hurry}, "hurry"};
-        case 571:
-            return {{&s.misc}, "xxx"};
-        case 580:
-            return {{&s.extras}, "extra warp 1"};
-        case 581:
-            return {{&s.extras}, "extra trampoline"};
-        default:
-            break;
+    case 567: return {{&s.shadow}, "shadow"};
+    case 568: return {{&s.kfont}, "numeric font"};
+    case 569: return {{&s.kfont}, "infinity"};
+    case 570: return {{&s.hurry}, "hurry"};
+    case 571: return {{&s.misc}, "xxx"};
+    case 580: return {{&s.extras}, "extra warp 1"};
+    case 581: return {{&s.extras}, "extra trampoline"};
+    default: break;
     }
     if (slot < 576) return {{&s.conveyor}, std::string("extra conveyor ") + kDirection[slot - 572]};
     if (slot < 580) return {{&s.extras}, std::string("extra arrow ") + kDirection[slot - 576]};

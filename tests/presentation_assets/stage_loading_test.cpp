@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/palette.h"
-#include "data/pcx.h"
+#include "data/decoders/palette.h"
+#include "data/decoders/pcx.h"
 #include "presentation/asset_store.h"
 #include "presentation/assets/asset_load_context.h"
 #include "presentation/assets/stage_files.h"
