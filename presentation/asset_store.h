@@ -131,8 +131,8 @@ public:
     // The level select's preview of a stage, built and cached on first request; never null.
     const StagePreview* stage_preview(int stage);
     // One optional file of the ANI folder into `set` when it exists, then one progress step.
-    void load_optional_set(AssetLoadContext& context, AnimationSet& set,
-                           const std::string& file, bool snap);
+    void load_optional_set(AssetLoadContext& context, AnimationSet& set, const std::string& file,
+                           bool snap);
     // The sets player-colour copies are made from, in copy order, XPLODE sets last.
     std::vector<AnimationSet*> colour_source_sets();
     // The fallback tints of colours without a remap file; colours at or above 10 and
