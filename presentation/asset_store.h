@@ -14,7 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@
 #include "presentation/texture.h"
 
 namespace zephon::game {
+
+struct AssetLoadContext;
 
 inline constexpr int kPlayerColours = 10;
 inline constexpr int kColourCopyKinds = 27;
@@ -101,6 +105,53 @@ public:
     void load_messages(const std::filesystem::path& game_folder);
     // "<colour>.RMP" into the colour's remap, tints and has_remap; a missing file is logged.
     void load_remap(const std::filesystem::path& game_folder, int colour);
+
+    // --- Loading all artwork (presentation/assets/asset_loading.cpp) ----------------------
+    // The loading step of start-up. False, after "asset load failed: %s" is logged, when a
+    // core set or an icon cannot be read; every other file may be missing or broken.
+    bool load_all(SDL_Renderer* renderer, const std::filesystem::path& game_folder,
+                  const std::function<void(float)>& progress);
+    // The HD twin of one of the current stage's sets; then the set's pixels and HD images
+    // are dropped (stage sets get no colour copies).
+    void load_hd_replacement(AnimationSet& set, const std::string& stem);
+
+    // --- Player-colour copies (presentation/assets/player_colours.cpp) --------------------
+    using FallbackTints = std::array<TintPercentages, kPlayerColours>;
+    // Builds the 270 copies and the ten death lists. Run once, after set_fallback_tints.
+    void build_player_colours(const FallbackTints& table,
+                              const std::function<void(float)>& progress);
+    // Makes the copies' HD textures on the first switch to HD artwork; false when they
+    // exist already. When true, the sprite bank must be bound again.
+    bool enable_hd_colours();
+
+    // --- Stages and bulk-loading helpers (presentation/assets/stage_*.cpp) ----------------
+    // Loads a stage's field picture and sets. On any failure the previous stage stays
+    // whole and the result is false (after a logged line).
+    bool load_stage(int stage);
+    // The level select's preview of a stage, built and cached on first request; never null.
+    const StagePreview* stage_preview(int stage);
+    // One optional file of the ANI folder into `set` when it exists, then one progress step.
+    void load_optional_set(AssetLoadContext& context, AnimationSet& set, const std::string& file,
+                           bool snap);
+    // The sets player-colour copies are made from, in copy order, XPLODE sets last.
+    std::vector<AnimationSet*> colour_source_sets();
+    // The fallback tints of colours without a remap file; colours at or above 10 and
+    // colours with a remap file are left alone.
+    void set_fallback_tints(std::span<const TintPercentages> table);
+
+    // Steps of load_all and of the colour copies.
+    void load_core_sets(AssetLoadContext& context);
+    void load_secondary_sets(AssetLoadContext& context);
+    void find_ring_set(AssetLoadContext& context);
+    void load_texts_and_remaps(AssetLoadContext& context);
+    void load_pose_sets(AssetLoadContext& context);
+    void load_icons(AssetLoadContext& context);
+    void load_xplode_sets(AssetLoadContext& context);
+    void load_hd_variants(AssetLoadContext& context);
+    void load_hd_variant(AssetLoadContext& context, AnimationSet& set, const std::string& file);
+    void build_colour(int colour, const FallbackTints& table, bool with_hd);
+    void retint_colour_hd(int colour);
+    void release_colour_hd_images();
 
     // --- Members, in order -----------------------------------------------------------------
     SDL_Renderer* renderer = nullptr;  // not owned
