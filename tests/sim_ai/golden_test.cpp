@@ -34,7 +34,9 @@ bool regenerating() {
     return v != nullptr && *v != '\0' && std::string(v) != "0";
 }
 
-std::string golden_path(int seats) { return std::string(ZEPHON_GOLDEN_DIR) + "/round_" + std::to_string(seats) + "_seats.txt"; }
+std::string golden_path(int seats) {
+    return std::string(ZEPHON_GOLDEN_DIR) + "/round_" + std::to_string(seats) + "_seats.txt";
+}
 
 std::string hex(std::uint64_t h) {
     char buf[17];
@@ -45,8 +47,8 @@ std::string hex(std::uint64_t h) {
 // The chain as written to disk: two header lines, then the hash after tick 1, 2, ...
 std::vector<std::string> chain_lines(int seats, const RoundResult& r) {
     std::vector<std::string> lines;
-    lines.push_back("# all-computer round, fixed board, seats " + std::to_string(seats) + ", seed " +
-                    std::to_string(kDecisiveSeed) + "; state hash after each tick");
+    lines.push_back("# all-computer round, fixed board, seats " + std::to_string(seats) +
+                    ", seed " + std::to_string(kDecisiveSeed) + "; state hash after each tick");
     lines.push_back("# winner " + std::to_string(r.winner) + ", ticks " + std::to_string(r.ticks));
     for (std::uint64_t h : r.hashes) lines.push_back(hex(h));
     return lines;
@@ -60,17 +62,19 @@ std::vector<std::string> read_lines(const std::string& path) {
 }
 
 // The first line where the chains part, or nothing when they agree.
-std::optional<std::string> first_difference(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+std::optional<std::string> first_difference(const std::vector<std::string>& expected,
+                                            const std::vector<std::string>& actual) {
     const std::size_t n = std::min(expected.size(), actual.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (expected[i] != actual[i]) {
-            const std::string where = i < 2 ? "header line " + std::to_string(i + 1) : "tick " + std::to_string(i - 1);
+            const std::string where =
+                i < 2 ? "header line " + std::to_string(i + 1) : "tick " + std::to_string(i - 1);
             return where + ": expected \"" + expected[i] + "\", got \"" + actual[i] + "\"";
         }
     }
     if (expected.size() != actual.size()) {
-        return "chain lengths differ: expected " + std::to_string(expected.size()) + " lines, got " +
-               std::to_string(actual.size());
+        return "chain lengths differ: expected " + std::to_string(expected.size()) +
+               " lines, got " + std::to_string(actual.size());
     }
     return std::nullopt;
 }
@@ -79,7 +83,8 @@ class GoldenChain : public ::testing::TestWithParam<int> {};
 
 TEST_P(GoldenChain, RoundPlaysExactlyAsRecorded) {
     const int seats = GetParam();
-    const std::vector<std::string> actual = chain_lines(seats, play_round(fixed_round(seats, kDecisiveSeed)));
+    const std::vector<std::string> actual =
+        chain_lines(seats, play_round(fixed_round(seats, kDecisiveSeed)));
     const std::string path = golden_path(seats);
     if (regenerating()) {
         std::ofstream out(path, std::ios::trunc);
@@ -88,7 +93,8 @@ TEST_P(GoldenChain, RoundPlaysExactlyAsRecorded) {
         GTEST_SKIP() << "rewrote " << path;
     }
     const std::vector<std::string> expected = read_lines(path);
-    ASSERT_FALSE(expected.empty()) << "missing golden chain " << path << " (regenerate with ZEPHON_REGEN_GOLDEN=1)";
+    ASSERT_FALSE(expected.empty())
+        << "missing golden chain " << path << " (regenerate with ZEPHON_REGEN_GOLDEN=1)";
     EXPECT_EQ(first_difference(expected, actual), std::nullopt) << path;
 }
 
@@ -103,7 +109,8 @@ TEST(GoldenChainCheck, DetectsAFieldChangedBehindItsBack) {
     const RoundResult tampered = play_round(fixed_round(4, kDecisiveSeed), [](World& w, int tick) {
         if (tick == 300) w.ai[1].reserved = 7;
     });
-    const std::optional<std::string> difference = first_difference(expected, chain_lines(4, tampered));
+    const std::optional<std::string> difference =
+        first_difference(expected, chain_lines(4, tampered));
     ASSERT_NE(difference, std::nullopt);
     EXPECT_THAT(*difference, ::testing::StartsWith("tick 301:"));
 }
