@@ -71,6 +71,17 @@ zephon_include_root(ZEPHON_TESTS_INCLUDE zephon_tests "${PROJECT_SOURCE_DIR}/tes
 # The libraries that bring SDL in, directly or through what they link.
 set(ZEPHON_SDL_USERS SDL3::SDL3 zephon_presentation zephon_app zephon_netplay)
 
+# Sets `out_var` when `libs` name a library that brings SDL in.
+function(zephon_uses_sdl out_var)
+  set(uses FALSE)
+  foreach(sdl_user IN LISTS ZEPHON_SDL_USERS)
+    if(sdl_user IN_LIST ARGN)
+      set(uses TRUE)
+    endif()
+  endforeach()
+  set(${out_var} ${uses} PARENT_SCOPE)
+endfunction()
+
 # zephon_add_test(<name> SOURCES ... [LIBS ...] [WHOLE]): one GoogleTest executable whose
 # cases CTest knows one by one, so a single case can be filtered and cases run in parallel.
 # WHOLE registers the executable as one test instead, for suites whose cases share a
@@ -78,27 +89,33 @@ set(ZEPHON_SDL_USERS SDL3::SDL3 zephon_presentation zephon_app zephon_netplay)
 # The common entry point (tests/support) sets the headless SDL drivers.
 function(zephon_add_test name)
   cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LIBS" ${ARGN})
+  zephon_uses_sdl(uses_sdl ${ARG_LIBS})
+  if(uses_sdl AND NOT ZEPHON_FRONTEND)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${ZEPHON_TESTS_INCLUDE}")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zephon_test_main)
-  foreach(sdl_user IN LISTS ZEPHON_SDL_USERS)
-    if(sdl_user IN_LIST ARG_LIBS)
-      target_link_libraries(${name} PRIVATE zephon_no_leak_check)
-      break()
-    endif()
-  endforeach()
+  if(uses_sdl)
+    target_link_libraries(${name} PRIVATE zephon_no_leak_check)
+  endif()
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
   else()
     # The cases are listed when CTest runs, not after every link.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   endif()
 endfunction()
 
 # zephon_add_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program, built with
-# optimisation whatever the build type, never run by the tests.
+# optimisation whatever the build type, never run by the tests. Benchmarks of the front end
+# are left out of builds without it.
 function(zephon_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  zephon_uses_sdl(uses_sdl ${ARG_LIBS})
+  if(uses_sdl AND NOT ZEPHON_FRONTEND)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${ZEPHON_TESTS_INCLUDE}")
   target_compile_options(${name} PRIVATE -O2)

@@ -14,6 +14,7 @@
 #include "data/texts/stage_catalogue.h"
 #include "tests/net_core/match_configs.h"
 #include "tests/net_core/wire_bytes.h"
+#include "tests/support/sample_install.h"
 #include "tests/tools_makedata/generated_install.h"
 
 namespace zephon::net {
@@ -89,9 +90,9 @@ TEST(MatchConfigCodec, RoundTripsRandomValidConfigurations) {
 // The configurations the host really sends: every scheme of the sample installation, with
 // its value table, for a few player counts, seeds and stages with their board extras.
 TEST(MatchConfigCodec, RoundTripsBuilderConfigurationsOfEverySampleScheme) {
-    const auto& install = tools::testing::generated_install();
-    const auto values = game::read_value_table(install.root / "DATA" / "RES" / "VALUELST.RES");
-    const auto schemes = tools::testing::files_with(install.root / "DATA" / "SCHEMES", ".SCH");
+    const std::filesystem::path& install = test::sample_install(true);
+    const auto values = game::read_value_table(install / "DATA" / "RES" / "VALUELST.RES");
+    const auto schemes = tools::testing::files_with(install / "DATA" / "SCHEMES", ".SCH");
     ASSERT_FALSE(schemes.empty());
     const auto stages = game::make_stage_catalogue();
     for (const auto& path : schemes) {
@@ -102,8 +103,8 @@ TEST(MatchConfigCodec, RoundTripsBuilderConfigurationsOfEverySampleScheme) {
             MatchConfig c =
                 game::build_match_config(scheme, players, seed, &values.values, true, players == 5);
             c.tuning.stage = game::pick_stage(c.tuning, seed, stages);
-            game::apply_board_extras(
-                c, game::read_board_extras(install.root, c.tuning.stage, 15, 11), seed);
+            game::apply_board_extras(c, game::read_board_extras(install, c.tuning.stage, 15, 11),
+                                     seed);
             const Bytes blob = encode_match_config(c);
             MatchConfig back;
             ASSERT_TRUE(decode_match_config(blob.data(), blob.size(), &back));

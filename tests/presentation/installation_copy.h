@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/foundation/temp_folder.h"
-#include "tests/tools_makedata/generated_install.h"
+#include "tests/support/sample_install.h"
 
 namespace zephon::test {
 
@@ -19,7 +19,7 @@ public:
     }
     const std::filesystem::path& root() const { return folder_.path(); }
     std::filesystem::path original(const std::string& relative) const {
-        return tools::testing::generated_install().root / relative;
+        return sample_install(true) / relative;
     }
     void copy(const std::string& relative, const std::string& as = "") {
         const std::filesystem::path target = root() / (as.empty() ? relative : as);

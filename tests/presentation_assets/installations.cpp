@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "tests/support/sample_install.h"
 #include "tools/makedata/installation.h"
 
 namespace zephon::test {
@@ -34,28 +35,9 @@ void generate(const fs::path& root, bool hd, const std::string& omit, const std:
         throw std::runtime_error("no file " + truncate);
 }
 
-// Removed at exit, after every test of the program has run.
-struct PristineInstalls {
-    fs::path folders[2];
-    ~PristineInstalls() {
-        std::error_code ignored;
-        for (const fs::path& folder : folders) {
-            if (!folder.empty()) fs::remove_all(folder, ignored);
-        }
-    }
-};
-
 }  // namespace
 
-const fs::path& pristine_install(bool hd) {
-    static PristineInstalls installs;
-    fs::path& folder = installs.folders[hd ? 1 : 0];
-    if (folder.empty()) {
-        folder = make_temp_folder(hd ? "install-hd" : "install");
-        generate(folder, hd, "", "");
-    }
-    return folder;
-}
+const fs::path& pristine_install(bool hd) { return sample_install(hd); }
 
 InstallCopy::InstallCopy(bool hd) : path_(make_temp_folder("install-copy")) {
     fs::copy(pristine_install(hd), path_, fs::copy_options::recursive);

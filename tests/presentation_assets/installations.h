@@ -1,6 +1,6 @@
 #pragma once
-// Generated installations for the artwork-loading tests: a pristine one per kind, made once
-// per test program, and fresh copies that a test may damage.
+// Installations for the artwork-loading tests: the build's pristine sample installation per
+// kind, and fresh copies (or damaged generations) that a test may damage.
 #include <SDL3/SDL.h>
 
 #include <filesystem>
@@ -8,8 +8,8 @@
 
 namespace zephon::test {
 
-// The sample installation, classic or with "DATA_HD", generated on first use into a
-// temporary folder that is removed when the program ends. Never change its files.
+// The sample installation, classic or with "DATA_HD", that the build generated. Never change
+// its files.
 const std::filesystem::path& pristine_install(bool hd);
 
 // A copy of the sample installation (or one generated with the generator's damage options)
