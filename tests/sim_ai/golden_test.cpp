@@ -5,7 +5,7 @@
 // play together online.
 //
 // When a rule change is meant to change play, regenerate the chains deliberately:
-//     ZEPHON_REGEN_GOLDEN=1 ctest -R test_sim_sync
+//     ZEPHON_REGEN_GOLDEN=1 ctest -R GoldenChain
 // (or run test_sim_sync with that variable set). The test then rewrites the files in the
 // source tree instead of comparing; review and commit them together with the rule change.
 
