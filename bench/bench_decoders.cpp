@@ -169,13 +169,14 @@ void BM_Icon(benchmark::State& state) {
 }
 
 // An extras file of n warp lines, read and put on a board, as at every round start. Ids
-// repeat every 50 lines and each warp targets the next id, so every warp has partners.
+// repeat every 50 lines and warp i targets id i + 1, so most warps have no partner: a
+// search of the list per warp would walk all of it every time.
 void BM_BoardExtrasWarps(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));
     std::string text;
     for (int i = 0; i < n; ++i) {
         text += "-W,x," + std::to_string(i % 50) + "," + std::to_string(i % 15) + "," +
-                std::to_string(i / 15 % 11) + "," + std::to_string((i + 1) % 50) + "\n";
+                std::to_string(i / 15 % 11) + "," + std::to_string(i + 1) + "\n";
     }
     for (auto _ : state) {
         zephon::sim::MatchConfig config;
