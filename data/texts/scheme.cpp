@@ -32,9 +32,17 @@ std::vector<std::string_view> split_fields(std::string_view text, std::size_t li
     }
 }
 
+// A field quoted in an error: a damaged file may hold megabytes on one line, which would
+// become one log line of the same size.
+std::string quoted_field(std::string_view field) {
+    constexpr std::size_t kMaxQuoted = 64;
+    if (field.size() <= kMaxQuoted) return std::string(field);
+    return std::string(field.substr(0, kMaxQuoted)) + "...";
+}
+
 std::int32_t parse_scheme_int(std::string_view field, std::size_t line, const fs::path& path) {
     if (const auto value = parse_i32(field)) return *value;
-    throw std::runtime_error("scheme: bad numeric field '" + std::string(field) + "' on line " +
+    throw std::runtime_error("scheme: bad numeric field '" + quoted_field(field) + "' on line " +
                              std::to_string(line) + ": " + path_text(path));
 }
 

@@ -81,6 +81,12 @@ TEST(SchemeRead, FaultsRaiseTheirExactMessage) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(error_text([&] { parse_scheme(c.text, "T.SCH"); }), c.message);
     }
+    // A quoted field is cut after 64 characters, so a huge one cannot flood the log.
+    const std::string x64(64, 'x');
+    EXPECT_EQ(error_text([&] { parse_scheme("-V," + x64 + "\n", "T.SCH"); }),
+              "scheme: bad numeric field '" + x64 + "' on line 1: T.SCH");
+    EXPECT_EQ(error_text([&] { parse_scheme("-B," + std::string(1 << 20, '9') + "\n", "T.SCH"); }),
+              "scheme: bad numeric field '" + std::string(64, '9') + "...' on line 1: T.SCH");
 }
 
 TEST(SchemeRead, LineEndsAndMissingFilesOnDisk) {
@@ -213,6 +219,18 @@ TEST(FindScheme, MatchesTheStemCutAtTheLastDotWithoutRegardToCase) {
         EXPECT_EQ(find_scheme(out, dir.path(), c.name), c.found);
         EXPECT_EQ(out.name, c.scheme_name);
     }
+    // An entry whose status cannot be read (a link looping on itself) is skipped, whatever
+    // its name, and the search goes on.
+    fs::create_symlink("LOOP.SCH", dir.path() / "data" / "schemes" / "LOOP.SCH");
+    for (const char* name : {"loop", "missing"}) {
+        Scheme out;
+        out.name = "untouched";
+        EXPECT_FALSE(find_scheme(out, dir.path(), name)) << name;
+        EXPECT_EQ(out.name, "untouched") << name;
+    }
+    Scheme basic;
+    EXPECT_TRUE(find_scheme(basic, dir.path(), "basic"));
+    EXPECT_EQ(basic.name, "basic");
     // A matching file that does not read passes the reader's error on.
     Scheme out;
     EXPECT_EQ(error_text([&] {
