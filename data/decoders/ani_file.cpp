@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "data/platform/replace_file.h"
 #include "data/platform/whole_file.h"
 
 namespace zephon::game {
@@ -139,7 +140,14 @@ AniFile parse_ani(const std::vector<std::uint8_t>& bytes, const std::string& nam
 }
 
 AniFile read_ani(const std::filesystem::path& path) {
-    return parse_ani(read_file(path), path.string());
+    const std::vector<std::uint8_t> bytes = read_file(path);
+    const std::string name = path_text(path);
+    // Container, run-length and cursor faults, and the sequence warnings, say nothing of
+    // the file; the log must tell which one of many is broken.
+    const std::string where = "ANI '" + name + "': ";
+    AniFile ani = naming_errors(where, [&] { return parse_ani(bytes, name); });
+    for (std::string& warning : ani.warnings) warning.insert(0, where);
+    return ani;
 }
 
 }  // namespace zephon::game

@@ -32,7 +32,8 @@ struct AniFile {
 };
 
 // Reads a whole ANI file. Throws std::runtime_error ("ANI '<path>': bad magic", ...,
-// "ANI: item overruns file", CIMG and RLE faults) or the cursor's std::out_of_range.
+// "ANI: item overruns file", CIMG and RLE faults) or the cursor's std::out_of_range; past
+// read_file, every error text and every warning begins with "ANI '<path>': ".
 AniFile read_ani(const std::filesystem::path& path);
 
 // The same from bytes in memory; `name` stands for the path in error texts.
