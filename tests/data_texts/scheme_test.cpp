@@ -7,6 +7,7 @@
 #include "data/texts/scheme.h"
 #include "data/texts/scheme_search.h"
 #include "error_text.h"
+#include "tests/foundation/file_size_limit.h"
 #include "tests/foundation/temp_folder.h"
 
 namespace zephon::game {
@@ -168,25 +169,39 @@ TEST(SchemeWrite, ReplacesTheExistingFileWhateverItsCase) {
 TEST(SchemeWrite, AFailedWriteLeavesTheOldSchemeIntact) {
     TempFolder dir;
     const fs::path path = dir.write("OLD.SCH", "-N,Old\n-R,0,#\n");
-    // The new text cannot be written: the place of its temporary file is taken by a folder
-    // with something in it (this fails for root too).
+    // The new text cannot be written in full (the disk is full, as far as this process
+    // is concerned): the system's reason follows the path.
+    {
+        const FileSizeLimit full(10);
+        EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), path); }),
+                  "failed writing scheme: " + path.string() + ": File too large");
+    }
+    EXPECT_EQ(read_scheme(path).name, "Old");
+    EXPECT_FALSE(fs::exists(dir.path() / "OLD.SCH.tmp"));
+
+    // No temporary file can be made (its place is taken by a folder with something in
+    // it), a folder in the file's place, no folder at all, and a read-only file: none of
+    // them can be opened for writing, each for its own reason. These fail for root too.
     fs::create_directories(dir.path() / "OLD.SCH.tmp" / "inside");
     EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), path); }),
-              "failed writing scheme: " + path.string());
+              "cannot write scheme: " + path.string() + ": Is a directory");
     EXPECT_EQ(read_scheme(path).name, "Old");
     EXPECT_TRUE(fs::is_directory(dir.path() / "OLD.SCH.tmp" / "inside"));
 
-    // A folder in the file's place, no folder at all, and a read-only file: none of them
-    // can be opened for writing.
     const fs::path folder = dir.path() / "FOLDER.SCH";
     fs::create_directories(folder / "inside");
     const fs::path nowhere = dir.path() / "no" / "such" / "X.SCH";
     const fs::path read_only = dir.write("KEPT.SCH", "-N,Kept\n-R,0,#\n");
     fs::permissions(read_only,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    for (const fs::path& target : {folder, nowhere, read_only}) {
+    const std::pair<fs::path, std::string> cases[] = {
+        {folder, "Is a directory"},
+        {nowhere, "No such file or directory"},
+        {read_only, "Permission denied"},
+    };
+    for (const auto& [target, reason] : cases) {
         EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), target); }),
-                  "cannot write scheme: " + target.string());
+                  "cannot write scheme: " + target.string() + ": " + reason);
     }
     EXPECT_TRUE(fs::is_directory(folder / "inside"));
     EXPECT_EQ(read_scheme(read_only).name, "Kept");
