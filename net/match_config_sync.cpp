@@ -171,7 +171,8 @@ void MatchConfigSync::send_acks(std::uint32_t generation, std::uint32_t hash) {
 
 void MatchConfigSync::send_chunks() {
     const std::size_t total = blob_.size();
-    const auto count = static_cast<std::uint8_t>((total + kConfigChunkBytes - 1) / kConfigChunkBytes);
+    const auto count =
+        static_cast<std::uint8_t>((total + kConfigChunkBytes - 1) / kConfigChunkBytes);
     ConfigChunk chunk;
     chunk.generation = generation_;
     chunk.total_size = static_cast<std::uint32_t>(total);

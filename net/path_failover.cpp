@@ -34,8 +34,8 @@ std::string bounded(const char* format, Args... args) {
 
 }  // namespace
 
-PathFailover::PathFailover(MigratingTransport* link, Transport* direct,
-                           RelayAllocator* allocator, const FailoverConfig& config)
+PathFailover::PathFailover(MigratingTransport* link, Transport* direct, RelayAllocator* allocator,
+                           const FailoverConfig& config)
     : link_(link), direct_(direct), allocator_(allocator), config_(config) {}
 
 bool PathFailover::in_trouble(const RollbackSession& session) {

@@ -20,11 +20,10 @@ void RematchVote::step(std::int64_t now_ms) {
         last_heard_ = now_ms;
         if (is_host) continue;
         // A host that has moved on to the next configuration exchange has voted as well.
-        const bool host_voted =
-            (message.kind == PeerMessageKind::Control &&
-             message.control.code == kControlRematchVoted) ||
-            message.kind == PeerMessageKind::RoundHeader ||
-            message.kind == PeerMessageKind::ConfigChunk;
+        const bool host_voted = (message.kind == PeerMessageKind::Control &&
+                                 message.control.code == kControlRematchVoted) ||
+                                message.kind == PeerMessageKind::RoundHeader ||
+                                message.kind == PeerMessageKind::ConfigChunk;
         if (host_voted) peer_ready = true;
     }
 

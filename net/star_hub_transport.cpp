@@ -38,15 +38,15 @@ void StarHubTransport::forward(int from, const std::vector<std::uint8_t>& datagr
     }
 }
 
-bool StarHubTransport::may_send(const Spoke& spoke, const std::vector<std::uint8_t>& datagram) const {
+bool StarHubTransport::may_send(const Spoke& spoke,
+                                const std::vector<std::uint8_t>& datagram) const {
     PeerMessage message;
     if (!decode_peer_message(datagram.data(), datagram.size(), message)) return false;
     const bool own_seat = spoke.seat >= 0 && spoke.seat < 10;
     const auto own_mask = own_seat ? static_cast<std::uint16_t>(1u << spoke.seat) : 0;
     const bool from_host = own_seat && spoke.seat == host_seat_;
     switch (message.kind) {
-    case PeerMessageKind::TickInputs:
-        return (message.tick_inputs.seat_mask & ~own_mask) == 0;
+    case PeerMessageKind::TickInputs: return (message.tick_inputs.seat_mask & ~own_mask) == 0;
     case PeerMessageKind::InputBatch: return (message.batch.seat_mask & ~own_mask) == 0;
     case PeerMessageKind::ConfigAck: return own_seat && message.ack.seat == spoke.seat;
     case PeerMessageKind::SeatDropped:

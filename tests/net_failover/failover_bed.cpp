@@ -79,16 +79,15 @@ FailoverBedRun run_failover_bed(const FailoverBedOptions& o) {
         s.link = std::make_unique<MigratingTransport>(&direct.endpoint(k));
         SessionOptions options;
         options.is_host = k == 0 ? 1 : 0;
-        s.session = std::make_unique<RollbackSession>(
-            &s.world, static_cast<std::uint16_t>(1u << k), 0x003, kMaxDepth, s.link.get(),
-            options, 0);
+        s.session = std::make_unique<RollbackSession>(&s.world, static_cast<std::uint16_t>(1u << k),
+                                                      0x003, kMaxDepth, s.link.get(), options, 0);
         s.allocator.relay = &relay.endpoint(k);
         s.allocator.ready_after_ms = o.alloc_delay_ms;
         s.allocator.refuse = o.refuse;
         s.allocator.peer_known = o.peer_known;
         config.link_token = 0x1000u + static_cast<std::uint32_t>(k);
-        s.failover = std::make_unique<PathFailover>(s.link.get(), &direct.endpoint(k),
-                                                    &s.allocator, config);
+        s.failover =
+            std::make_unique<PathFailover>(s.link.get(), &direct.endpoint(k), &s.allocator, config);
         s.random.seed(o.seed * 31 + static_cast<std::uint64_t>(k));
     }
     run.machines.resize(2);
@@ -97,8 +96,8 @@ FailoverBedRun run_failover_bed(const FailoverBedOptions& o) {
     for (std::int64_t ms = 0; ms <= o.limit_ms; ++ms) {
         direct.set_now(ms);
         relay.set_now(ms);
-        const bool paused = o.pause_at_ms >= 0 && ms >= o.pause_at_ms &&
-                            ms < o.pause_at_ms + o.pause_ms;
+        const bool paused =
+            o.pause_at_ms >= 0 && ms >= o.pause_at_ms && ms < o.pause_at_ms + o.pause_ms;
         for (int k = 0; k < 2; ++k) {
             // Machine 1 pumps 17 ms after machine 0.
             if (paused || (ms - 17 * k) % kPumpMs != 0) continue;

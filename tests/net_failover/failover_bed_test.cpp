@@ -70,8 +70,7 @@ TEST(FailoverBed, FailuresLeaveTheDirectLinkInPlace) {
     const std::vector<Row> table = {
         {"alloc-timeout", [](FailoverBedOptions& o) { o.alloc_delay_ms = -1; }, 19500,
          "alloc-timeout"},
-        {"relay refused", [](FailoverBedOptions& o) { o.refuse = true; }, 14500,
-         "relay-refused"},
+        {"relay refused", [](FailoverBedOptions& o) { o.refuse = true; }, 14500, "relay-refused"},
         {"peer gone", [](FailoverBedOptions& o) { o.peer_known = false; }, 14500, "peer-gone"},
         {"peer never joined",
          [](FailoverBedOptions& o) {
@@ -90,10 +89,9 @@ TEST(FailoverBed, FailuresLeaveTheDirectLinkInPlace) {
         for (int k = 0; k < 2; ++k) {
             EXPECT_EQ(r.state[k], FailoverState::Failed);
             EXPECT_TRUE(r.on_direct[k]);
-            EXPECT_EQ(r.describe[k].rfind(std::string("failed(") + row.failure +
-                                              ",starved-silent@1",
-                                          0),
-                      0u)
+            EXPECT_EQ(
+                r.describe[k].rfind(std::string("failed(") + row.failure + ",starved-silent@1", 0),
+                0u)
                 << r.describe[k];
         }
     }

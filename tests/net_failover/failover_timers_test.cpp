@@ -20,8 +20,8 @@ using testing::ScriptedTransport;
 struct Rig {
     Rig() {
         world.init(sim::MatchConfig{});
-        session = std::make_unique<RollbackSession>(&world, 0x001, 0x003, 8, &link,
-                                                    SessionOptions{}, 0);
+        session =
+            std::make_unique<RollbackSession>(&world, 0x001, 0x003, 8, &link, SessionOptions{}, 0);
         allocator.relay = &relay;
     }
     // Steps every 50 ms from `from` up to and including `to`; `arrivals` datagrams per step
@@ -162,13 +162,13 @@ TEST(PathFailover, FailuresLeaveTheDirectLinkInPlace) {
     const std::vector<Row> table = {
         {"peer gone", [](FakeAllocator& a) { a.peer_known = false; }, FailoverFailure::PeerGone,
          10000, "failed(peer-gone,starved-silent@10s)"},
-        {"refused", [](FakeAllocator& a) { a.refuse = true; }, FailoverFailure::RelayRefused,
-         10050, "failed(relay-refused,starved-silent@10s)"},
+        {"refused", [](FakeAllocator& a) { a.refuse = true; }, FailoverFailure::RelayRefused, 10050,
+         "failed(relay-refused,starved-silent@10s)"},
         {"ready without a link", [](FakeAllocator& a) { a.relay = nullptr; },
          FailoverFailure::RelayRefused, 10050, "failed(relay-refused,starved-silent@10s)"},
         // Ready at 10050, the check's first step at 10100, its time-out 20000 ms later.
-        {"nobody at the other end", [](FakeAllocator&) {}, FailoverFailure::PeerNeverJoined,
-         30100, "failed(peer-never-joined,starved-silent@10s)"},
+        {"nobody at the other end", [](FakeAllocator&) {}, FailoverFailure::PeerNeverJoined, 30100,
+         "failed(peer-never-joined,starved-silent@10s)"},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);

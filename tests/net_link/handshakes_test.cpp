@@ -48,8 +48,7 @@ TEST(LinkCheck, FirstHelloAtFirstStepThenEvery100Ms) {
     LinkCheck check(&link, 7, 1000);
     check.step(10);
     ASSERT_EQ(link.sent_of(PeerMessageKind::LinkHello).size(), 1u);
-    EXPECT_EQ(link.sent_of(PeerMessageKind::LinkHello)[0].link_hello,
-              (LinkHelloMessage{7, false}));
+    EXPECT_EQ(link.sent_of(PeerMessageKind::LinkHello)[0].link_hello, (LinkHelloMessage{7, false}));
     check.step(109);
     EXPECT_EQ(link.sent.size(), 1u);
     check.step(110);

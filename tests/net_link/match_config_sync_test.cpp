@@ -24,9 +24,9 @@ sim::MatchConfig sample(int players = 2, std::uint32_t seed = 11) {
 }
 
 // Moves what `from` sent into `to`'s inbox; keep decides per datagram (index, bytes).
-void deliver(ScriptedTransport& from, ScriptedTransport& to,
-             const std::function<bool(std::size_t, const std::vector<std::uint8_t>&)>& keep =
-                 nullptr) {
+void deliver(
+    ScriptedTransport& from, ScriptedTransport& to,
+    const std::function<bool(std::size_t, const std::vector<std::uint8_t>&)>& keep = nullptr) {
     for (std::size_t i = 0; i < from.sent.size(); ++i) {
         if (!keep || keep(i, from.sent[i])) to.inbox.push_back(from.sent[i]);
     }

@@ -88,12 +88,12 @@ TEST(RelayedTransport, TakesOnlyWholeFramesWithTheTokenFromTheRelay) {
     std::copy(kToken, kToken + 16, wrong);
     wrong[7] ^= 0x40;
     const auto got = rig.take_all({
-        Bytes(kToken, kToken + 16),        // 16 bytes
-        frame(kToken, 1, {}),              // 17 bytes: nothing to carry
-        frame(kToken, 1, {0x42}),          // 18 bytes: a one-byte payload
-        frame(wrong, 1, {0x01, 0x02}),     // wrong token, then a good frame
-        frame(kToken, 9, {0x03, 0x04}),    // the seat byte is skipped, whatever it is
-        Bytes{0x04, 1, 2, 3, 4, 0},        // a stray probe answer
+        Bytes(kToken, kToken + 16),      // 16 bytes
+        frame(kToken, 1, {}),            // 17 bytes: nothing to carry
+        frame(kToken, 1, {0x42}),        // 18 bytes: a one-byte payload
+        frame(wrong, 1, {0x01, 0x02}),   // wrong token, then a good frame
+        frame(kToken, 9, {0x03, 0x04}),  // the seat byte is skipped, whatever it is
+        Bytes{0x04, 1, 2, 3, 4, 0},      // a stray probe answer
     });
     EXPECT_EQ(got, (std::vector<Bytes>{{0x42}, {0x03, 0x04}}));
     Bytes out;
@@ -124,10 +124,10 @@ TEST(RelayedTransport, RelayNameResolvedOnceAndUnresolvableMeansUnusable) {
 // A hub on seat 0 with spokes for seats 1 (the host), 2 and 3.
 struct HubRig {
     LoopbackSocket hub, a, b, c, intruder;
-    StarHubTransport star{&hub.udp,
-                          {{"127.0.0.1", a.port, 1}, {"127.0.0.1", b.port, 2},
-                           {"127.0.0.1", c.port, 3}},
-                          1};
+    StarHubTransport star{
+        &hub.udp,
+        {{"127.0.0.1", a.port, 1}, {"127.0.0.1", b.port, 2}, {"127.0.0.1", c.port, 3}},
+        1};
     // What the hub delivers after `from` sent the datagrams, up to a marker state hash.
     std::vector<Bytes> delivered(LoopbackSocket& from, const std::vector<Bytes>& sent) {
         for (const Bytes& d : sent) from.send_to(hub, d);

@@ -49,9 +49,9 @@ FailoverRun run_blackout(bool both_ways) {
             std::make_unique<StandinAllocator>(&broker, &match.machine(k).udp, 1 - k));
         FailoverConfig config;
         config.link_token = 0xA000u + static_cast<std::uint32_t>(k);
-        failovers.push_back(std::make_unique<PathFailover>(
-            &links[static_cast<std::size_t>(k)], &gates[static_cast<std::size_t>(k)],
-            allocators.back().get(), config));
+        failovers.push_back(std::make_unique<PathFailover>(&links[static_cast<std::size_t>(k)],
+                                                           &gates[static_cast<std::size_t>(k)],
+                                                           allocators.back().get(), config));
     }
     bool blacked_out = false;
     out.finished = match.play(900, 120000, [&](int k) {
@@ -75,8 +75,10 @@ FailoverRun run_blackout(bool both_ways) {
         }
     });
     for (int k = 0; k < 2; ++k) {
-        out.describe[static_cast<std::size_t>(k)] = failovers[static_cast<std::size_t>(k)]->describe();
-        out.confirmed_at_end[static_cast<std::size_t>(k)] = match.machine(k).session->confirmed_tick;
+        out.describe[static_cast<std::size_t>(k)] =
+            failovers[static_cast<std::size_t>(k)]->describe();
+        out.confirmed_at_end[static_cast<std::size_t>(k)] =
+            match.machine(k).session->confirmed_tick;
     }
     out.allocations = relay.service().allocation_count();
     out.requests = broker.requests;

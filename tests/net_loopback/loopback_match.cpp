@@ -100,9 +100,8 @@ void LoopbackMatch::start_round() {
         m.tap = std::make_unique<SessionTap>(m.link);
         SessionOptions options;
         options.is_host = k == 0 ? 1 : 0;
-        m.session = std::make_unique<RollbackSession>(&m.world,
-                                                      static_cast<std::uint16_t>(1u << k), all,
-                                                      kMaxDepth, m.tap.get(), options, 0);
+        m.session = std::make_unique<RollbackSession>(&m.world, static_cast<std::uint16_t>(1u << k),
+                                                      all, kMaxDepth, m.tap.get(), options, 0);
     }
 }
 

@@ -45,9 +45,8 @@ TEST_P(LoopbackMatches, StartAndPlayWithEqualHashes) {
     }
 
     ASSERT_TRUE(match.check_links());
-    const sim::MatchConfig config =
-        sample_match_config(row.machines, 0xC0DE0000u + static_cast<std::uint32_t>(row.scheme),
-                            row.scheme);
+    const sim::MatchConfig config = sample_match_config(
+        row.machines, 0xC0DE0000u + static_cast<std::uint32_t>(row.scheme), row.scheme);
     ASSERT_TRUE(match.transfer_config(config));
     const auto& host = *match.machine(0).sync;
     EXPECT_EQ(host.ack_mask, host.expected_acks);

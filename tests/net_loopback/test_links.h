@@ -22,8 +22,7 @@ public:
     }
     bool receive(std::vector<std::uint8_t>& out) override {
         if (receive_open) return inner_->receive(out);
-        while (inner_->receive(out)) {
-        }
+        while (inner_->receive(out)) {}
         return false;
     }
     TransportKind kind() const override { return inner_->kind(); }

@@ -89,8 +89,8 @@ std::future<std::optional<RelayAllocation>> RelayService::request_allocation(int
         return future;
     }
     auto timer = std::make_shared<asio::steady_timer>(io_, std::chrono::milliseconds(delay));
-    timer->async_wait([this, timer, promise, seat_a, seat_b, alive = alive_](
-                          const boost::system::error_code& error) {
+    timer->async_wait([this, timer, promise, seat_a, seat_b,
+                       alive = alive_](const boost::system::error_code& error) {
         if (error || !*alive) {
             promise->set_value(std::nullopt);
             return;
@@ -128,8 +128,7 @@ void RelayService::receive_next() {
                     boost::system::error_code ignored;
                     const udp::endpoint target(asio::ip::make_address_v4(to->host, ignored),
                                                to->port);
-                    socket_.send_to(asio::buffer(receive_buffer_.data(), len), target, 0,
-                                    ignored);
+                    socket_.send_to(asio::buffer(receive_buffer_.data(), len), target, 0, ignored);
                 }
             }
             receive_next();

@@ -16,7 +16,7 @@ namespace zephon::standin {
 using RelayToken = std::array<std::uint8_t, 16>;
 
 inline constexpr std::size_t kRelayFramePrefix = 17;
-inline constexpr std::int64_t kRelayRebindMs = 5000;   // silence before a seat may move
+inline constexpr std::int64_t kRelayRebindMs = 5000;  // silence before a seat may move
 inline constexpr std::int64_t kRelayIdleMs = 120000;  // an allocation unused this long ends
 
 struct RelayEndpoint {
