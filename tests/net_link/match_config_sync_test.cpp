@@ -289,6 +289,17 @@ TEST(MatchConfigSync, HostileBlobsAreRefusedWithTheirReason) {
         guest.step(now + 2000);
         EXPECT_EQ(guest.state, SyncState::TimedOut);
         EXPECT_NE(guest.refusal.find(row.reason), std::string::npos);
+
+        // A guest still waiting takes the good blob when it comes.
+        MatchConfigSync patient(&link, false, 0x002, 0x003, 2000);
+        for (auto& c : chunks_of(blob, 1, hash)) link.inbox.push_back(c);
+        patient.step(0);
+        EXPECT_EQ(patient.state, SyncState::Waiting);
+        const auto good = encode_match_config(sample());
+        for (auto& c : chunks_of(good, 1, good_hash)) link.inbox.push_back(c);
+        patient.step(100);
+        EXPECT_EQ(patient.state, SyncState::Complete);
+        EXPECT_EQ(patient.config, sample());
     }
 }
 
