@@ -164,8 +164,10 @@ private:
     Tick widened_until_ = 0;
     Tick oldest_kept_tick_;
     SessionPacing pacing_;
-    // Per remote seat, the start of its newest batch as seen at the previous pump.
+    // Per remote seat, the start of its newest batch as seen at the previous pump, and for
+    // how many pumps it has stood still.
     std::array<std::optional<Tick>, 10> repair_last_start_{};
+    std::array<int, 10> repair_still_pumps_{};
     Tick next_local_tick_;
     std::vector<std::uint8_t> receive_buffer_;
 };

@@ -15,6 +15,7 @@ bool has_seat(std::uint16_t mask, int seat) { return (mask & (1u << seat)) != 0;
 // Extra ticks past max_depth between request_end and the end tick.
 constexpr Tick kEndTickMargin = 12;
 constexpr Tick kWidenTicks = 64;
+constexpr int kRepairStillPumps = 2;
 
 }  // namespace
 
@@ -102,9 +103,11 @@ Tick RollbackSession::resend_start() const {
 // A machine confirms a tick once it has the other side's input for it, so on a fast link
 // each local input goes out in one batch only; if that batch is lost, the other side waits
 // for it for ever while this side's resends start past it. A remote seat whose newest
-// batch start stays below the confirmed tick for a pump is still waiting: send it the
-// inputs from there. The batch starts below the regular one, so the other side's pacing
-// and round-trip measure pass over it.
+// batch start stays below the confirmed tick may be waiting for it: send it the inputs
+// from there. The batch starts below the regular one, so the other side's pacing and
+// round-trip measure pass over it. The start must have stood still over two pumps, not
+// one: batches arrive unevenly, through a hub most of all, and one pump without news is
+// common there (on a typical link, ten players, that alone doubled a spoke's batches).
 void RollbackSession::send_repair_batch(Tick regular_start) {
     const std::uint16_t waiting_seats =
         static_cast<std::uint16_t>(remote_seats_ & active_seats_at(current_tick));
@@ -112,13 +115,15 @@ void RollbackSession::send_repair_batch(Tick regular_start) {
     for (int s = 0; s < 10; ++s) {
         if (!has_seat(remote_seats_, s) || !pacing_.batch_seen[s]) continue;
         const Tick start = pacing_.batch_first[s];
-        const bool stuck = repair_last_start_[s] == start;
+        repair_still_pumps_[s] = repair_last_start_[s] == start ? repair_still_pumps_[s] + 1 : 0;
         repair_last_start_[s] = start;
-        if (!has_seat(waiting_seats, s) || !stuck || start >= regular_start) continue;
+        if (!has_seat(waiting_seats, s) || repair_still_pumps_[s] < kRepairStillPumps ||
+            start >= regular_start) {
+            continue;
+        }
         if (!from || start < *from) from = start;
     }
-    if (!from) return;
-    send_batch(std::max(*from, oldest_kept_tick_), regular_start);
+    if (from) send_batch(std::max(*from, oldest_kept_tick_), regular_start);
 }
 
 bool RollbackSession::pacing_on() const {
