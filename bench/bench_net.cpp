@@ -56,7 +56,8 @@ std::vector<std::uint8_t> tick_inputs(Tick tick) {
 struct TenSeatSession {
     explicit TenSeatSession(const sim::MatchConfig& config) {
         world.init(config);
-        session = std::make_unique<RollbackSession>(&world, 0x001, 0x3FF, kDepth, &link, SessionOptions{}, 0);
+        session = std::make_unique<RollbackSession>(&world, 0x001, 0x3FF, kDepth, &link,
+                                                    SessionOptions{}, 0);
         for (int i = 0; i < kDepth; ++i) session->pump(sim::InputFrame{}, i * 50);
         link.sent.clear();
     }

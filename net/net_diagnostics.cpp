@@ -122,11 +122,10 @@ void NetDiagnostics::update(const SessionReport& r) {
         const Tick end = r.newest_tick_end[s];
         row.lag = r.tick > end ? clamp_i32(r.tick - end) : 0;
         if (row.live != 0) row.lag_max = std::max(row.lag_max, row.lag);
-        row.offset_bound =
-            row.rtt_last_ms >= 0 &&
-            (stats.extra_delay > 0 ||
-             (row.lag >= 2 && 2 * static_cast<std::int64_t>(row.rtt_last_ms) <
-                                  150 * static_cast<std::int64_t>(row.lag)));
+        row.offset_bound = row.rtt_last_ms >= 0 &&
+                           (stats.extra_delay > 0 ||
+                            (row.lag >= 2 && 2 * static_cast<std::int64_t>(row.rtt_last_ms) <
+                                                 150 * static_cast<std::int64_t>(row.lag)));
     }
 }
 

@@ -12,8 +12,8 @@
 
 namespace zephon::net {
 
-inline constexpr int kRttHistory = 48;      // 100 ms slots
-inline constexpr int kInputTimeSlots = 512; // ticks of scheduling times kept (25.6 s)
+inline constexpr int kRttHistory = 48;       // 100 ms slots
+inline constexpr int kInputTimeSlots = 512;  // ticks of scheduling times kept (25.6 s)
 
 struct SeatStats {
     std::uint8_t present = 0;  // a remote seat of the session; other rows are never shown

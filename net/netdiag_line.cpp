@@ -8,8 +8,7 @@ namespace {
 
 // Each piece of the line goes through a 256-byte buffer, so a piece is cut at 255
 // characters whatever it holds.
-void append_piece(std::string& out, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void append_piece(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 void append_piece(std::string& out, const char* format, ...) {
     char buffer[256];
@@ -22,11 +21,11 @@ void append_piece(std::string& out, const char* format, ...) {
 
 const char* path_name(std::uint8_t kind) {
     switch (kind) {
-        case 1: return "direct";
-        case 2: return "relayed";
-        case 3: return "starhub";
-        case 4: return "loopback";
-        default: return "unknown";
+    case 1: return "direct";
+    case 2: return "relayed";
+    case 3: return "starhub";
+    case 4: return "loopback";
+    default: return "unknown";
     }
 }
 
@@ -34,15 +33,15 @@ const char* path_name(std::uint8_t kind) {
 
 const char* end_reason_name(std::uint8_t reason) {
     switch (reason) {
-        case 1: return "match-completed";
-        case 2: return "round-abandoned";
-        case 3: return "desync";
-        case 4: return "peer-dropped";
-        case 5: return "peer-lost-between-rounds";
-        case 6: return "window-closed";
-        case 7: return "left-session";
-        case 8: return "left-stalled";
-        default: return "unknown";
+    case 1: return "match-completed";
+    case 2: return "round-abandoned";
+    case 3: return "desync";
+    case 4: return "peer-dropped";
+    case 5: return "peer-lost-between-rounds";
+    case 6: return "window-closed";
+    case 7: return "left-session";
+    case 8: return "left-stalled";
+    default: return "unknown";
     }
 }
 

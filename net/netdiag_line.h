@@ -22,10 +22,10 @@ enum class NetOutcome : std::uint8_t {
 };
 
 struct NetMatchReport {
-    NetStats stats;           // copied from the session after every round
-    std::string time;         // local time the line is written, "-" when empty
-    std::string note;         // a note of the match loop, may be empty
-    std::string failover;     // the path failover's description, empty without one
+    NetStats stats;               // copied from the session after every round
+    std::string time;             // local time the line is written, "-" when empty
+    std::string note;             // a note of the match loop, may be empty
+    std::string failover;         // the path failover's description, empty without one
     std::uint8_t end_reason = 0;  // a NetOutcome, 0 until set
     std::int32_t round = 0;
     std::uint16_t local_seats = 0;

@@ -102,46 +102,40 @@ bool RollbackSession::in_window(Tick first, std::size_t count) const {
 
 void RollbackSession::on_message(const PeerMessage& message) {
     switch (message.kind) {
-        case PeerMessageKind::InputBatch: {
-            const InputBatchMessage& batch = message.batch;
-            const auto seats = static_cast<std::uint16_t>(batch.seat_mask & remote_seats_);
-            if (seats == 0) return;
-            const Tick first = widen_tick(batch.first_tick, confirmed_tick);
-            note_seat_ticks(pacing_, seats, first, static_cast<std::int32_t>(batch.frames.size()));
-            for (int s = 0; s < 10; ++s) {
-                if (!has_seat(seats, s)) continue;
-                silence_[s] = 0;
-                diagnostics.note_seat_packet(s, first);
-            }
-            for (std::size_t i = 0; i < batch.frames.size(); ++i) {
-                store_remote_inputs(first + static_cast<Tick>(i), seats, batch.frames[i]);
-            }
-            return;
+    case PeerMessageKind::InputBatch: {
+        const InputBatchMessage& batch = message.batch;
+        const auto seats = static_cast<std::uint16_t>(batch.seat_mask & remote_seats_);
+        if (seats == 0) return;
+        const Tick first = widen_tick(batch.first_tick, confirmed_tick);
+        note_seat_ticks(pacing_, seats, first, static_cast<std::int32_t>(batch.frames.size()));
+        for (int s = 0; s < 10; ++s) {
+            if (!has_seat(seats, s)) continue;
+            silence_[s] = 0;
+            diagnostics.note_seat_packet(s, first);
         }
-        case PeerMessageKind::TickInputs: {
-            const TickInputsMessage& one = message.tick_inputs;
-            const auto seats = static_cast<std::uint16_t>(one.seat_mask & remote_seats_);
-            if (seats == 0) return;
-            for (int s = 0; s < 10; ++s) {
-                if (!has_seat(seats, s)) continue;
-                silence_[s] = 0;
-                diagnostics.note_seat_packet(s, 0);
-            }
-            store_remote_inputs(widen_tick(one.tick, confirmed_tick), seats, one.inputs);
-            return;
+        for (std::size_t i = 0; i < batch.frames.size(); ++i) {
+            store_remote_inputs(first + static_cast<Tick>(i), seats, batch.frames[i]);
         }
-        case PeerMessageKind::StateHash:
-            on_state_hash(widen_tick(message.state_hash.tick, confirmed_tick),
-                          message.state_hash.hash);
-            return;
-        case PeerMessageKind::SeatDropped:
-            on_seat_dropped(message.seat_dropped);
-            return;
-        case PeerMessageKind::Control:
-            on_control(message.control);
-            return;
-        default:
-            return;  // the hub mode's kind 11 included: it is never enabled
+        return;
+    }
+    case PeerMessageKind::TickInputs: {
+        const TickInputsMessage& one = message.tick_inputs;
+        const auto seats = static_cast<std::uint16_t>(one.seat_mask & remote_seats_);
+        if (seats == 0) return;
+        for (int s = 0; s < 10; ++s) {
+            if (!has_seat(seats, s)) continue;
+            silence_[s] = 0;
+            diagnostics.note_seat_packet(s, 0);
+        }
+        store_remote_inputs(widen_tick(one.tick, confirmed_tick), seats, one.inputs);
+        return;
+    }
+    case PeerMessageKind::StateHash:
+        on_state_hash(widen_tick(message.state_hash.tick, confirmed_tick), message.state_hash.hash);
+        return;
+    case PeerMessageKind::SeatDropped: on_seat_dropped(message.seat_dropped); return;
+    case PeerMessageKind::Control: on_control(message.control); return;
+    default: return;  // the hub mode's kind 11 included: it is never enabled
     }
 }
 
@@ -209,7 +203,8 @@ sim::InputFrame RollbackSession::inputs_for_tick(Tick tick) {
 void RollbackSession::advance_tick(const sim::InputFrame& local) {
     while (next_local_tick_ < current_tick + pacing_.extra_delay + 1) {
         InputSlot& slot = inputs_[next_local_tick_];
-        const auto seats = static_cast<std::uint16_t>(local_seats_ & active_seats_at(next_local_tick_));
+        const auto seats =
+            static_cast<std::uint16_t>(local_seats_ & active_seats_at(next_local_tick_));
         for (int s = 0; s < 10; ++s) {
             if (!has_seat(seats, s)) continue;
             slot.inputs[s] = local[s];
@@ -309,7 +304,8 @@ void RollbackSession::take_confirmed_events(std::vector<sim::SimEvent>& out) {
 void RollbackSession::take_events(std::vector<sim::SimEvent>& out) {
     take_confirmed_events(out);
     for (Tick t = confirmed_tick; t < current_tick; ++t) {
-        if (const auto* events = events_after(t)) out.insert(out.end(), events->begin(), events->end());
+        if (const auto* events = events_after(t))
+            out.insert(out.end(), events->begin(), events->end());
     }
 }
 
@@ -324,7 +320,8 @@ const std::vector<sim::SimEvent>* RollbackSession::events_after(Tick tick) const
 std::uint16_t RollbackSession::active_seats_at(Tick tick) const {
     std::uint16_t active = all_seats_;
     for (int s = 0; s < 10; ++s) {
-        if (dropped_at_[s] && *dropped_at_[s] <= tick) active &= static_cast<std::uint16_t>(~(1u << s));
+        if (dropped_at_[s] && *dropped_at_[s] <= tick)
+            active &= static_cast<std::uint16_t>(~(1u << s));
     }
     return active;
 }

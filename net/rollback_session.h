@@ -34,7 +34,7 @@ struct SessionOptions {
     std::uint8_t lost_to_ai = 0;  // a silent seat becomes a computer player instead of ending it
     std::uint8_t is_host = 0;     // the authority: declares seat drops and the end tick
     std::int32_t silence_limit = 600;  // pumps without input data before a seat is lost
-    std::int32_t hub_seat = -1;  // always -1: the hub mode is not built
+    std::int32_t hub_seat = -1;        // always -1: the hub mode is not built
 };
 
 // The input store's value for one tick.

@@ -134,8 +134,7 @@ bool RollbackSession::pacing_on() const {
 bool RollbackSession::pace() {
     const bool on = pacing_on();
     const auto seats = static_cast<std::uint16_t>(remote_seats_ & active_seats_at(current_tick));
-    const PacingEstimate e =
-        estimate_lead(pacing_, on, next_local_tick_ - confirmed_tick, seats);
+    const PacingEstimate e = estimate_lead(pacing_, on, next_local_tick_ - confirmed_tick, seats);
     diagnostics.note_pacing({e.lead, e.min_lead, e.spread, pacing_.extra_delay, e.absorbed});
     if (e.hold) diagnostics.count_rephase();
     return e.hold;

@@ -23,8 +23,10 @@ struct LoopbackMatch {
         guest_world.init(config);
         SessionOptions host_options;
         host_options.is_host = 1;
-        host = std::make_unique<RollbackSession>(&host_world, 0x001, 0x003, 8, &host_link, host_options, 0);
-        guest = std::make_unique<RollbackSession>(&guest_world, 0x002, 0x003, 8, &guest_link, SessionOptions{}, 0);
+        host = std::make_unique<RollbackSession>(&host_world, 0x001, 0x003, 8, &host_link,
+                                                 host_options, 0);
+        guest = std::make_unique<RollbackSession>(&guest_world, 0x002, 0x003, 8, &guest_link,
+                                                  SessionOptions{}, 0);
     }
 
     // Pumps both a bounded number of times, a millisecond apart, so the datagrams in flight
@@ -61,11 +63,15 @@ TEST(LoopbackAuthority, AThirdSocketAndAGuestCannotSpeakForTheHost) {
     LoopbackMatch match;
     match.pump(20);
     ASSERT_GT(match.guest->confirmed_tick, 0) << "the pair talks";
-    match.stranger_sends(batch_of(0, static_cast<std::uint32_t>(match.guest->current_tick), {kBomb, kBomb}));
-    match.stranger_sends(encode_seat_dropped(0, static_cast<std::uint32_t>(match.guest->current_tick)));
-    match.stranger_sends(encode_control(kControlEndTick, static_cast<std::uint32_t>(match.guest->current_tick)));
+    match.stranger_sends(
+        batch_of(0, static_cast<std::uint32_t>(match.guest->current_tick), {kBomb, kBomb}));
+    match.stranger_sends(
+        encode_seat_dropped(0, static_cast<std::uint32_t>(match.guest->current_tick)));
+    match.stranger_sends(
+        encode_control(kControlEndTick, static_cast<std::uint32_t>(match.guest->current_tick)));
     // The guest, on its own link, tells the host that the host's seat is gone.
-    const auto drop_host = encode_seat_dropped(0, static_cast<std::uint32_t>(match.host->confirmed_tick + 2));
+    const auto drop_host =
+        encode_seat_dropped(0, static_cast<std::uint32_t>(match.host->confirmed_tick + 2));
     match.guest_link.send(drop_host.data(), drop_host.size());
     match.pump(40);
 

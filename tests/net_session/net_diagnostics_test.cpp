@@ -43,8 +43,8 @@ TEST(NetDiagnostics, RatesAndLossOverAWindow) {
         std::int32_t loss;
     };
     const Case cases[] = {
-        {1000, 20, false, 20, 0},   {1000, 10, false, 10, 50}, {1000, 0, false, 0, 100},
-        {1500, 31, false, 21, 0},   {1000, 10, true, 10, 0},   {1000, 25, false, 25, 0},
+        {1000, 20, false, 20, 0}, {1000, 10, false, 10, 50}, {1000, 0, false, 0, 100},
+        {1500, 31, false, 21, 0}, {1000, 10, true, 10, 0},   {1000, 25, false, 25, 0},
     };
     for (const Case& c : cases) {
         NetDiagnostics d = fresh();
@@ -59,7 +59,8 @@ TEST(NetDiagnostics, RatesAndLossOverAWindow) {
         d.clock(c.window_ms);
         EXPECT_EQ(d.stats.rx_per_s, c.rate) << c.window_ms << " " << c.datagrams;
         EXPECT_EQ(d.stats.seats[1].rx_per_s, c.rate);
-        EXPECT_EQ(d.stats.seats[1].loss_pct, c.loss) << c.datagrams << (c.dropped ? " dropped" : "");
+        EXPECT_EQ(d.stats.seats[1].loss_pct, c.loss)
+            << c.datagrams << (c.dropped ? " dropped" : "");
     }
 }
 

@@ -91,10 +91,12 @@ TEST(NetdiagLine, NotesLosePiecesCutAndNamesOfEveryEnd) {
     const std::string cut = format_netdiag_line(longer);
     EXPECT_NE(cut.find(" failover=" + std::string(245, 'x') + "\n"), std::string::npos);
 
-    const char* names[] = {"unknown", "match-completed", "round-abandoned", "desync", "peer-dropped",
-                           "peer-lost-between-rounds", "window-closed", "left-session",
-                           "left-stalled", "unknown"};
-    for (int i = 0; i <= 9; ++i) EXPECT_STREQ(end_reason_name(static_cast<std::uint8_t>(i)), names[i]);
+    const char* names[] = {"unknown",       "match-completed", "round-abandoned",
+                           "desync",        "peer-dropped",    "peer-lost-between-rounds",
+                           "window-closed", "left-session",    "left-stalled",
+                           "unknown"};
+    for (int i = 0; i <= 9; ++i)
+        EXPECT_STREQ(end_reason_name(static_cast<std::uint8_t>(i)), names[i]);
     EXPECT_STREQ(end_reason_name(255), "unknown");
     for (std::uint8_t kind : {0, 1, 2, 3, 4, 5}) {
         NetMatchReport p;

@@ -75,8 +75,8 @@ TEST(RollbackSession, AFirstInputAtTheSixthTickKeepsTheFirstFivePredictedClear) 
     EXPECT_EQ(guest.stats().resim_ticks, 3u);
     EXPECT_EQ(guest.session->current_tick, 8);
     EXPECT_EQ(guest.session->confirmed_tick, 0);
-    EXPECT_TRUE(guest.world ==
-                replay(guest.config, host_inputs({kClear, kClear, kClear, kClear, kClear, kUp, kUp, kUp})));
+    EXPECT_TRUE(guest.world == replay(guest.config, host_inputs({kClear, kClear, kClear, kClear,
+                                                                 kClear, kUp, kUp, kUp})));
     EXPECT_EQ(guest.session->last_known()[0], kUp);
 
     // The first five arrive clear: no rollback; ticks 0 to 5 are confirmed.
@@ -116,7 +116,8 @@ TEST(RollbackSession, FarFutureInputsAndHashesAreBad) {
     ASSERT_EQ(c, 3);
     // Past the window (a machine in the next round, a hostile peer): refused.
     guest.deliver(batch_of(0, static_cast<std::uint32_t>(c + 256), {kLeft}));
-    guest.deliver(batch_of(0, static_cast<std::uint32_t>(c + 251), std::vector<sim::SeatInput>(6, kLeft)));
+    guest.deliver(
+        batch_of(0, static_cast<std::uint32_t>(c + 251), std::vector<sim::SeatInput>(6, kLeft)));
     guest.deliver(batch_of(0, static_cast<std::uint32_t>(c + (1u << 22)), {kLeft}));
     guest.deliver(encode_state_hash(static_cast<std::uint32_t>(c + 256), 1));
     guest.pump();
@@ -167,8 +168,8 @@ TEST(RollbackSession, RemoteHashesAreComparedWhicheverComesFirst) {
 }
 
 TEST(RollbackSession, PredictedEventsChangeAfterARollbackAndConfirmedOnesComeOnce) {
-    const auto events_of = [](const sim::MatchConfig& config, const std::vector<sim::SeatInput>& seat0,
-                              std::size_t from) {
+    const auto events_of = [](const sim::MatchConfig& config,
+                              const std::vector<sim::SeatInput>& seat0, std::size_t from) {
         sim::World w;
         w.init(config);
         std::vector<sim::SimEvent> out;

@@ -120,8 +120,9 @@ TEST(SessionBed, AWorldChangedBehindTheSessionsBackIsADesyncEverywhere) {
             EXPECT_GE(m.desync_tick, 40) << machines << " machine " << k;
             NetMatchReport report;
             report.stats = m.stats;
-            EXPECT_NE(format_netdiag_line(report).find(" desync_tick=" + std::to_string(m.desync_tick)),
-                      std::string::npos);
+            EXPECT_NE(
+                format_netdiag_line(report).find(" desync_tick=" + std::to_string(m.desync_tick)),
+                std::string::npos);
         }
     }
 }

@@ -54,7 +54,8 @@ struct SessionUnderTest {
         world.init(config);
         options.is_host = host ? 1 : 0;
         const auto local = static_cast<std::uint16_t>(host ? 0x001 : 0x002);
-        session = std::make_unique<RollbackSession>(&world, local, 0x003, 8, &link, options, first_tick);
+        session =
+            std::make_unique<RollbackSession>(&world, local, 0x003, 8, &link, options, first_tick);
     }
 
     void pump(int times = 1, sim::SeatInput local = {}) {

@@ -49,8 +49,9 @@ TEST(NetSoak, SeededLossyRounds) {
     const auto seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("soak: %llu rounds from seed %llu in %.1f s, %llu desyncs, %llu failures\n",
-                static_cast<unsigned long long>(rounds), static_cast<unsigned long long>(first_seed),
-                seconds, static_cast<unsigned long long>(desyncs),
+                static_cast<unsigned long long>(rounds),
+                static_cast<unsigned long long>(first_seed), seconds,
+                static_cast<unsigned long long>(desyncs),
                 static_cast<unsigned long long>(failures));
 }
 

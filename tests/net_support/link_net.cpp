@@ -7,7 +7,9 @@ namespace zephon::net::testing {
 class LinkNet::Endpoint final : public Transport {
 public:
     Endpoint(LinkNet* net, int index) : net_(net), index_(index) {}
-    void send(const std::uint8_t* data, std::size_t len) override { net_->send_from(index_, data, len); }
+    void send(const std::uint8_t* data, std::size_t len) override {
+        net_->send_from(index_, data, len);
+    }
     bool receive(std::vector<std::uint8_t>& out) override { return net_->take(index_, out); }
     TransportKind kind() const override {
         return net_->star() && index_ == 0 ? TransportKind::StarHub : TransportKind::Direct;
@@ -74,7 +76,8 @@ void LinkNet::put_on_wire(int from, int to, std::vector<std::uint8_t> bytes, boo
     delay = std::max<std::int64_t>(delay, 0);
     const bool twice = im.duplicate > 0 && unit(w.random) < im.duplicate;
     auto& inbox = inbox_[static_cast<std::size_t>(to)];
-    if (twice) inbox.emplace(std::make_pair(now_ms_ + delay + 5, sequence_++), Arrival{from, bytes});
+    if (twice)
+        inbox.emplace(std::make_pair(now_ms_ + delay + 5, sequence_++), Arrival{from, bytes});
     inbox.emplace(std::make_pair(now_ms_ + delay, sequence_++), Arrival{from, std::move(bytes)});
 }
 

@@ -12,7 +12,9 @@ namespace zephon::net::testing {
 
 class ScriptedTransport final : public Transport {
 public:
-    void send(const std::uint8_t* data, std::size_t len) override { sent.emplace_back(data, data + len); }
+    void send(const std::uint8_t* data, std::size_t len) override {
+        sent.emplace_back(data, data + len);
+    }
     bool receive(std::vector<std::uint8_t>& out) override {
         if (inbox.empty()) return false;
         out = std::move(inbox.front());

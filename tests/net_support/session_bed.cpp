@@ -38,11 +38,11 @@ sim::SeatInput next_input(Machine& m) {
     if (m.hold <= 0) {
         sim::SeatInput in;
         switch (m.random() % 6) {
-            case 0: in.up = true; break;
-            case 1: in.down = true; break;
-            case 2: in.left = true; break;
-            case 3: in.right = true; break;
-            default: break;
+        case 0: in.up = true; break;
+        case 1: in.down = true; break;
+        case 2: in.left = true; break;
+        case 3: in.right = true; break;
+        default: break;
         }
         in.button1 = m.random() % 8 == 0;
         in.button2 = m.random() % 12 == 0;
@@ -54,7 +54,8 @@ sim::SeatInput next_input(Machine& m) {
 }
 
 bool done(const RollbackSession& s) {
-    return s.ended || (s.end_tick && s.confirmed_tick >= *s.end_tick && s.current_tick >= *s.end_tick);
+    return s.ended ||
+           (s.end_tick && s.confirmed_tick >= *s.end_tick && s.current_tick >= *s.end_tick);
 }
 
 }  // namespace
@@ -95,8 +96,8 @@ const BedProfile& bed_profile(const std::string& name) {
 
 BedRun run_bed(const BedOptions& o) {
     BedRun run;
-    run.config = sample_match_config(o.machines, static_cast<std::uint32_t>(o.seed * 2654435761u + 7),
-                                     o.scheme);
+    run.config = sample_match_config(
+        o.machines, static_cast<std::uint32_t>(o.seed * 2654435761u + 7), o.scheme);
     LinkNet net(o.machines, o.seed);
     net.set_all(o.impairment);
     if (o.cut_machine > 0) {
@@ -158,7 +159,8 @@ BedRun run_bed(const BedOptions& o) {
         }
         bool everyone = true;
         for (int k = 0; k < o.machines; ++k) {
-            if (k != o.cut_machine && !done(*machines[static_cast<std::size_t>(k)].session)) everyone = false;
+            if (k != o.cut_machine && !done(*machines[static_cast<std::size_t>(k)].session))
+                everyone = false;
         }
         if (everyone && !all_done_ms) all_done_ms = ms;
         if (all_done_ms && ms >= *all_done_ms + kGraceMs) break;
@@ -190,7 +192,8 @@ std::string check_with_oracle(const BedRun& run, const BedOptions& o) {
     for (const WireRecord& r : run.records) {
         if (r.forwarded) continue;
         PeerMessage m;
-        if (!decode_peer_message(r.bytes.data(), r.bytes.size(), m)) return "a sent datagram does not decode";
+        if (!decode_peer_message(r.bytes.data(), r.bytes.size(), m))
+            return "a sent datagram does not decode";
         if (m.kind == PeerMessageKind::InputBatch) {
             const Tick start = widen_tick(m.batch.first_tick, first);
             for (std::size_t i = 0; i < m.batch.frames.size(); ++i) {
@@ -209,7 +212,8 @@ std::string check_with_oracle(const BedRun& run, const BedOptions& o) {
             const Tick t = widen_tick(m.state_hash.tick, first);
             auto& sent = hashes[static_cast<std::size_t>(r.from)];
             const auto [it, fresh] = sent.emplace(t, m.state_hash.hash);
-            if (!fresh && it->second != m.state_hash.hash) return "a hash was sent twice differently";
+            if (!fresh && it->second != m.state_hash.hash)
+                return "a hash was sent twice differently";
         } else if (m.kind == PeerMessageKind::SeatDropped && r.from == 0) {
             const Tick t = widen_tick(m.seat_dropped.tick, first);
             auto [it, fresh] = drops.emplace(m.seat_dropped.seat, t);
@@ -259,7 +263,8 @@ std::string check_with_oracle(const BedRun& run, const BedOptions& o) {
                 return fail.str();
             }
             if (h->second != oracle_hash[static_cast<std::size_t>(t - first)]) {
-                fail << "machine " << k << " hash of tick " << t - first << " differs from the replay";
+                fail << "machine " << k << " hash of tick " << t - first
+                     << " differs from the replay";
                 return fail.str();
             }
         }
@@ -267,12 +272,14 @@ std::string check_with_oracle(const BedRun& run, const BedOptions& o) {
             const Tick through = std::min(confirmed, end) - first;
             if (confirmed <= end && count != events_through[static_cast<std::size_t>(through)]) {
                 fail << "machine " << k << " had " << count << " confirmed events through tick "
-                     << through << ", the replay " << events_through[static_cast<std::size_t>(through)];
+                     << through << ", the replay "
+                     << events_through[static_cast<std::size_t>(through)];
                 return fail.str();
             }
         }
         const std::size_t n = std::min(m.confirmed_events.size(), events.size());
-        if (!std::equal(m.confirmed_events.begin(), m.confirmed_events.begin() + static_cast<std::ptrdiff_t>(n),
+        if (!std::equal(m.confirmed_events.begin(),
+                        m.confirmed_events.begin() + static_cast<std::ptrdiff_t>(n),
                         events.begin())) {
             fail << "machine " << k << " confirmed events differ from the replay";
             return fail.str();

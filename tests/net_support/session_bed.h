@@ -36,12 +36,12 @@ struct BedOptions {
     int machines = 2;
     Impairment impairment;
     std::uint64_t seed = 1;
-    int round_ticks = 160;           // the host asks for the end once it has simulated these
-    std::uint32_t first_tick = 0;    // as on the wire
+    int round_ticks = 160;         // the host asks for the end once it has simulated these
+    std::uint32_t first_tick = 0;  // as on the wire
     int scheme = 0;
     bool lost_to_ai = false;
     int silence_limit = 600;
-    int cut_machine = -1;            // cut off for good, both ways, from cut_at_ms on
+    int cut_machine = -1;  // cut off for good, both ways, from cut_at_ms on
     std::int64_t cut_at_ms = 0;
     // This machine pauses at the tamper tick (ticks after the first) for a second, then its
     // own player is moved by one unit behind its session's back.
