@@ -54,7 +54,9 @@ bool StarHubTransport::may_send(const Spoke& spoke, const std::vector<std::uint8
     case PeerMessageKind::ConfigChunk:
     case PeerMessageKind::HubLost: return from_host;
     case PeerMessageKind::Control:
-        return message.control.code != kControlEndTick || from_host;
+        if (message.control.code == kControlEndTick) return from_host;
+        return message.control.code == kControlRematchPresent ||
+               message.control.code == kControlRematchVoted;
     default: return true;  // state hashes, hellos, probes, link hellos
     }
 }

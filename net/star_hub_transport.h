@@ -6,7 +6,8 @@
 //
 // The hub passes on only what the sending spoke could have sent: inputs for its own seat,
 // acknowledgements for its own seat, and the authority's messages (seat drops, setup
-// header, configuration chunks, hub lost, end tick) only from the host's spoke. Otherwise
+// header, configuration chunks, hub lost, end tick) only from the host's spoke; control
+// codes other than those are dropped. Otherwise
 // one spoke could speak for another seat, and each machine, keeping the first arrival,
 // would diverge.
 
