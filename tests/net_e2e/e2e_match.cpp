@@ -31,7 +31,8 @@ E2eMatch::~E2eMatch() {
     peers_.clear();
     proxy_.reset();
     standin_.reset();
-    if (!folder_.empty()) {
+    // ZEPHON_E2E_KEEP keeps the summaries for a look after a failure.
+    if (!folder_.empty() && std::getenv("ZEPHON_E2E_KEEP") == nullptr) {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -110,7 +111,8 @@ std::vector<nlohmann::json> E2eMatch::finish(int timeout_ms) {
     return out;
 }
 
-std::string check_agreement(const std::vector<nlohmann::json>& s, const std::string& path) {
+std::string check_agreement(const std::vector<nlohmann::json>& s, const std::string& path,
+                            const std::string& first_path) {
     if (s.empty()) return "no summaries";
     std::ostringstream out;
     const nlohmann::json& ref = s[0];
@@ -121,8 +123,9 @@ std::string check_agreement(const std::vector<nlohmann::json>& s, const std::str
                 << m.value("error", "") << "); ";
             continue;
         }
-        if (m["netdiag"].get<std::string>().find(" path=" + path + " ") == std::string::npos) {
-            out << "peer " << k << " netdiag: " << m["netdiag"].get<std::string>();
+        const std::string& expected = k == 0 && !first_path.empty() ? first_path : path;
+        if (m["netdiag"].get<std::string>().find(" path=" + expected + " ") == std::string::npos) {
+            out << "peer " << k << " netdiag: " << m["netdiag"].get<std::string>() << "; ";
         }
         if (m["rounds"].size() != ref["rounds"].size()) {
             out << "peer " << k << " played " << m["rounds"].size() << " rounds; ";

@@ -51,8 +51,9 @@ private:
 };
 
 // "" when every summary completed with the same end tick, the same per-tick hashes and
-// final hash in every round, without a desync, and each netdiag line names the path;
-// else what differs.
-std::string check_agreement(const std::vector<nlohmann::json>& summaries, const std::string& path);
+// final hash in every round, without a desync, and each netdiag line names the path (the
+// first peer's `first_path` when given: the hub of a star); else what differs.
+std::string check_agreement(const std::vector<nlohmann::json>& summaries, const std::string& path,
+                            const std::string& first_path = "");
 
 }  // namespace zephon::net::testing

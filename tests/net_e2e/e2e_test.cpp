@@ -61,7 +61,7 @@ TEST(EndToEnd, StarsOfThreeFourAndTen) {
         ASSERT_TRUE(m.ready());
         ASSERT_NE("", gather(m, players));
         const auto s = m.finish();
-        EXPECT_EQ(check_agreement(s, "starhub"), "");
+        EXPECT_EQ(check_agreement(s, "direct", "starhub"), "");
     }
 }
 
@@ -119,7 +119,7 @@ TEST(EndToEnd, FourPlayerStarThroughALossyLink) {
     for (int spoke = 1; spoke <= 3; ++spoke) route_pair_through(m, 0, spoke, ports[spoke - 1]);
     ASSERT_NE("", gather(m, 4, {"--round-seconds", "10"}));
     const auto s = m.finish();
-    EXPECT_EQ(check_agreement(s, "starhub"), "");
+    EXPECT_EQ(check_agreement(s, "direct", "starhub"), "");
     std::cout << "proxy " << m.proxy_stats() << "\n";
 }
 
@@ -139,7 +139,7 @@ TEST_P(Failover, ThroughTheProxy) {
     ASSERT_TRUE(m.ready());
     const auto ports = m.start_proxy(1, {"all delay=5"});
     route_pair_through(m, 0, 1, ports[0]);
-    ASSERT_NE("", gather(m, 2, {"--round-seconds", "30", "--limit-s", "55"}));
+    ASSERT_NE("", gather(m, 2, {"--round-seconds", "30", "--calm", "--limit-s", "55"}));
     ASSERT_NE(m.peer(0).expect("CONNECTED ", 20000), "");
     std::this_thread::sleep_for(std::chrono::seconds(3));
     m.proxy().write_line(b.command);

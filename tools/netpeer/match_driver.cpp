@@ -50,8 +50,8 @@ void pause_frame() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); 
 // a bomb, held for one to six pumps.
 class InputScript {
 public:
-    InputScript(std::uint32_t seed, std::uint16_t seats)
-        : state_(seed * 2654435761u + 1), seats_(seats) {}
+    InputScript(std::uint32_t seed, std::uint16_t seats, bool bombs)
+        : state_(seed * 2654435761u + 1), seats_(seats), bombs_(bombs) {}
 
     sim::InputFrame next() {
         if (--hold_ <= 0) {
@@ -66,7 +66,7 @@ public:
                 case 3: in.left = true; break;
                 default: break;
                 }
-                in.button1 = draw() % 8 == 0;
+                in.button1 = draw() % 8 == 0 && bombs_;
                 frame_[static_cast<std::size_t>(seat)] = in;
             }
         }
@@ -83,6 +83,7 @@ private:
 
     std::uint32_t state_;
     std::uint16_t seats_;
+    bool bombs_;
     sim::InputFrame frame_{};
     int hold_ = 0;
 };
@@ -165,7 +166,7 @@ PeerResult play_match(net::LobbyFlow& flow, const PeerOptions& options, const Cl
     summary["path"] = path_name(m.link.kind());
     summary["failover_watch"] = m.failover != nullptr;
     InputScript script(options.input_seed ^ static_cast<std::uint32_t>(flow.my_seat),
-                       flow.local_seats);
+                       flow.local_seats, !options.calm);
     PeerResult result = PeerResult::Completed;
     net::NetMatchReport report;
     report.local_seats = flow.local_seats;
@@ -207,7 +208,7 @@ PeerResult play_match(net::LobbyFlow& flow, const PeerOptions& options, const Cl
                 session.pump(script.next(), now());
                 if (m.failover) m.failover->step(now(), &session);
                 if (m.is_host && !session.end_tick) {
-                    decided = world.sides_alive() <= 1 ? decided + 1 : 0;
+                    decided = world.sides_alive() <= 1 && !options.calm ? decided + 1 : 0;
                     const bool clock_out = world.clock <= 0 && world.tick_count > 0;
                     if (clock_out || decided >= kDecidedTicks) session.request_end();
                 }

@@ -63,6 +63,8 @@ bool parse_peer_options(int argc, char** argv, PeerOptions& o) {
             o.is_public = true;
         } else if (arg == "--lost-to-ai") {
             o.lost_to_ai = true;
+        } else if (arg == "--calm") {
+            o.calm = true;
         } else if (arg == "--leave-in-lobby") {
             o.leave_in_lobby = true;
         } else if (const auto it = with_value.find(arg); it != with_value.end() && i + 1 < argc) {
@@ -80,7 +82,7 @@ bool parse_peer_options(int argc, char** argv, PeerOptions& o) {
                      "usage: oq-netpeer --ws URL --probe HOST:PORT --install DIR [--join CODE | "
                      "--max-seats N [--public]] [--players N] [--computers N] [--rounds N] "
                      "[--round-seconds S] [--round-base B] [--silence-limit P] [--lost-to-ai] "
-                     "[--input-seed S] [--build-hash H] [--leave-in-lobby] [--limit-s S] "
+                     "[--input-seed S] [--build-hash H] [--leave-in-lobby] [--calm] [--limit-s S] "
                      "[--summary FILE] [--name NAME]\n");
         return false;
     }

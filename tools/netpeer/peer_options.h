@@ -26,6 +26,9 @@ struct PeerOptions {
     std::uint32_t input_seed = 1;
     std::int64_t build_hash = -1;  // -1: the build fingerprint
     bool leave_in_lobby = false;   // a host that leaves once somebody joined
+    // No bombs, and the host ends a round by its clock alone: rounds then last as long as
+    // asked, whoever is left (the failover scenarios need a match that keeps running).
+    bool calm = false;
     std::int32_t limit_s = 60;     // the process ends by itself after this long
 };
 
