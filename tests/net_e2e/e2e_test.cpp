@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "tests/net_e2e/e2e_match.h"
@@ -40,6 +43,34 @@ TEST(EndToEnd, TwoPlayersOnADirectPath) {
         EXPECT_EQ(failover_of(summary), "");
         EXPECT_EQ(summary["rounds"].size(), 2u);
     }
+}
+
+// A certificate authority of the test's own and a "localhost" certificate it signs; the
+// peers trust the authority through SSL_CERT_FILE (which the matchmaking link honours).
+TEST(EndToEnd, TwoPlayersOverSecureWebSocket) {
+    char pattern[] = "/tmp/oq-e2e-ca-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string script =
+        "cd " + dir +
+        " && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
+        " -keyout ca.key -out ca.pem -days 2 -subj /CN=e2e-ca"
+        " && openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
+        " -keyout server.key -out server.csr -subj /CN=localhost"
+        " && printf 'subjectAltName=DNS:localhost,IP:127.0.0.1' > san.txt"
+        " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial"
+        " -out server.pem -days 2 -extfile san.txt";
+    ChildProcess make({"/bin/sh", "-c", script + " >/dev/null 2>&1"});
+    ASSERT_EQ(make.wait(20000), 0);
+    ::setenv("SSL_CERT_FILE", (dir + "/ca.pem").c_str(), 1);
+    {
+        E2eMatch m({"--tls", dir + "/server.pem", dir + "/server.key"});
+        ASSERT_TRUE(m.ready());
+        ASSERT_NE("", gather(m, 2));
+        EXPECT_EQ(check_agreement(m.finish(), "direct"), "");
+    }
+    ::unsetenv("SSL_CERT_FILE");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(EndToEnd, TwoPlayersForcedOntoTheRelay) {
@@ -105,7 +136,7 @@ TEST(EndToEnd, TwoPlayersDirectThroughALossyLink) {
     const auto ports = m.start_proxy(1, kLossy);
     ASSERT_EQ(ports.size(), 1u);
     route_pair_through(m, 0, 1, ports[0]);
-    ASSERT_NE("", gather(m, 2, {"--round-seconds", "10"}));
+    ASSERT_NE("", gather(m, 2, {"--round-seconds", "10", "--calm"}));
     const auto s = m.finish();
     EXPECT_EQ(check_agreement(s, "direct"), "");
     std::cout << "proxy " << m.proxy_stats() << "\n";
@@ -117,7 +148,7 @@ TEST(EndToEnd, FourPlayerStarThroughALossyLink) {
     const auto ports = m.start_proxy(3, kLossy);
     ASSERT_EQ(ports.size(), 3u);
     for (int spoke = 1; spoke <= 3; ++spoke) route_pair_through(m, 0, spoke, ports[spoke - 1]);
-    ASSERT_NE("", gather(m, 4, {"--round-seconds", "10"}));
+    ASSERT_NE("", gather(m, 4, {"--round-seconds", "10", "--calm"}));
     const auto s = m.finish();
     EXPECT_EQ(check_agreement(s, "direct", "starhub"), "");
     std::cout << "proxy " << m.proxy_stats() << "\n";
@@ -155,8 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
     EndToEnd, Failover,
     ::testing::Values(Blackout{"BothWays", "set all blackout=0:60000", "switched(starved-silent",
                                "switched(starved-silent"},
-                      Blackout{"OneWay", "set 0:xy blackout=0:60000", "switched(", "switched("},
-                      Blackout{"ShortOneWay", "set 0:xy blackout=0:4000", "", ""}),
+                      // Seat 0 still hears seat 1, and sees its inputs repeated without progress.
+                      Blackout{"OneWay", "set 0:xy blackout=0:60000", "switched(starved-with-dups",
+                               "switched(starved-silent"},
+                      Blackout{"ShortOneWay", "set 0:xy blackout=0:4000", "healed-in-place", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EndToEnd, LobbyFailures) {

@@ -73,6 +73,8 @@ std::vector<std::int64_t> LinkShaper::schedule(const LinkProfile& p, std::int64_
                                                std::size_t bytes) {
     stats.datagrams += 1;
     stats.bytes += bytes;
+    if (stats.first_ms < 0) stats.first_ms = now_ms;
+    stats.last_ms = now_ms;
     // Every draw is taken whatever the outcome, so one setting does not shift the others'
     // sequences.
     const double loss_draw = chance();

@@ -33,6 +33,8 @@ struct DirectionStats {
     std::uint64_t delivered = 0;
     std::uint64_t dropped = 0;
     std::uint64_t duplicated = 0;
+    std::int64_t first_ms = -1;  // arrival of the first and the last datagram
+    std::int64_t last_ms = -1;
 };
 
 // The fate of one datagram: when each copy leaves (empty: dropped).

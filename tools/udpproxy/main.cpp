@@ -87,11 +87,14 @@ bool bind_loopback(Side& side) {
 nlohmann::json stats_json(const std::vector<std::unique_ptr<Pair>>& pairs) {
     nlohmann::json out = nlohmann::json::object();
     const auto one = [](const DirectionStats& s) {
-        return nlohmann::json{{"datagrams", s.datagrams},
-                              {"bytes", s.bytes},
-                              {"delivered", s.delivered},
-                              {"dropped", s.dropped},
-                              {"duplicated", s.duplicated}};
+        const std::int64_t span = s.last_ms - s.first_ms;
+        return nlohmann::json{
+            {"datagrams", s.datagrams},
+            {"bytes_per_s", span > 0 ? s.bytes * 1000 / static_cast<std::uint64_t>(span) : 0},
+            {"bytes", s.bytes},
+            {"delivered", s.delivered},
+            {"dropped", s.dropped},
+            {"duplicated", s.duplicated}};
     };
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         out[std::to_string(i) + ":xy"] = one(pairs[i]->xy.shaper.stats);
