@@ -110,7 +110,10 @@ TEST(EndToEnd, ThreePlayersWithoutADirectPath) {
 TEST(EndToEnd, RoundsCrossTickTwoToTheThirtyFirst) {
     E2eMatch m;
     ASSERT_TRUE(m.ready());
-    ASSERT_NE("", gather(m, 2, {"--round-base", "511", "--rounds", "2"}));
+    // The host also lets the computer drive seat 1 and adds two computer players.
+    ASSERT_NE("", gather(m, 2,
+                         {"--round-base", "511", "--rounds", "2", "--ai-seats", "2", "--computers",
+                          "2"}));
     const auto s = m.finish();
     EXPECT_EQ(check_agreement(s, "direct"), "");
     ASSERT_EQ(s[0]["rounds"].size(), 2u);

@@ -126,6 +126,7 @@ struct Match {
             spec.seed = flow.seed + static_cast<std::uint32_t>(round);
             spec.people = flow.all_seats;
             spec.computers = options.computers;
+            spec.ai_people = options.ai_seats;
             spec.round_seconds = options.round_seconds;
             sync.set_config(build_round(options.install, spec));
         }

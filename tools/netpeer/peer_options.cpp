@@ -49,6 +49,7 @@ bool parse_peer_options(int argc, char** argv, PeerOptions& o) {
         {"--max-seats", number(o.max_seats, 2, 10)},
         {"--players", number(o.players, 1, 10)},
         {"--computers", number(o.computers, 0, 9)},
+        {"--ai-seats", number(o.ai_seats, 0, 0x3FF)},
         {"--rounds", number(o.rounds, 1, 1000)},
         {"--round-seconds", number(o.round_seconds, 0, 99999)},
         {"--round-base", number(o.round_base, 0, 1023)},

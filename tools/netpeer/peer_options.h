@@ -18,6 +18,7 @@ struct PeerOptions {
     std::int32_t max_seats = 2;
     std::int32_t players = 2;    // the host starts once this many are in and ready
     std::int32_t computers = 0;  // computer players in seats no process plays
+    std::uint16_t ai_seats = 0;  // host: seats of processes that the computer drives
     std::int32_t rounds = 1;
     std::int32_t round_seconds = 0;  // 0: the scheme's own round length
     std::int32_t round_base = 0;
@@ -29,7 +30,7 @@ struct PeerOptions {
     // No bombs, and the host ends a round by its clock alone: rounds then last as long as
     // asked, whoever is left (the failover scenarios need a match that keeps running).
     bool calm = false;
-    std::int32_t limit_s = 60;     // the process ends by itself after this long
+    std::int32_t limit_s = 60;  // the process ends by itself after this long
 };
 
 // False (with a usage line on standard error) on anything it does not understand.

@@ -20,7 +20,7 @@ sim::MatchConfig build_round(const std::filesystem::path& install, const RoundSp
         game::read_value_table(game::resolve_case(install / "DATA" / "RES" / "VALUELST.RES"));
 
     std::uint16_t seats = spec.people;
-    std::uint16_t computers = 0;
+    auto computers = static_cast<std::uint16_t>(spec.people & spec.ai_people);
     for (int seat = 0, left = spec.computers; seat < sim::kSeats && left > 0; ++seat) {
         if ((seats >> seat & 1u) != 0) continue;
         computers = static_cast<std::uint16_t>(computers | 1u << seat);

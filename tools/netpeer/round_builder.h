@@ -15,6 +15,7 @@ struct RoundSpec {
     std::uint32_t seed = 0;
     std::uint16_t people = 0;        // seats played by processes
     std::int32_t computers = 0;      // taken from the lowest free seats
+    std::uint16_t ai_people = 0;     // seats of `people` that the computer drives all the same
     std::int32_t round_seconds = 0;  // 0 keeps the scheme's
 };
 
