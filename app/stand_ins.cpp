@@ -5,11 +5,6 @@
 
 namespace zephon::game {
 
-// The board view's construction (the renderer itself is not built yet).
-BoardView::BoardView(SDL_Renderer* renderer, AssetStore* assets, SpriteBank* bank,
-                     const ValueTable* values)
-    : renderer(renderer), assets(assets), bank(bank), values(values) {}
-
 namespace {
 
 // Stands in for the title pages and the screens after them: the first title picture until
