@@ -192,4 +192,8 @@ int AudioEngine::voice_queued() const { return queued_bytes(voice_); }
 
 int AudioEngine::music_queued() const { return queued_bytes(music_); }
 
+void pump_music(SoundSink* sink) {
+    if (auto* engine = dynamic_cast<AudioEngine*>(sink)) engine->pump_music();
+}
+
 }  // namespace zephon::game

@@ -86,4 +86,7 @@ private:
     bool ready_ = false;
 };
 
+// Screen loops hold the engine as a sound sink; this pumps its music when it is the engine.
+void pump_music(SoundSink* sink);
+
 }  // namespace zephon::game
