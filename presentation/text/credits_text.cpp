@@ -9,9 +9,11 @@ const std::string& credits_text() {
         "--------------------------------------------------------------\n"
         "\n"
         "OPEN QUILLFIRE\n"
-        "\n"
+        // The picture is 100 pixels high and centred on its line: blank lines keep the
+        // text around it clear.
+        "\n\n\n\n\n"
         "<IMGOPENQF_AUTHOR>\n"
-        "\n"
+        "\n\n\n\n\n"
         "Open Quillfire is a new program that plays Tessel Quillfire on the\n"
         "data files of an installed copy of the game. It carries none of\n"
         "that game's artwork, sound or levels: everything you see and hear\n"
