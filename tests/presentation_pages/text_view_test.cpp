@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "presentation/texture.h"
 #include "tests/foundation/temp_folder.h"
 #include "tests/presentation/presentation_fixture.h"
@@ -171,6 +174,53 @@ TEST(TextPageGolden, HelpPagesOfTheGeneratedInstallation) {
             page.target.renderer(),
             std::string("tests/presentation_pages/golden/") + s.golden + ".png", 2));
     }
+}
+
+}  // namespace
+}  // namespace zephon::game
+
+namespace zephon::game {
+namespace {
+
+// For a person to look at: the credits page in a real 1280 x 960 window (run under Xvfb
+// with ZEPHON_WINDOW_SHOT naming the BMP file to write). Skipped otherwise.
+TEST(TextPageWindow, CreditsInARealWindow) {
+    const char* shot = std::getenv("ZEPHON_WINDOW_SHOT");
+    if (shot == nullptr || *shot == '\0') GTEST_SKIP() << "set ZEPHON_WINDOW_SHOT to run";
+    ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("Tessel Quillfire", 1280, 960, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, nullptr);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_SetRenderLogicalPresentation(renderer, 640, 480, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    {
+        auto store = std::make_unique<AssetStore>();
+        BitmapFont font;
+        const std::filesystem::path root = tools::testing::generated_install().root;
+        store->open(renderer, root);
+        store->load_font_file(root);
+        font.build(renderer, store->font);
+        ScreenContext context;
+        context.assets = store.get();
+        context.font = &font;
+        context.renderer = renderer;
+        context.window = window;
+        TextView view(store.get(), &font);
+        view.load("CREDITS");
+        draw_text_page(context, view);
+        SDL_Surface* pixels = SDL_RenderReadPixels(renderer, nullptr);
+        ASSERT_NE(pixels, nullptr) << SDL_GetError();
+        EXPECT_EQ(pixels->w, 1280);
+        EXPECT_EQ(pixels->h, 960);
+        EXPECT_TRUE(SDL_SaveBMP(pixels, shot)) << SDL_GetError();
+        SDL_DestroySurface(pixels);
+        SDL_RenderPresent(renderer);
+        std::printf("window driver %s, renderer %s -> %s\n", SDL_GetCurrentVideoDriver(),
+                    SDL_GetRendererName(renderer), shot);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
 }
 
 }  // namespace
