@@ -3,9 +3,9 @@
 #include <exception>
 #include <stdexcept>
 
-#include "data/log.h"
-#include "data/res_table.h"
-#include "data/whole_file.h"
+#include "data/platform/log.h"
+#include "data/platform/whole_file.h"
+#include "data/texts/res_table.h"
 
 namespace zephon::game {
 namespace {
@@ -33,8 +33,8 @@ AudioEngine::~AudioEngine() {
 }
 
 bool AudioEngine::open_stream(AudioStreamPtr& stream) {
-    stream.reset(SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &kSpec, nullptr,
-                                           nullptr));
+    stream.reset(
+        SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &kSpec, nullptr, nullptr));
     if (!stream) return false;
     SDL_ResumeAudioStreamDevice(stream.get());
     return true;

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "data/text_fields.h"
-#include "data/whole_file.h"
+#include "data/platform/whole_file.h"
+#include "data/texts/text_fields.h"
 
 namespace zephon::game {
 

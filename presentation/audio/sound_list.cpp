@@ -65,7 +65,8 @@ void SoundList::thin(const ThinningRule& rule) {
         int victim = rule.first + static_cast<int>(next_random() % static_cast<std::uint32_t>(m));
         int last_of_run = rule.first + m - 1;
         for (int i = victim; i < last_of_run; ++i) {
-            names_[static_cast<std::size_t>(i)] = std::move(names_[static_cast<std::size_t>(i + 1)]);
+            names_[static_cast<std::size_t>(i)] =
+                std::move(names_[static_cast<std::size_t>(i + 1)]);
         }
         names_[static_cast<std::size_t>(last_of_run)].clear();
         m = run_length(rule.first, end);

@@ -37,7 +37,7 @@ SDL_Gamepad* pad_at(const GamepadList& list, int index) {
 
 }  // namespace
 
-std::string gamepad_name(const GamepadList& list, int index) {
+const char* gamepad_name(const GamepadList& list, int index) {
     SDL_Gamepad* pad = pad_at(list, index);
     const char* name = pad != nullptr ? SDL_GetGamepadName(pad) : nullptr;
     return name != nullptr ? name : "unknown";

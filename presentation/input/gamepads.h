@@ -3,10 +3,9 @@
 // whole on every hot-plug and a changed order changes which pad a seat reads.
 #include <SDL3/SDL.h>
 
-#include <string>
 #include <vector>
 
-#include "sim/world.h"
+#include "sim/input.h"
 
 namespace zephon::game {
 
@@ -24,8 +23,9 @@ public:
 // to open is left out.
 void refresh_gamepads(GamepadList& list);
 void close_gamepads(GamepadList& list);
-// SDL's name for the pad; "unknown" out of range or when SDL gives none.
-std::string gamepad_name(const GamepadList& list, int index);
+// SDL's name for the pad (valid while the pad stays open); "unknown" out of range or when
+// SDL gives none.
+const char* gamepad_name(const GamepadList& list, int index);
 
 // Stick positions up to this far from the centre count as released.
 inline constexpr int kStickDeadZone = 12000;

@@ -5,8 +5,8 @@
 namespace zephon::game {
 namespace {
 
-constexpr PlayerKeys kFirstLayout{SDL_SCANCODE_UP,    SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
-                                  SDL_SCANCODE_LEFT,  SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN};
+constexpr PlayerKeys kFirstLayout{SDL_SCANCODE_UP,   SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
+                                  SDL_SCANCODE_LEFT, SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN};
 constexpr PlayerKeys kSecondLayout{SDL_SCANCODE_R, SDL_SCANCODE_G, SDL_SCANCODE_F,
                                    SDL_SCANCODE_D, SDL_SCANCODE_S, SDL_SCANCODE_A};
 

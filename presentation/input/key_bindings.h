@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "sim/world.h"
+#include "sim/input.h"
 
 namespace zephon::game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "data/log.h"
+#include "data/platform/log.h"
 #include "presentation/asset_store.h"
 #include "presentation/bitmap_font.h"
 #include "presentation/texture.h"
@@ -34,7 +34,8 @@ void TextView::load(const std::string& name) {
     scroll = 0;
     closed = false;
     lines.lines.clear();
-    const std::filesystem::path folder = assets != nullptr ? assets->game_dir : std::filesystem::path();
+    const std::filesystem::path folder =
+        assets != nullptr ? assets->game_dir : std::filesystem::path();
     try {
         lines = read_rich_text_file(folder / std::filesystem::path(name + ".QF"));
     } catch (const std::exception& e) {
@@ -43,8 +44,8 @@ void TextView::load(const std::string& name) {
     }
     if (name == "CREDITS") {
         const std::string& credits = credits_text();
-        RichText own = parse_rich_text(reinterpret_cast<const std::uint8_t*>(credits.data()),
-                                       credits.size());
+        RichText own =
+            parse_rich_text(reinterpret_cast<const std::uint8_t*>(credits.data()), credits.size());
         for (auto& line : own.lines) lines.lines.push_back(std::move(line));
     }
 }
@@ -115,8 +116,8 @@ int TextView::draw_run(SDL_Renderer* renderer, const std::string& text, int pen_
         end += advance;
     }
     if (visible && kept > 0 && renderer != nullptr) {
-        font->draw(renderer, text.substr(0, kept), static_cast<float>(pen_x),
-                   static_cast<float>(y), TextStyle{255, 255, 255, 1.0f});
+        font->draw(renderer, text.substr(0, kept), static_cast<float>(pen_x), static_cast<float>(y),
+                   TextStyle{255, 255, 255, 1.0f});
     }
     return end;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/rich_text.h"
+#include "data/texts/rich_text.h"
 
 namespace zephon::game {
 
@@ -43,8 +43,7 @@ public:
                    bool visible);
     // The longest prefix of the text that ends by x 586, drawn when visible; returns the
     // pen x after that prefix.
-    int draw_run(SDL_Renderer* renderer, const std::string& text, int pen_x, int y,
-                 bool visible);
+    int draw_run(SDL_Renderer* renderer, const std::string& text, int pen_x, int y, bool visible);
 
     AssetStore* assets;
     BitmapFont* font;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/log.h"
+#include "data/platform/log.h"
 #include "tests/foundation/temp_folder.h"
 #include "tests/tools_makedata/generated_install.h"
 
@@ -86,8 +86,8 @@ TEST_F(AudioEngineTest, EffectLimitComesFromValueEight) {
         const char* line;  // replaces the line of id 8; empty removes it
         int limit;
     };
-    for (const Case& c : {Case{"8, 0", 5}, Case{"8, 32", 5}, Case{"8, 31", 31}, Case{"", 5},
-                          Case{"8, -4", 5}}) {
+    for (const Case& c :
+         {Case{"8, 0", 5}, Case{"8, 32", 5}, Case{"8, 31", 31}, Case{"", 5}, Case{"8, -4", 5}}) {
         SCOPED_TRACE(c.line);
         std::string edited = values.substr(0, at + 1) + c.line + values.substr(end);
         MiniInstall install(sounds, edited, {});

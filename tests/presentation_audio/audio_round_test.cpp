@@ -2,9 +2,9 @@
 // the real engine for thousands of ticks.
 #include <gtest/gtest.h>
 
-#include "data/match_config_builder.h"
-#include "data/res_table.h"
-#include "data/scheme.h"
+#include "data/texts/match_config_builder.h"
+#include "data/texts/res_table.h"
+#include "data/texts/scheme.h"
 #include "presentation/audio/audio_engine.h"
 #include "presentation/audio/sound_event_mapper.h"
 #include "tests/tools_makedata/generated_install.h"
@@ -23,7 +23,8 @@ TEST(AudioRound, TenComputerSeatsSoundThroughTheEngine) {
     sim::World world;
     std::uint32_t seed = 0xC0FFEEu;
     auto new_round = [&] {
-        sim::MatchConfig config = build_match_config(scheme, 10, seed++, &values.values, true, false);
+        sim::MatchConfig config =
+            build_match_config(scheme, 10, seed++, &values.values, true, false);
         config.computer.fill(true);
         world.init(config);
         mapper.reset();

@@ -130,8 +130,10 @@ TEST(SoundEventMapper, PickUpsCountPerSeatAndWrapAfterFifty) {
     for (int n = 1; n <= 56; ++n) {
         Calls calls = run(mapper, sink, world_at(n), {event(SimEventKind::PowerupPicked, 2, 1)});
         ASSERT_EQ(calls.size(), 1u);
-        if (calls[0] == "play 1400") special.insert(n);
-        else EXPECT_EQ(calls[0], "play 400") << n;
+        if (calls[0] == "play 1400")
+            special.insert(n);
+        else
+            EXPECT_EQ(calls[0], "play 400") << n;
     }
     // 7, 12, ..., 47; the 51st is ordinary and the 52nd counts as the 8th, so the 56th is
     // the 12th again.
@@ -141,7 +143,8 @@ TEST(SoundEventMapper, PickUpsCountPerSeatAndWrapAfterFifty) {
               Calls{"play 135"})
         << "jelly, and another seat's first pick-up";
     mapper.reset();
-    for (int n = 1; n <= 6; ++n) run(mapper, sink, world_at(n), {event(SimEventKind::PowerupPicked, 2)});
+    for (int n = 1; n <= 6; ++n)
+        run(mapper, sink, world_at(n), {event(SimEventKind::PowerupPicked, 2)});
     EXPECT_EQ(run(mapper, sink, world_at(7), {event(SimEventKind::PowerupPicked, 2)}),
               Calls{"play 1400"})
         << "reset starts the count again";
@@ -152,7 +155,8 @@ TEST(SoundEventMapper, DeathsTakeTheirVoiceByTickAndSeat) {
     SoundEventMapper mapper(&sink);
     std::set<std::string> voices;
     std::vector<SimEvent> deaths;
-    for (int seat = 0; seat < sim::kSeats; ++seat) deaths.push_back(event(SimEventKind::PlayerDied, seat));
+    for (int seat = 0; seat < sim::kSeats; ++seat)
+        deaths.push_back(event(SimEventKind::PlayerDied, seat));
     for (const std::string& call : run(mapper, sink, world_at(100), deaths)) {
         if (call.rfind("exact ", 0) == 0) voices.insert(call);
     }
@@ -204,7 +208,8 @@ TEST(SoundEventMapper, JellyBouncesInConsecutiveTicksSoundOnce) {
     SoundEventMapper mapper(&sink);
     Calls all;
     for (std::uint64_t t = 40; t <= 42; ++t) {
-        for (const std::string& c : run(mapper, sink, world_at(t), {event(SimEventKind::JellyBounced)})) {
+        for (const std::string& c :
+             run(mapper, sink, world_at(t), {event(SimEventKind::JellyBounced)})) {
             all.push_back(c);
         }
     }

@@ -45,9 +45,17 @@ TEST(SoundList, LoadCompactsAndThinsEachFamily) {
         {"explosions 200-229", {{200, 229}}, 200, 299, 3, {}},
         {"gap 400-405 and 410-420", {{400, 405}, {410, 420}}, 400, 499, 7, {}},
         // A wholly defined range must not pull the next family into it.
-        {"specials 1400-1699 before the draw voices", {{1400, 1699}, {1700, 1703}}, 1400, 1699,
-         7, {{1700, 1703}}},
-        {"late voices 700-999 before the title music", {{700, 999}, {1000, 1000}}, 700, 999, 7,
+        {"specials 1400-1699 before the draw voices",
+         {{1400, 1699}, {1700, 1703}},
+         1400,
+         1699,
+         7,
+         {{1700, 1703}}},
+        {"late voices 700-999 before the title music",
+         {{700, 999}, {1000, 1000}},
+         700,
+         999,
+         7,
          {{1000, 1000}}},
     };
     for (const ThinCase& c : cases) {
@@ -105,9 +113,9 @@ TEST(SoundList, ThrottleHoldsAGroupForThreeTicks) {
         std::uint64_t tick;
         bool plays;
     };
-    const std::vector<Step> steps{{98, true}, {100, false}, {101, true}, {102, false},
-                                  {5, true},  // a new round restarted the tick count
-                                  {6, false}, {8, true}};
+    const std::vector<Step> steps{{98, true},   {100, false}, {101, true},
+                                  {102, false}, {5, true},  // a new round restarted the tick count
+                                  {6, false},   {8, true}};
     for (const Step& s : steps) {
         int id = list.pick_throttled(135, s.tick);
         EXPECT_EQ(id >= 0, s.plays) << "tick " << s.tick;

@@ -36,7 +36,8 @@ protected:
     static void set(SDL_Joystick* j, int x, int y, const std::vector<SDL_GamepadButton>& held) {
         SDL_SetJoystickVirtualAxis(j, SDL_GAMEPAD_AXIS_LEFTX, static_cast<Sint16>(x));
         SDL_SetJoystickVirtualAxis(j, SDL_GAMEPAD_AXIS_LEFTY, static_cast<Sint16>(y));
-        for (int b = 0; b < SDL_GAMEPAD_BUTTON_COUNT; ++b) SDL_SetJoystickVirtualButton(j, b, false);
+        for (int b = 0; b < SDL_GAMEPAD_BUTTON_COUNT; ++b)
+            SDL_SetJoystickVirtualButton(j, b, false);
         for (SDL_GamepadButton b : held) SDL_SetJoystickVirtualButton(j, b, true);
         SDL_UpdateJoysticks();
     }
@@ -51,15 +52,15 @@ sim::SeatInput seat(bool up, bool down, bool left, bool right, bool b1, bool b2)
 }
 
 TEST_F(GamepadsTest, RefreshOpensAttachedPadsWithTheirNames) {
-    EXPECT_EQ(gamepad_name(pads, 0), "unknown");
+    EXPECT_STREQ(gamepad_name(pads, 0), "unknown");
     attach("Test Pad One");
     attach("Test Pad Two");
     refresh_gamepads(pads);
     ASSERT_EQ(pads.pads.size(), 2u);
-    EXPECT_EQ(gamepad_name(pads, 0), "Test Pad One");
-    EXPECT_EQ(gamepad_name(pads, 1), "Test Pad Two");
-    EXPECT_EQ(gamepad_name(pads, 2), "unknown");
-    EXPECT_EQ(gamepad_name(pads, -1), "unknown");
+    EXPECT_STREQ(gamepad_name(pads, 0), "Test Pad One");
+    EXPECT_STREQ(gamepad_name(pads, 1), "Test Pad Two");
+    EXPECT_STREQ(gamepad_name(pads, 2), "unknown");
+    EXPECT_STREQ(gamepad_name(pads, -1), "unknown");
 
     refresh_gamepads(pads);  // closes and reopens: still the same two
     EXPECT_EQ(pads.pads.size(), 2u);
@@ -84,10 +85,14 @@ TEST_F(GamepadsTest, StickAndPadReadIntoASeat) {
         {-12001, 0, {}, seat(false, false, true, false, false, false)},
         {12001, 0, {}, seat(false, false, false, true, false, false)},
         {20000, 0, {SDL_GAMEPAD_BUTTON_DPAD_LEFT}, seat(false, false, true, true, false, false)},
-        {0, 0, {SDL_GAMEPAD_BUTTON_DPAD_UP, SDL_GAMEPAD_BUTTON_DPAD_DOWN},
+        {0,
+         0,
+         {SDL_GAMEPAD_BUTTON_DPAD_UP, SDL_GAMEPAD_BUTTON_DPAD_DOWN},
          seat(true, true, false, false, false, false)},
         {0, 0, {SDL_GAMEPAD_BUTTON_SOUTH}, seat(false, false, false, false, true, false)},
-        {0, 0, {SDL_GAMEPAD_BUTTON_EAST, SDL_GAMEPAD_BUTTON_NORTH},
+        {0,
+         0,
+         {SDL_GAMEPAD_BUTTON_EAST, SDL_GAMEPAD_BUTTON_NORTH},
          seat(false, false, false, false, false, true)},
     };
     for (const Case& c : cases) {

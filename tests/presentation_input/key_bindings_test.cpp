@@ -47,7 +47,8 @@ TEST(KeyBindings, KeysMapOntoTheSeatInputOrder) {
         {{81, 80, 40}, seat(false, true, true, false, false, true), {}},
         {{21, 9}, {}, seat(true, true, false, false, false, false)},
         {{10, 7, 22, 4}, {}, seat(false, false, true, true, true, true)},
-        {{82, 7}, seat(true, false, false, false, false, false),
+        {{82, 7},
+         seat(true, false, false, false, false, false),
          seat(false, false, true, false, false, false)},
     };
     for (const Case& c : cases) {

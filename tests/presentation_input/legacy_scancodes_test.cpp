@@ -25,10 +25,10 @@ TEST(LegacyScancodes, KnownKeysAndKeysWithoutACode) {
     struct Case {
         int legacy, sdl;
     };
-    for (const Case& c : {Case{1, 41}, Case{28, 40}, Case{57, 44}, Case{42, 225}, Case{55, 85},
-                          Case{70, 71}, Case{156, 88}, Case{157, 228}, Case{184, 230},
-                          Case{200, 82}, Case{203, 80}, Case{205, 79}, Case{208, 81},
-                          Case{17, 26}, Case{87, 68}, Case{211, 76}}) {
+    for (const Case& c :
+         {Case{1, 41}, Case{28, 40}, Case{57, 44}, Case{42, 225}, Case{55, 85}, Case{70, 71},
+          Case{156, 88}, Case{157, 228}, Case{184, 230}, Case{200, 82}, Case{203, 80},
+          Case{205, 79}, Case{208, 81}, Case{17, 26}, Case{87, 68}, Case{211, 76}}) {
         EXPECT_EQ(to_legacy_scancode(c.sdl), c.legacy) << c.sdl;
         EXPECT_EQ(from_legacy_scancode(c.legacy), c.sdl) << c.legacy;
     }

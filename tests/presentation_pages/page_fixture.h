@@ -14,8 +14,8 @@
 namespace zephon::game::testing {
 
 struct PageFixture {
-    explicit PageFixture(const std::filesystem::path& folder =
-                             tools::testing::generated_install().root) {
+    explicit PageFixture(
+        const std::filesystem::path& folder = tools::testing::generated_install().root) {
         store->open(target.renderer(), folder);
         store->load_font_file(tools::testing::generated_install().root);
         font.build(target.renderer(), store->font);

@@ -30,10 +30,10 @@ TEST(TextView, ScrollKeysMoveByAPageLessOneLine) {
     };
     // An empty font counts 16-pixel lines: 21 to a page.
     const std::vector<Step> steps{
-        {10, 0, SDLK_PAGEDOWN, 0},  {100, 0, SDLK_PAGEDOWN, 20}, {100, 20, SDLK_PAGEDOWN, 40},
-        {100, 79, SDLK_PAGEDOWN, 79}, {100, 70, SDLK_RIGHT, 79},  {100, 10, SDLK_PAGEUP, 0},
-        {100, 30, SDLK_LEFT, 10},   {100, 79, SDLK_DOWN, 79},    {100, 5, SDLK_DOWN, 6},
-        {100, 0, SDLK_UP, 0},       {100, 5, SDLK_UP, 4},        {100, 5, SDLK_A, 5},
+        {10, 0, SDLK_PAGEDOWN, 0},    {100, 0, SDLK_PAGEDOWN, 20}, {100, 20, SDLK_PAGEDOWN, 40},
+        {100, 79, SDLK_PAGEDOWN, 79}, {100, 70, SDLK_RIGHT, 79},   {100, 10, SDLK_PAGEUP, 0},
+        {100, 30, SDLK_LEFT, 10},     {100, 79, SDLK_DOWN, 79},    {100, 5, SDLK_DOWN, 6},
+        {100, 0, SDLK_UP, 0},         {100, 5, SDLK_UP, 4},        {100, 5, SDLK_A, 5},
     };
     for (const Step& s : steps) {
         TextView view(nullptr, nullptr);
@@ -79,7 +79,8 @@ TEST_F(TextViewDrawing, TextIsCutAtTheRightLimit) {
         }
     }
     EXPECT_TRUE(drawn_left);
-    EXPECT_EQ(view.draw_run(renderer(), long_text, 54, 100, false), end) << "hidden lines advance too";
+    EXPECT_EQ(view.draw_run(renderer(), long_text, 54, 100, false), end)
+        << "hidden lines advance too";
 }
 
 TEST_F(TextViewDrawing, ATallPictureOnTheFirstLineIsCutAtTheBandTop) {
@@ -98,9 +99,10 @@ TEST_F(TextViewDrawing, ATallPictureOnTheFirstLineIsCutAtTheBandTop) {
     TextView view(nullptr, nullptr);  // 16-pixel lines
     view.assets = page.store.get();
     page.target.clear();
-    view.draw_line(renderer(), {RichTextRun{true, "TALL"}, RichTextRun{true, "NONE"},
-                                RichTextRun{true, "TALL"}},
-                   TextView::kTop, true);
+    view.draw_line(
+        renderer(),
+        {RichTextRun{true, "TALL"}, RichTextRun{true, "NONE"}, RichTextRun{true, "TALL"}},
+        TextView::kTop, true);
     EXPECT_EQ(page.target.pixel(60, 54), 0x2AC864FFu) << "row 42 at the band's top";
     EXPECT_EQ(page.target.pixel(60, 53), 0x000000FFu);
     EXPECT_EQ(page.target.pixel(60, 111), 0x63C864FFu) << "the last row, 99";

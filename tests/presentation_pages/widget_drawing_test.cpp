@@ -33,10 +33,10 @@ TEST(WidgetDrawing, PanelIsANineSliceOrAFlatFill) {
     struct Probe {
         int x, y, bx, by;
     };
-    for (const Probe& p : {Probe{10, 20, 0, 0}, Probe{29, 20, 2, 0}, Probe{10, 33, 0, 2},
-                           Probe{29, 33, 2, 2}, Probe{13, 20, 1, 0}, Probe{26, 20, 1, 0},
-                           Probe{10, 23, 0, 1}, Probe{10, 30, 0, 1}, Probe{20, 27, 1, 1},
-                           Probe{26, 30, 1, 1}, Probe{29, 25, 2, 1}, Probe{17, 33, 1, 2}}) {
+    for (const Probe& p :
+         {Probe{10, 20, 0, 0}, Probe{29, 20, 2, 0}, Probe{10, 33, 0, 2}, Probe{29, 33, 2, 2},
+          Probe{13, 20, 1, 0}, Probe{26, 20, 1, 0}, Probe{10, 23, 0, 1}, Probe{10, 30, 0, 1},
+          Probe{20, 27, 1, 1}, Probe{26, 30, 1, 1}, Probe{29, 25, 2, 1}, Probe{17, 33, 1, 2}}) {
         EXPECT_EQ(page.target.pixel(p.x, p.y), block(p.bx, p.by)) << p.x << "," << p.y;
     }
     EXPECT_EQ(page.target.pixel(30, 25), 0x000000FFu);
