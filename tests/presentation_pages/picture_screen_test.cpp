@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "presentation/animation_set.h"
-#include "tests/presentation/presentation_fixture.h"
 #include "tests/presentation_audio/recording_sink.h"
+#include "tests/presentation_support/texture_probe.h"
 
 namespace zephon::game {
 namespace {

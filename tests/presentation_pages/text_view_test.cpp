@@ -7,7 +7,6 @@
 
 #include "presentation/texture.h"
 #include "tests/foundation/temp_folder.h"
-#include "tests/presentation/presentation_fixture.h"
 #include "tests/presentation_pages/page_fixture.h"
 #include "tests/presentation_support/golden_image.h"
 #include "tests/presentation_support/log_capture.h"
