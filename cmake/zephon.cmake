@@ -82,21 +82,37 @@ function(zephon_uses_sdl out_var)
   set(${out_var} ${uses} PARENT_SCOPE)
 endfunction()
 
-# zephon_add_test(<name> SOURCES ... [LIBS ...] [WHOLE]): one GoogleTest executable whose
-# cases CTest knows one by one, so a single case can be filtered and cases run in parallel.
-# WHOLE registers the executable as one test instead, for suites whose cases share a
-# fixture that is expensive to build once per process (a generated installation).
-# The common entry point (tests/support) sets the headless SDL drivers.
-function(zephon_add_test name)
-  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LIBS" ${ARGN})
+# Makes the executable of a test or benchmark program that sees the tests' include root and
+# links `libs`, and sets `out_var` in the caller to "sdl" when it brings SDL in, "headless"
+# when not, and "skipped" when it needs SDL and the front end is not built (no target).
+function(zephon_add_program name out_var)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   zephon_uses_sdl(uses_sdl ${ARG_LIBS})
   if(uses_sdl AND NOT ZEPHON_FRONTEND)
+    set(${out_var} skipped PARENT_SCOPE)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${ZEPHON_TESTS_INCLUDE}")
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zephon_test_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   if(uses_sdl)
+    set(${out_var} sdl PARENT_SCOPE)
+  else()
+    set(${out_var} headless PARENT_SCOPE)
+  endif()
+endfunction()
+
+# zephon_add_test(<name> SOURCES ... [LIBS ...] [WHOLE]): one GoogleTest executable whose
+# cases CTest knows one by one, so a single case can be filtered and cases run in parallel.
+# WHOLE registers the executable as one test instead, for suites whose cases share a
+# fixture that is expensive to build once per process. The common entry point
+# (tests/support) sets the headless SDL drivers.
+function(zephon_add_test name)
+  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LIBS" ${ARGN})
+  zephon_add_program(${name} kind SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} zephon_test_main)
+  if(kind STREQUAL "skipped")
+    return()
+  elseif(kind STREQUAL "sdl")
     target_link_libraries(${name} PRIVATE zephon_no_leak_check)
   endif()
   if(ARG_WHOLE)
@@ -112,14 +128,10 @@ endfunction()
 # are left out of builds without it.
 function(zephon_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  zephon_uses_sdl(uses_sdl ${ARG_LIBS})
-  if(uses_sdl AND NOT ZEPHON_FRONTEND)
-    return()
+  zephon_add_program(${name} kind SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} benchmark::benchmark)
+  if(NOT kind STREQUAL "skipped")
+    target_compile_options(${name} PRIVATE -O2)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE "${ZEPHON_TESTS_INCLUDE}")
-  target_compile_options(${name} PRIVATE -O2)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt of its own. Without

@@ -6,7 +6,7 @@
 #include "tests/presentation_board/board_round.h"
 #include "tests/presentation_support/golden_image.h"
 #include "tests/presentation_support/software_target.h"
-#include "tests/tools_makedata/generated_install.h"
+#include "tests/support/sample_install.h"
 
 namespace zephon::game {
 namespace {
@@ -30,7 +30,7 @@ int solid_tiles(const sim::World& world) {
 
 TEST(BoardRoundGolden, MidRoundInClassicAndHdThenADeath) {
     test::SoftwareTarget target;
-    BoardRound round(target.renderer(), tools::testing::generated_install().root);
+    BoardRound round(target.renderer(), test::sample_install(true));
     ASSERT_TRUE(round.ready());
 
     // Mid-round: bombs, flames, power-ups, rovers of both kinds and all ten colours.
@@ -64,8 +64,7 @@ TEST(BoardRoundGolden, MidRoundInClassicAndHdThenADeath) {
 
 TEST(BoardRoundGolden, HurryWithTheSignShownAndWallsClosing) {
     test::SoftwareTarget target;
-    BoardRound round(target.renderer(), tools::testing::generated_install().root,
-                     BoardRound::kHurryRoundSeconds);
+    BoardRound round(target.renderer(), test::sample_install(true), BoardRound::kHurryRoundSeconds);
     ASSERT_TRUE(round.ready());
     const int solid_at_start = solid_tiles(round.world());
 

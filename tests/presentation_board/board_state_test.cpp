@@ -2,6 +2,8 @@
 // counters, footsteps, the cornered animation, the hurry sign, sparkles and death effects.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "presentation/asset_store.h"
 #include "presentation/board/board_view.h"
 #include "presentation/sprites/sprite_bank.h"
@@ -222,6 +224,51 @@ TEST_F(BoardState, ABoxedInPlayerPlaysTheCorneredAnimationUntilMoving) {
     tick();
     EXPECT_FALSE(view.cornered[0]);
     EXPECT_EQ(view.cornered_frame[0], 0);
+}
+
+TEST_F(BoardState, PoseColoursFollowTeamsAfterTheDelayAndFlickerWhenSick) {
+    struct Case {
+        const char* name;
+        int team;
+        std::uint64_t tick;
+        int colour;
+    };
+    const Case cases[] = {
+        {"no team", 0, 500, 1},
+        {"team 2 before the delay", 2, 39, 1},
+        {"team 2 after it", 2, 40, 2},
+        {"team 3 after it", 3, 40, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.players[1].team = static_cast<std::uint8_t>(c.team);
+        world.tick_count = c.tick;
+        EXPECT_EQ(view.pose_request(world, 1, 1).colour, c.colour);
+    }
+    values.lists[32] = {100};  // the delay from the value table
+    world.tick_count = 99;
+    EXPECT_EQ(view.pose_request(world, 1, 1).colour, 1);
+
+    // Sick (bit 3 of the disease ticks): a new random colour on every call.
+    world.players[1].disease_ticks = 8;
+    const std::uint32_t seed = view.flicker_seed;
+    std::set<int> seen;
+    for (int i = 0; i < 40; ++i) seen.insert(view.pose_request(world, 1, 1).colour);
+    EXPECT_GT(seen.size(), 5u);
+    EXPECT_LE(*seen.rbegin(), 9);
+    EXPECT_NE(view.flicker_seed, seed);
+}
+
+TEST_F(BoardState, AStunnedPlayerSpinsOnTheSpot) {
+    world.tuning.head_hit_stun_ticks = 16;
+    const int expected[5] = {0, 3, 1, 2, 0};  // up, right, down, left, up
+    for (int i = 0; i < 5; ++i) {
+        world.players[0].stun = 16 - i;
+        const PoseChoice pose = view.select_pose(world, view.pose_request(world, 0, 2));
+        EXPECT_EQ(pose.slot, SpriteBank::kStand + expected[i]) << i;
+    }
+    world.players[0].stun = 0;
+    EXPECT_EQ(view.select_pose(world, view.pose_request(world, 0, 2)).slot, SpriteBank::kStand + 2);
 }
 
 TEST_F(BoardState, TheHurrySignLastsEightyTicks) {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "tests/presentation_board/board_round.h"
-#include "tests/tools_makedata/generated_install.h"
+#include "tests/support/sample_install.h"
 #include "tools/png/png_file.h"
 
 namespace zephon::game {
@@ -76,7 +76,7 @@ TEST(BoardWindow, MidRoundInARealWindow) {
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     SDL_SetRenderLogicalPresentation(renderer, 640, 480, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     {
-        test::BoardRound round(renderer, tools::testing::generated_install().root);
+        test::BoardRound round(renderer, test::sample_install(true));
         ASSERT_TRUE(round.ready());
         round.run_to(80);
         SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
