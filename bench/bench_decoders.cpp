@@ -3,12 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 
 #include "data/decoders/ani_file.h"
 #include "data/decoders/font_file.h"
 #include "data/decoders/icon_file.h"
 #include "data/decoders/palette.h"
 #include "data/decoders/pcx.h"
+#include "data/texts/board_extras.h"
+#include "data/texts/match_config_builder.h"
 #include "tests/data_decoders/sample_files.h"
 
 namespace {
@@ -165,6 +168,24 @@ void BM_Icon(benchmark::State& state) {
     state.counters["output_bytes"] = static_cast<double>(out);
 }
 
+// An extras file of n warp lines, read and put on a board, as at every round start. Ids
+// repeat every 50 lines and warp i targets id i + 1, so most warps have no partner: a
+// search of the list per warp would walk all of it every time.
+void BM_BoardExtrasWarps(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        text += "-W,x," + std::to_string(i % 50) + "," + std::to_string(i % 15) + "," +
+                std::to_string(i / 15 % 11) + "," + std::to_string(i + 1) + "\n";
+    }
+    for (auto _ : state) {
+        zephon::sim::MatchConfig config;
+        apply_board_extras(config, parse_board_extras(text, 15, 11), 1);
+        benchmark::DoNotOptimize(config.warp_cols.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(n) * state.iterations());
+}
+
 // A fresh buffer per round, as every decoder allocates its output.
 void BM_CopyBaseline(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
@@ -187,6 +208,7 @@ BENCHMARK(BM_QuantiseToPalette);
 BENCHMARK(BM_Remap);
 BENCHMARK(BM_Font);  // 256 glyphs of 16 x 16 = 65536 bytes
 BENCHMARK(BM_Icon);  // 256 x 256 = 262144 bytes
+BENCHMARK(BM_BoardExtrasWarps)->Arg(10)->Arg(60000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyBaseline)
     ->Arg(1311744)
     ->Arg(1048576)

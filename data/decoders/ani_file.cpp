@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "data/platform/replace_file.h"
 #include "data/platform/whole_file.h"
 
 namespace zephon::game {
@@ -45,14 +46,17 @@ std::string read_name(BinaryReader& cursor, const AniItem& item) {
     return std::string(begin, end ? end : begin + item.length);
 }
 
+// `budget_left` is what the file's pictures may still take decoded; each picture is
+// counted, before it is decoded, against what the ones before it left.
 void read_frame_item(BinaryReader& cursor, const AniItem& item, AnimFrame& frame,
-                     const std::string& name) {
+                     const std::string& name, std::uint64_t& budget_left) {
     if (item.tag == ani_tag("FNAM")) {
         frame.name = read_name(cursor, item);
     } else if (item.tag == ani_tag("CIMG")) {
         std::string kept = std::move(frame.name);
-        frame = decode_cimg(cursor, item, name);
+        frame = decode_cimg(cursor, item, name, budget_left);
         frame.name = std::move(kept);
+        budget_left -= decoded_bytes(frame.image.rgba.size() / 4, !frame.image.indices.empty());
     }
 }
 
@@ -79,15 +83,15 @@ void read_sequence_item(BinaryReader& cursor, const AniItem& item, AnimSequence&
     }
 }
 
-void read_ani_item(BinaryReader& cursor, const AniItem& item, AniFile& ani,
-                   const std::string& name) {
+void read_ani_item(BinaryReader& cursor, const AniItem& item, AniFile& ani, const std::string& name,
+                   std::uint64_t& budget_left) {
     if (item.tag == ani_tag("CBOX")) {
         ani.cbox[0] = cursor.read_u16();
         ani.cbox[1] = cursor.read_u16();
     } else if (item.tag == ani_tag("FRAM")) {
         AnimFrame frame;
         for_each_nested(cursor, item, [&](const AniItem& nested) {
-            read_frame_item(cursor, nested, frame, name);
+            read_frame_item(cursor, nested, frame, name, budget_left);
         });
         ani.frames.push_back(std::move(frame));
     } else if (item.tag == ani_tag("SEQ ")) {
@@ -114,7 +118,8 @@ void validate_sequence(AnimSequence& sequence, std::size_t frame_count,
     }
 }
 
-AniFile parse_ani(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+AniFile parse_ani(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                  std::uint64_t decode_budget) {
     if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         throw_ani_error(name, "bad magic");
     }
@@ -129,7 +134,7 @@ AniFile parse_ani(const std::vector<std::uint8_t>& bytes, const std::string& nam
     // so the cursor can end up beyond declared_end.
     while (cursor.pos <= declared_end && declared_end - cursor.pos >= kItemHeadSize) {
         const AniItem item = read_item_header(cursor);
-        read_ani_item(cursor, item, ani, name);
+        read_ani_item(cursor, item, ani, name, decode_budget);
         cursor.seek(item.payload_end);
     }
     for (AnimSequence& sequence : ani.sequences) {
@@ -139,7 +144,14 @@ AniFile parse_ani(const std::vector<std::uint8_t>& bytes, const std::string& nam
 }
 
 AniFile read_ani(const std::filesystem::path& path) {
-    return parse_ani(read_file(path), path.string());
+    const std::vector<std::uint8_t> bytes = read_file(path);
+    const std::string name = path_text(path);
+    // Container, run-length and cursor faults, and the sequence warnings, say nothing of
+    // the file; the log must tell which one of many is broken.
+    const std::string where = "ANI '" + name + "': ";
+    AniFile ani = naming_errors(where, [&] { return parse_ani(bytes, name); });
+    for (std::string& warning : ani.warnings) warning.insert(0, where);
+    return ani;
 }
 
 }  // namespace zephon::game

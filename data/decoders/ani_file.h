@@ -32,11 +32,15 @@ struct AniFile {
 };
 
 // Reads a whole ANI file. Throws std::runtime_error ("ANI '<path>': bad magic", ...,
-// "ANI: item overruns file", CIMG and RLE faults) or the cursor's std::out_of_range.
+// "ANI: item overruns file", CIMG and RLE faults) or the cursor's std::out_of_range; past
+// read_file, every error text and every warning begins with "ANI '<path>': ".
 AniFile read_ani(const std::filesystem::path& path);
 
-// The same from bytes in memory; `name` stands for the path in error texts.
-AniFile parse_ani(const std::vector<std::uint8_t>& bytes, const std::string& name);
+// The same from bytes in memory; `name` stands for the path in error texts. The decoded
+// pictures of the file together may take at most `decode_budget` bytes (decoded_bytes);
+// the picture that would pass it fails the file before it is decoded.
+AniFile parse_ani(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                  std::uint64_t decode_budget = kDecodeBudgetBytes);
 
 // Neutralises steps that name a frame outside 0..frame_count-1, keeping their offsets,
 // and reports each one in `warnings`.

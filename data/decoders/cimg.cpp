@@ -87,7 +87,8 @@ CimgHeader read_cimg_header(BinaryReader& cursor, const AniItem& item, AnimFrame
     return header;
 }
 
-AnimFrame decode_cimg(BinaryReader& cursor, const AniItem& item, const std::string& file_name) {
+AnimFrame decode_cimg(BinaryReader& cursor, const AniItem& item, const std::string& file_name,
+                      std::uint64_t budget) {
     AnimFrame frame;
     const CimgHeader header = read_cimg_header(cursor, item, frame, file_name);
     if (frame.image_type != kTypeColour && frame.image_type != kTypeIndexed) {
@@ -100,6 +101,9 @@ AnimFrame decode_cimg(BinaryReader& cursor, const AniItem& item, const std::stri
     const std::uint64_t unit = frame.image_type == kTypeColour ? 3 : 2;
     if (((header.data_end - cursor.pos) / unit + 1) * 128 < count) {
         throw_ani_error(file_name, "CIMG dimensions exceed the compressed data");
+    }
+    if (decoded_bytes(count, frame.image_type == kTypeIndexed) > budget) {
+        throw_ani_error(file_name, "decoded images exceed the memory limit of one file");
     }
     frame.image.rgba.resize(count * 4);
     if (frame.image_type == kTypeColour) {

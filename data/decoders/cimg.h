@@ -38,7 +38,9 @@ CimgHeader read_cimg_header(BinaryReader& cursor, const AniItem& item, AnimFrame
 
 // Decodes one CIMG item whose payload starts at the cursor; leaves the cursor at the item's
 // end. The returned frame has no name. Faults throw std::runtime_error (see data/rle.h and
-// throw_ani_error) or the cursor's std::out_of_range.
-AnimFrame decode_cimg(BinaryReader& cursor, const AniItem& item, const std::string& file_name);
+// throw_ani_error) or the cursor's std::out_of_range. A picture whose decoded bytes
+// (decoded_bytes) would exceed `budget` is refused before anything is allocated.
+AnimFrame decode_cimg(BinaryReader& cursor, const AniItem& item, const std::string& file_name,
+                      std::uint64_t budget = kDecodeBudgetBytes);
 
 }  // namespace zephon::game

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data/platform/binary_reader.h"
+#include "data/platform/replace_file.h"
 #include "data/platform/whole_file.h"
 
 namespace zephon::game {
@@ -70,7 +71,8 @@ FontFile parse_fon(const std::uint8_t* data, std::uint64_t size) {
 
 FontFile read_fon(const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = read_file(path);
-    return parse_fon(bytes.data(), bytes.size());
+    return naming_errors(path_text(path) + ": ",
+                         [&] { return parse_fon(bytes.data(), bytes.size()); });
 }
 
 }  // namespace zephon::game

@@ -19,8 +19,8 @@ struct FontFile {
 };
 
 // Faults throw std::runtime_error ("qffont: implausible header", "qffont: glyph bitmap
-// past end", "qffont: glyphs too large") or the cursor's std::out_of_range. The texts do
-// not name the file; callers add it when they log.
+// past end", "qffont: glyphs too large") or the cursor's std::out_of_range, their texts
+// preceded by "<path>: ".
 FontFile read_fon(const std::filesystem::path& path);
 FontFile parse_fon(const std::uint8_t* data, std::uint64_t size);
 

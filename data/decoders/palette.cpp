@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "data/platform/binary_reader.h"
+#include "data/platform/replace_file.h"
 #include "data/platform/whole_file.h"
 
 namespace zephon::game {
@@ -60,6 +61,9 @@ ColourRemap parse_remap(const std::vector<std::uint8_t>& bytes) {
     return remap;
 }
 
-ColourRemap read_remap(const std::filesystem::path& path) { return parse_remap(read_file(path)); }
+ColourRemap read_remap(const std::filesystem::path& path) {
+    const std::vector<std::uint8_t> bytes = read_file(path);
+    return naming_errors(path_text(path) + ": ", [&] { return parse_remap(bytes); });
+}
 
 }  // namespace zephon::game

@@ -32,7 +32,8 @@ ClassicPalette parse_classic_palette(const std::vector<std::uint8_t>& bytes,
 // alpha, indices and the image's own palette stay. Does nothing with an invalid palette.
 void quantise_to_palette(const ClassicPalette& palette, RgbaImage& image);
 
-// Throws the cursor's std::out_of_range for a file shorter than 259 bytes.
+// Throws the cursor's std::out_of_range "<path>: BinaryReader: read past end" for a file
+// shorter than 259 bytes.
 ColourRemap read_remap(const std::filesystem::path& path);
 ColourRemap parse_remap(const std::vector<std::uint8_t>& bytes);
 

@@ -100,6 +100,10 @@ RgbaImage read_pcx_memory(const std::uint8_t* data, std::uint64_t size, const st
         fail("dimensions exceed the data section", name);
     }
 
+    if (decoded_bytes(width * height, header.paletted) > kDecodeBudgetBytes) {
+        fail("picture exceeds the memory limit of one file", name);
+    }
+
     RgbaImage image;
     image.width = header.width;
     image.height = header.height;

@@ -17,4 +17,15 @@ struct RgbaImage {
     std::vector<std::uint8_t> palette;
 };
 
+// The most memory the decoded pictures of one file may take (rgba plus indices). Within
+// their formats' limits a file of a few megabytes can ask for gigabytes of pixels; the
+// game's largest real file needs a few megabytes, so a file past this is refused, before
+// anything is allocated, as broken.
+inline constexpr std::uint64_t kDecodeBudgetBytes = 256ull << 20;
+
+// What `pixels` pixels take decoded: four rgba bytes each, one more for a palette index.
+inline constexpr std::uint64_t decoded_bytes(std::uint64_t pixels, bool indexed) {
+    return pixels * (indexed ? 5 : 4);
+}
+
 }  // namespace zephon::game

@@ -1,6 +1,9 @@
 #include "data/platform/replace_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <system_error>
 
 #include "data/platform/os_layer.h"
 
@@ -9,32 +12,50 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool write_whole(const fs::path& path, std::string_view content) {
+ReplaceResult failed(bool created, std::error_code error) {
+    return {false, created, error.message()};
+}
+
+ReplaceResult failed(bool created, std::errc error) {
+    return failed(created, std::make_error_code(error));
+}
+
+// The error the last failed C library call left behind.
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+ReplaceResult write_whole(const fs::path& path, std::string_view content) {
     std::FILE* file = open_for_writing(path);
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    ok = flush_to_disk(file) && ok;
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    if (file == nullptr) return failed(false, last_error());
+    std::error_code error;
+    if (std::fwrite(content.data(), 1, content.size(), file) != content.size()) {
+        error = last_error();
+    }
+    if (!flush_to_disk(file) && !error) error = last_error();
+    if (std::fclose(file) != 0 && !error) error = last_error();
+    if (error) return failed(true, error);
+    return {true, true, {}};
 }
 
 }  // namespace
 
-bool replace_file_contents(const fs::path& target, std::string_view content) {
+ReplaceResult replace_file_contents(const fs::path& target, std::string_view content) {
     try {
         std::error_code ec;
         fs::path dest = target;
         if (fs::is_symlink(fs::symlink_status(dest, ec))) {
             dest = fs::weakly_canonical(dest, ec);
-            if (ec) return false;
+            if (ec) return failed(false, ec);
         }
         const fs::file_status old = fs::status(dest, ec);
         const bool existed = old.type() != fs::file_type::not_found;
         if (existed) {
-            if (ec || old.type() == fs::file_type::directory) return false;
+            if (ec) return failed(false, ec);
+            if (old.type() == fs::file_type::directory) {
+                return failed(false, std::errc::is_a_directory);
+            }
             if (old.type() == fs::file_type::regular &&
                 (old.permissions() & fs::perms::owner_write) == fs::perms::none) {
-                return false;
+                return failed(false, std::errc::permission_denied);
             }
         }
 
@@ -43,16 +64,16 @@ bool replace_file_contents(const fs::path& target, std::string_view content) {
         // A leftover from an earlier crash goes first; removing (not opening) it also keeps
         // a stale link there from redirecting the write.
         fs::remove(temp, ec);
-        bool ok = write_whole(temp, content);
-        if (ok && existed) fs::permissions(temp, old.permissions(), ec);  // best effort
-        if (ok) {
+        ReplaceResult result = write_whole(temp, content);
+        if (result.ok && existed) fs::permissions(temp, old.permissions(), ec);  // best effort
+        if (result.ok) {
             fs::rename(temp, dest, ec);
-            ok = !ec;
+            if (ec) result = failed(true, ec);
         }
-        if (!ok) fs::remove(temp, ec);
-        return ok;
-    } catch (...) {
-        return false;
+        if (!result.ok) fs::remove(temp, ec);
+        return result;
+    } catch (const std::exception& e) {
+        return {false, true, e.what()};
     }
 }
 

@@ -7,12 +7,22 @@
 
 namespace zephon::game {
 
+// What became of a replacement. `created` tells the two kinds of failure apart: false when
+// the new file could not even be started (the target may not be replaced, or no temporary
+// file could be made beside it), true when its text could not be written or put in place.
+// `reason` holds the system's words for the failure ("No space left on device").
+struct ReplaceResult {
+    bool ok = false;
+    bool created = false;
+    std::string reason;
+};
+
 // Writes `content` to a temporary file beside `target`, puts it on the disk and renames
 // it over `target`, so the file holds either its old or its new text whatever happens.
 // A link is followed and its destination replaced. Refuses a folder and a read-only
-// file (the user's way of keeping it as it is). False on any failure, with `target`
-// untouched and no temporary file left.
-bool replace_file_contents(const std::filesystem::path& target, std::string_view content);
+// file (the user's way of keeping it as it is). On any failure `target` is untouched and
+// no temporary file is left.
+ReplaceResult replace_file_contents(const std::filesystem::path& target, std::string_view content);
 
 // A path as narrow text for messages; never throws.
 std::string path_text(const std::filesystem::path& path);

@@ -11,8 +11,9 @@ namespace zephon::game {
 std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
     const std::filesystem::path resolved = resolve_case(path);
     std::error_code ec;
-    // A folder opens as a stream on some systems; it is no file of ours.
-    if (std::filesystem::is_directory(resolved, ec)) {
+    // Only a regular file (links followed) is read: opening a named pipe would wait for a
+    // writer for ever, and a folder or a device is no file of ours.
+    if (!std::filesystem::is_regular_file(resolved, ec)) {
         throw std::runtime_error("cannot open file: " + path.string());
     }
     std::ifstream in(resolved, std::ios::binary);

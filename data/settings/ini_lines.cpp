@@ -91,8 +91,9 @@ void save_options(const fs::path& path, const OptionsIni& options) {
     ini.set_options(options);
     std::string text;
     for (const std::string& line : ini.lines) text += line + "\n";
-    if (!replace_file_contents(target, text)) {
-        throw std::runtime_error("save_options: cannot write " + path_text(path));
+    if (const ReplaceResult result = replace_file_contents(target, text); !result.ok) {
+        throw std::runtime_error("save_options: cannot write " + path_text(path) + ": " +
+                                 result.reason);
     }
 }
 

@@ -28,8 +28,8 @@ struct IniLines {
 // Rewrites the file with `options` set and every other line kept, ending each line with
 // a line feed. Throws std::runtime_error "save_options: cannot read <path>" when the file
 // exists but cannot be read (rewriting it would lose the user's lines) and
-// "save_options: cannot write <path>" when it cannot be replaced; either way the file is
-// left as it was.
+// "save_options: cannot write <path>: <the system's reason>" when it cannot be replaced;
+// either way the file is left as it was.
 void save_options(const std::filesystem::path& path, const OptionsIni& options);
 
 }  // namespace zephon::game

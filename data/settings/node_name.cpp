@@ -29,8 +29,11 @@ std::string read_node_name(const fs::path& path) {
 }
 
 void save_node_name(const fs::path& path, const std::string& name) {
-    if (!replace_file_contents(resolve_case(path), sanitize_node_name(name))) {
-        throw std::runtime_error("save_node_name: cannot write " + path_text(path));
+    const ReplaceResult result =
+        replace_file_contents(resolve_case(path), sanitize_node_name(name));
+    if (!result.ok) {
+        throw std::runtime_error("save_node_name: cannot write " + path_text(path) + ": " +
+                                 result.reason);
     }
 }
 

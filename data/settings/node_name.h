@@ -13,7 +13,8 @@ std::string sanitize_node_name(const std::string& text);
 std::string read_node_name(const std::filesystem::path& path);
 
 // Writes the sanitised name and nothing else (no line end). Throws std::runtime_error
-// "save_node_name: cannot write <path>" on failure, leaving the old file as it was.
+// "save_node_name: cannot write <path>: <the system's reason>" on failure, leaving the
+// old file as it was.
 void save_node_name(const std::filesystem::path& path, const std::string& name);
 
 }  // namespace zephon::game

@@ -101,10 +101,14 @@ bool parse_options_key(const std::string& key, const std::string& value, Options
 }
 
 OptionsIni read_options_ini(const fs::path& path) {
-    OptionsIni options;
     const auto lines = read_text_lines(resolve_case(path));
-    if (!lines) return options;
-    for (const std::string& line : *lines) {
+    if (!lines) return {};
+    return parse_options_lines(*lines);
+}
+
+OptionsIni parse_options_lines(const std::vector<std::string>& lines) {
+    OptionsIni options;
+    for (const std::string& line : lines) {
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         const std::string key = trim_blanks(line.substr(0, eq));

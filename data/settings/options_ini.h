@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace zephon::game {
 
@@ -71,6 +72,9 @@ std::span<const OptionKey> display_flag_keys();
 // Every field absent when the file is missing or cannot be read. Keys compare without
 // regard to case; a key given twice keeps its last value. Never fails.
 OptionsIni read_options_ini(const std::filesystem::path& path);
+
+// The same on the lines of a file already read (see read_text_lines).
+OptionsIni parse_options_lines(const std::vector<std::string>& lines);
 
 // Stores one key of the game options or "keydef" (not the display flags); false for any
 // other key. Numbers follow the atol rule but saturate instead of overflowing.

@@ -40,14 +40,18 @@ std::optional<std::vector<std::string>> read_text_lines(const fs::path& path) {
         return std::nullopt;
     }
 
+    return split_text_lines(text);
+}
+
+std::vector<std::string> split_text_lines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos) end = text.size();
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
         if (end > start && text[end - 1] == '\r') --end;
-        lines.emplace_back(text, start, end - start);
+        lines.emplace_back(text.substr(start, end - start));
         start = next;
     }
     return lines;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zephon::game {
@@ -20,5 +21,9 @@ bool equals_ignore_case(const std::string& a, const char* b);
 // a pipe, no permission, a read error) gives nothing at all, so that a caller about to
 // rewrite it can tell the two apart and not lose the user's lines.
 std::optional<std::vector<std::string>> read_text_lines(const std::filesystem::path& path);
+
+// The same split on text in memory: lines up to each line feed, one trailing carriage
+// return removed; a final line feed starts no further line.
+std::vector<std::string> split_text_lines(std::string_view text);
 
 }  // namespace zephon::game

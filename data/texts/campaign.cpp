@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "data/platform/replace_file.h"
 #include "data/texts/text_fields.h"
 #include "data/texts/text_file.h"
 
@@ -65,6 +66,8 @@ Campaign read_campaign(const std::filesystem::path& path) {
     std::istringstream in(read_text_file(path));
     Campaign campaign;
     parse_campaign_lines(in, campaign);
+    // "line <n>" alone would not tell the log which file it means.
+    for (std::string& warning : campaign.warnings) warning.insert(0, path_text(path) + ": ");
     return campaign;
 }
 

@@ -27,7 +27,8 @@ struct CampaignEntry {
 
 struct Campaign {
     std::vector<CampaignEntry> entries;
-    std::vector<std::string> warnings;  // "line <n>" for each malformed round line
+    // "line <n>" for each malformed round line; read_campaign puts "<path>: " in front
+    std::vector<std::string> warnings;
 };
 
 // Throws std::runtime_error "cannot open: <path>" when the file cannot be read.

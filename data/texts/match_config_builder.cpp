@@ -1,6 +1,7 @@
 #include "data/texts/match_config_builder.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "sim/board.h"
@@ -93,6 +94,49 @@ void apply_powerup_rules(sim::MatchConfig& config, const Scheme& scheme) {
     }
 }
 
+struct PlacedWarp {
+    int column, row;
+    std::int32_t id, target;
+};
+
+bool same_tile(const PlacedWarp& a, const PlacedWarp& b) {
+    return a.column == b.column && a.row == b.row;
+}
+
+// A warp leads to the first warp, in list order, that carries its target id and stands on
+// another tile, or to itself when there is none. Searching the list for every warp takes
+// time that grows with the square of their number, and an extras file may hold thousands,
+// so each id keeps two candidates: its first warp, and its first warp standing elsewhere
+// than that one. Whichever of the two is not on the asking warp's tile is the answer.
+void pair_warps(sim::MatchConfig& config, const std::vector<PlacedWarp>& warps) {
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    struct Candidates {
+        std::size_t first;
+        std::size_t elsewhere = kNone;
+    };
+    std::unordered_map<std::int32_t, Candidates> by_id;
+    by_id.reserve(warps.size());
+    for (std::size_t i = 0; i < warps.size(); ++i) {
+        const auto [it, added] = by_id.try_emplace(warps[i].id, Candidates{i});
+        Candidates& c = it->second;
+        if (!added && c.elsewhere == kNone && !same_tile(warps[i], warps[c.first])) c.elsewhere = i;
+    }
+    for (const PlacedWarp& warp : warps) {
+        const PlacedWarp* partner = &warp;
+        if (const auto it = by_id.find(warp.target); it != by_id.end()) {
+            const Candidates& c = it->second;
+            if (!same_tile(warps[c.first], warp)) {
+                partner = &warps[c.first];
+            } else if (c.elsewhere != kNone) {
+                partner = &warps[c.elsewhere];
+            }
+        }
+        const int index = sim::cell_index(warp.column, warp.row);
+        config.warp_cols[index] = static_cast<std::uint8_t>(partner->column);
+        config.warp_rows[index] = static_cast<std::uint8_t>(partner->row);
+    }
+}
+
 }  // namespace
 
 sim::MatchConfig build_match_config(const Scheme& scheme, std::int32_t player_count,
@@ -135,10 +179,6 @@ std::int32_t pick_stage(const sim::Tuning& rules, std::uint32_t seed,
 
 void apply_board_extras(sim::MatchConfig& config, const std::vector<BoardExtra>& extras,
                         std::uint32_t seed) {
-    struct PlacedWarp {
-        int column, row;
-        std::int32_t id, target;
-    };
     static constexpr int kDx[4] = {0, 1, 0, -1};
     static constexpr int kDy[4] = {-1, 0, 1, 0};
 
@@ -185,18 +225,7 @@ void apply_board_extras(sim::MatchConfig& config, const std::vector<BoardExtra>&
         }
     }
 
-    for (const PlacedWarp& warp : warps) {
-        const PlacedWarp* partner = &warp;  // without a partner a warp leads to itself
-        for (const PlacedWarp& other : warps) {
-            if ((other.column != warp.column || other.row != warp.row) && other.id == warp.target) {
-                partner = &other;
-                break;
-            }
-        }
-        const int index = sim::cell_index(warp.column, warp.row);
-        config.warp_cols[index] = static_cast<std::uint8_t>(partner->column);
-        config.warp_rows[index] = static_cast<std::uint8_t>(partner->row);
-    }
+    pair_warps(config, warps);
 }
 
 }  // namespace zephon::game

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/platform/replace_file.h"
 #include "data/texts/text_fields.h"
 #include "data/texts/text_file.h"
 
@@ -34,6 +35,8 @@ TextTable read_messages(const std::filesystem::path& path) {
     std::istringstream in(read_text_file(path));
     TextTable table;
     parse_message_lines(in, table);
+    // "line <n>" alone would not tell the log which file it means.
+    for (std::string& warning : table.warnings) warning.insert(0, path_text(path) + ": ");
     return table;
 }
 

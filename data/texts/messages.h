@@ -8,7 +8,7 @@
 namespace zephon::game {
 
 // Throws std::runtime_error "cannot open: <path>" when the file cannot be read; bad lines
-// only add a warning "line <n>".
+// only add a warning "<path>: line <n>".
 TextTable read_messages(const std::filesystem::path& path);
 
 // The line loop: adds the entries and warnings of every line of `in` to `table`.

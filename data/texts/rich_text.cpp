@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "data/platform/replace_file.h"
 #include "data/platform/whole_file.h"
 
 namespace zephon::game {
@@ -67,7 +68,8 @@ RichText parse_rich_text(const std::uint8_t* data, std::size_t size) {
 
 RichText read_rich_text_file(const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = read_file(path);
-    return parse_rich_text(bytes.data(), bytes.size());
+    return naming_errors(path_text(path) + ": ",
+                         [&] { return parse_rich_text(bytes.data(), bytes.size()); });
 }
 
 }  // namespace zephon::game

@@ -21,7 +21,8 @@ struct RichText {
     std::vector<std::vector<RichTextRun>> lines;  // a line without characters has no runs
 };
 
-// read_file, then parse_rich_text; errors of both pass to the caller.
+// read_file, then parse_rich_text; errors of both pass to the caller, those of the page
+// preceded by "<path>: ".
 RichText read_rich_text_file(const std::filesystem::path& path);
 
 // Throws std::runtime_error "qftext: unterminated <IMG tag" when a tag has no closing '>'

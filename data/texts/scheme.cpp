@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const fs::path& path) {
-    throw std::runtime_error(what + path_text(path));
+[[noreturn]] void fail(const std::string& what, const fs::path& path,
+                       const std::string& after = {}) {
+    throw std::runtime_error(what + path_text(path) + after);
 }
 
 // Splits at commas without trimming; with a limit, the last field keeps the rest of the
@@ -32,9 +33,17 @@ std::vector<std::string_view> split_fields(std::string_view text, std::size_t li
     }
 }
 
+// A field quoted in an error: a damaged file may hold megabytes on one line, which would
+// become one log line of the same size.
+std::string quoted_field(std::string_view field) {
+    constexpr std::size_t kMaxQuoted = 64;
+    if (field.size() <= kMaxQuoted) return std::string(field);
+    return std::string(field.substr(0, kMaxQuoted)) + "...";
+}
+
 std::int32_t parse_scheme_int(std::string_view field, std::size_t line, const fs::path& path) {
     if (const auto value = parse_i32(field)) return *value;
-    throw std::runtime_error("scheme: bad numeric field '" + std::string(field) + "' on line " +
+    throw std::runtime_error("scheme: bad numeric field '" + quoted_field(field) + "' on line " +
                              std::to_string(line) + ": " + path_text(path));
 }
 
@@ -145,27 +154,17 @@ fs::path save_target(const fs::path& path) {
     return resolve_case(path.parent_path()) / path.filename();
 }
 
-// A file without write permission is one the system refuses to open for writing.
-bool is_read_only_file(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    return !ec && status.type() == fs::file_type::regular &&
-           (status.permissions() & fs::perms::owner_write) == fs::perms::none;
-}
-
 }  // namespace
 
 void write_scheme(const Scheme& scheme, const fs::path& path) {
-    const fs::path target = save_target(path);
-    std::error_code ec;
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    if (!fs::is_directory(folder, ec) || fs::is_directory(target, ec) ||
-        is_read_only_file(target)) {
-        fail("cannot write scheme: ", path);
+    // The old scheme is replaced only once the new text is completely on disk. A file
+    // that cannot even be started (no folder, a folder or a read-only file in its place,
+    // a full disk) is one that cannot be opened; the system's reason follows the path.
+    const ReplaceResult result = replace_file_contents(save_target(path), format_scheme(scheme));
+    if (!result.ok) {
+        fail(result.created ? "failed writing scheme: " : "cannot write scheme: ", path,
+             ": " + result.reason);
     }
-    // The old scheme is replaced only once the new text is completely on disk.
-    if (!replace_file_contents(target, format_scheme(scheme)))
-        fail("failed writing scheme: ", path);
 }
 
 }  // namespace zephon::game

@@ -57,7 +57,9 @@ std::string format_scheme(const Scheme& scheme);
 // case is the one replaced). The old file is replaced only once the new text is
 // completely on disk, so a failed write leaves the old scheme as it was. Throws
 // std::runtime_error "cannot write scheme: " (no folder to write into, a folder in the
-// file's place, or a read-only file) or "failed writing scheme: " followed by the path.
+// file's place, a read-only file, no temporary file could be made) or "failed writing
+// scheme: " (the text could not be written or put in place), followed by the path, ": "
+// and the system's reason.
 void write_scheme(const Scheme& scheme, const std::filesystem::path& path);
 
 }  // namespace zephon::game

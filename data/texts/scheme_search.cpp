@@ -17,10 +17,13 @@ bool find_scheme(Scheme& out, const fs::path& install, const std::string& name) 
     if (ec) return false;  // no scheme folder: nothing to find
     for (const fs::directory_iterator end; it != end; ++it) {
         const fs::directory_entry& entry = *it;
-        if (!entry.is_regular_file()) continue;
+        // The name first: asking for an entry's status follows its link, and one broken
+        // entry (a link loop, say) must not keep the other schemes from being found.
         const fs::path& file = entry.path();
         if (upper_ascii(file.extension().string()) != ".SCH") continue;
         if (upper_ascii(file.stem().string()) != wanted) continue;
+        std::error_code status_error;
+        if (!entry.is_regular_file(status_error)) continue;
         out = read_scheme(file);
         return true;
     }

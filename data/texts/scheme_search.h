@@ -10,9 +10,9 @@ namespace zephon::game {
 
 // Looks in install/"DATA"/"SCHEMES" for a ".SCH" file whose stem equals `name` cut at
 // its last '.', without regard to case, and reads it into `out`. False (and `out`
-// untouched) when no file matches or the folder cannot be opened. Errors while listing
-// the folder (std::filesystem::filesystem_error) and errors of read_scheme pass to the
-// caller.
+// untouched) when no file matches or the folder cannot be opened. A matching entry whose
+// status cannot be read (a link loop, say) is skipped. Errors while listing the folder
+// (std::filesystem::filesystem_error) and errors of read_scheme pass to the caller.
 bool find_scheme(Scheme& out, const std::filesystem::path& install, const std::string& name);
 
 }  // namespace zephon::game

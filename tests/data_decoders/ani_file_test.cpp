@@ -175,6 +175,33 @@ TEST(AniFile, ValuesCutByTheEndOfFileAreAReadPastEnd) {
               "range: BinaryReader: read past end");
 }
 
+TEST(AniFile, DecodedPicturesOfAFileStayWithinTheMemoryLimit) {
+    // One picture of 8192 x 8192 palette indices would take 320 MiB decoded; a megabyte of
+    // data could fill it. It is refused before anything is decoded.
+    CimgSpec huge;
+    huge.width = 8192;
+    huge.height = 8192;
+    huge.palette = ramp_palette();
+    huge.rle = Bytes(1 << 20, 0xFF);
+    EXPECT_EQ(
+        error_of([&] { parse_ani(ani_file(frame_item("BIG", cimg_payload(huge))), "x.ani"); }),
+        "runtime: ANI 'x.ani': decoded images exceed the memory limit of one file");
+
+    // The limit holds for the file's pictures together: with room for two 2 x 2 palette
+    // pictures (20 bytes each), the third fails the file.
+    CimgSpec small;
+    small.width = 2;
+    small.height = 2;
+    small.palette = ramp_palette();
+    small.rle = {0x83, 0x01};
+    const Bytes frame = frame_item("F", cimg_payload(small));
+    EXPECT_EQ(parse_ani(ani_file(cat({frame, frame})), "x.ani", 40).frames.size(), 2u);
+    EXPECT_EQ(error_of([&] {
+                  parse_ani(ani_file(cat({frame, frame, frame})), "x.ani", 40);
+              }),
+              "runtime: ANI 'x.ani': decoded images exceed the memory limit of one file");
+}
+
 TEST(AniFile, ErrorsNameThePathAndMissingFilesFail) {
     TempFolder folder;
     const auto path = write_bytes(folder, "BAD.ANI", Bytes(20, 0));

@@ -139,5 +139,16 @@ TEST(Pcx, DataSectionBoundsThePictureSize) {
               "runtime: PCX dimensions exceed the data section: <memory>");
 }
 
+TEST(Pcx, APictureTooLargeToDecodeIsRefusedBeforehand) {
+    // 8192 x 8192 palette indices take 320 MiB decoded, and 2.2 MB of runs could fill them.
+    PcxSpec s;
+    s.xmax = 8191;
+    s.ymax = 8191;
+    s.data = Bytes(2200000, 0xFF);
+    s.palette = pcx_ramp_palette();
+    EXPECT_EQ(error_of([&] { decode(pcx_file(s)); }),
+              "runtime: PCX picture exceeds the memory limit of one file: <memory>");
+}
+
 }  // namespace
 }  // namespace zephon::game

@@ -4,6 +4,7 @@
 
 #include "data/settings/node_name.h"
 #include "settings_files.h"
+#include "tests/foundation/file_size_limit.h"
 
 namespace zephon::game {
 namespace {
@@ -56,7 +57,8 @@ TEST(NodeNameFile, FailedSaveRaisesAndKeepsWhatWasThere) {
         save_node_name(file, "Frank");
         FAIL() << "no error raised";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "save_node_name: cannot write " + file.string());
+        EXPECT_EQ(std::string(e.what()),
+                  "save_node_name: cannot write " + file.string() + ": Is a directory");
     }
     EXPECT_TRUE(fs::is_directory(file));
 
@@ -64,6 +66,20 @@ TEST(NodeNameFile, FailedSaveRaisesAndKeepsWhatWasThere) {
     tmp.write("nodename.ini", "Grace");
     make_read_only(file);
     EXPECT_THROW(save_node_name(file, "Heidi"), std::runtime_error);
+    EXPECT_EQ(file_text(file), "Grace");
+
+    // A write that fails half-way says why and keeps the old name.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    {
+        const FileSizeLimit full(3);
+        try {
+            save_node_name(file, "Heidi");
+            ADD_FAILURE() << "no error raised";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "save_node_name: cannot write " + file.string() + ": File too large");
+        }
+    }
     EXPECT_EQ(file_text(file), "Grace");
     EXPECT_FALSE(has_temp_files(tmp.path()));
 }

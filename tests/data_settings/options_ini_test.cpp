@@ -7,6 +7,7 @@
 #include "data/settings/ini_lines.h"
 #include "data/settings/options_ini.h"
 #include "settings_files.h"
+#include "tests/foundation/file_size_limit.h"
 
 namespace zephon::game {
 namespace {
@@ -221,7 +222,7 @@ TEST_F(SaveOptionsTest, ALinkedFileIsUpdatedWhereItLives) {
 TEST_F(SaveOptionsTest, FailuresRaiseAndLeaveTheFileAsItWas) {
     const std::string user_text = "; user's line\nplaytime=90\n";
     const std::string cannot_read = "save_options: cannot read " + file.string();
-    const std::string cannot_write = "save_options: cannot write " + file.string();
+    const std::string cannot_write = "save_options: cannot write " + file.string() + ": ";
     const struct {
         const char* name;
         std::function<void()> make;
@@ -233,13 +234,13 @@ TEST_F(SaveOptionsTest, FailuresRaiseAndLeaveTheFileAsItWas) {
         {"folder in its place", [&] { tmp.write("options.ini/inside", "x"); }, cannot_read,
          [&] { return fs::is_directory(file); }},
         {"read-only file", [&] { make_read_only(tmp.write("options.ini", user_text)); },
-         cannot_write, [&] { return file_text(file) == user_text; }},
+         cannot_write + "Permission denied", [&] { return file_text(file) == user_text; }},
         {"temporary file blocked by a folder",
          [&] {
              tmp.write("options.ini", user_text);
              tmp.write("options.ini.tmp/inside", "x");
          },
-         cannot_write, [&] { return file_text(file) == user_text; }},
+         cannot_write + "Is a directory", [&] { return file_text(file) == user_text; }},
     };
     for (const auto& c : cases) {
         fs::remove_all(tmp.path());
@@ -251,7 +252,17 @@ TEST_F(SaveOptionsTest, FailuresRaiseAndLeaveTheFileAsItWas) {
     }
     const fs::path no_folder = tmp.path() / "missing" / "options.ini";
     EXPECT_EQ(error_of([&] { save_options(no_folder, options); }),
-              "save_options: cannot write " + no_folder.string());
+              "save_options: cannot write " + no_folder.string() + ": No such file or directory");
+    // The new text cannot be written in full: the disk is full as far as this process is
+    // concerned.
+    fs::remove_all(tmp.path());
+    tmp.write("options.ini", user_text);
+    {
+        const FileSizeLimit full(10);
+        EXPECT_EQ(error_of([&] { save_options(file, options); }), cannot_write + "File too large");
+    }
+    EXPECT_EQ(file_text(file), user_text);
+    EXPECT_FALSE(has_temp_files(tmp.path()));
 }
 
 TEST(IniLines, KeydefSlotMatchesExactlyAndEveryDuplicateIsReplaced) {

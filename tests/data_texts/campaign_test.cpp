@@ -65,7 +65,8 @@ TEST(CampaignRead, FilesAreReadWhateverTheirLineEnds) {
     ASSERT_EQ(c.entries.size(), 1u);
     EXPECT_EQ(c.entries[0].computer_players, 5);
     EXPECT_EQ(c.entries[0].number9, 6);
-    EXPECT_EQ(c.warnings, (std::vector<std::string>{"line 2"}));
+    EXPECT_EQ(c.warnings,
+              (std::vector<std::string>{(dir.path() / "QUEST.CAM").string() + ": line 2"}));
 
     const auto missing = dir.path() / "NONE.CAM";
     EXPECT_EQ(error_text([&] { read_campaign(missing); }), "cannot open: " + missing.string());

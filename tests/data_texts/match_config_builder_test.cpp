@@ -262,6 +262,61 @@ TEST(ApplyBoardExtras, WarpsPairByIdAndEmptyTheirTileAndOneNeighbour) {
     }
 }
 
+// The pairing rule as written: each warp leads to the first warp, in list order, that
+// stands on another tile and whose id is its target; to itself when there is none.
+std::vector<StartTile> pair_by_rule(const std::vector<BoardExtra>& warps) {
+    std::vector<StartTile> leads_to;
+    for (const BoardExtra& w : warps) {
+        StartTile to{w.x, w.y};
+        for (const BoardExtra& other : warps) {
+            if ((other.x != w.x || other.y != w.y) && other.id == w.target) {
+                to = {other.x, other.y};
+                break;
+            }
+        }
+        leads_to.push_back(to);
+    }
+    return leads_to;
+}
+
+TEST(ApplyBoardExtras, WarpPairsFollowTheRuleForAnyLayout) {
+    std::vector<std::vector<BoardExtra>> layouts = {
+        {warp(2, 2, 1, 1)},                                      // leads to itself
+        {warp(2, 2, 1, 1), warp(2, 2, 1, 1), warp(5, 5, 1, 1)},  // two on one tile
+        {warp(2, 2, 7, 1), warp(2, 2, 1, 7), warp(3, 3, 1, 7)},  // first of the id shares the tile
+        {warp(4, 4, 1, 2), warp(6, 6, 2, 3), warp(8, 8, 3, 1),
+         warp(1, 1, 9, 4)},                    // a ring and a stray
+        {warp(1, 1, 0, 0), warp(1, 1, 0, 0)},  // all ids 0, one tile
+    };
+    // Ten warps on few tiles with few ids: duplicates and strays in every mix.
+    Lcg random{99};
+    for (int n = 0; n < 200; ++n) {
+        std::vector<BoardExtra> layout;
+        for (int i = 0; i < 10; ++i) {
+            layout.push_back(
+                warp(static_cast<int>(random.next() % 3), static_cast<int>(random.next() % 2),
+                     static_cast<int>(random.next() % 4), static_cast<int>(random.next() % 5)));
+        }
+        layouts.push_back(layout);
+    }
+    for (const auto& warps : layouts) {
+        MatchConfig config;
+        apply_board_extras(config, warps, 7);
+        const std::vector<StartTile> expected = pair_by_rule(warps);
+        // A later warp on the same tile overwrites an earlier one's entry.
+        for (std::size_t i = 0; i < warps.size(); ++i) {
+            bool last_on_tile = true;
+            for (std::size_t j = i + 1; j < warps.size(); ++j) {
+                last_on_tile &= warps[j].x != warps[i].x || warps[j].y != warps[i].y;
+            }
+            if (!last_on_tile) continue;
+            const int index = cell_index(warps[i].x, warps[i].y);
+            EXPECT_EQ(config.warp_cols[index], expected[i].column) << "warp " << i;
+            EXPECT_EQ(config.warp_rows[index], expected[i].row) << "warp " << i;
+        }
+    }
+}
+
 TEST(ApplyBoardExtras, RandomTrampolinesLandOnlyOnFreeOddTiles) {
     // A board whose free odd tiles are few: solids, bricks and specials elsewhere.
     MatchConfig base;

@@ -48,12 +48,15 @@ TEST(MessagesRead, CrLfFilesReadLikeLfFilesAndMissingFilesFail) {
     const std::string lf = "; texts\n1230,Prepare!\n\nbad line\n1231,\"Go \"\n";
     std::string crlf;
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const TextTable a = read_messages(dir.write("MESSAGES.TXT", lf));
-    const TextTable b = read_messages(dir.write("crlf/messages.txt", crlf));
+    const auto lf_file = dir.write("MESSAGES.TXT", lf);
+    const auto crlf_file = dir.write("crlf/messages.txt", crlf);
+    const TextTable a = read_messages(lf_file);
+    const TextTable b = read_messages(crlf_file);
     EXPECT_EQ(a.entries, (std::map<std::int32_t, std::string>{{1230, "Prepare!"}, {1231, "Go "}}));
-    EXPECT_EQ(a.warnings, (std::vector<std::string>{"line 4"}));
+    // Read from a file, a warning names it.
+    EXPECT_EQ(a.warnings, (std::vector<std::string>{lf_file.string() + ": line 4"}));
     EXPECT_EQ(b.entries, a.entries);
-    EXPECT_EQ(b.warnings, a.warnings);
+    EXPECT_EQ(b.warnings, (std::vector<std::string>{crlf_file.string() + ": line 4"}));
 
     const auto missing = dir.path() / "none" / "MESSAGES.TXT";
     EXPECT_EQ(error_text([&] { read_messages(missing); }), "cannot open: " + missing.string());

@@ -75,6 +75,10 @@ TEST(RichText, FilesAreReadWithTheWholeFileReader) {
     dir.write("Help.qf", "Title\r\n\t<IMGPIC1>\r\n");
     const RichText page = read_rich_text_file(dir.path() / "HELP.QF");
     EXPECT_EQ(page.lines, (std::vector<Line>{{text("Title")}, {text("    "), image("PIC1")}}));
+    // A page fault read from a file names the file.
+    const auto broken = dir.write("BROKEN.QF", "fine\n<IMG never closed\n");
+    EXPECT_EQ(error_text([&] { read_rich_text_file(broken); }),
+              broken.string() + ": qftext: unterminated <IMG tag");
     const auto missing = dir.path() / "NONE.QF";
     EXPECT_EQ(error_text([&] { read_rich_text_file(missing); }),
               "cannot open file: " + missing.string());

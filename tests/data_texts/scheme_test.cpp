@@ -7,6 +7,7 @@
 #include "data/texts/scheme.h"
 #include "data/texts/scheme_search.h"
 #include "error_text.h"
+#include "tests/foundation/file_size_limit.h"
 #include "tests/foundation/temp_folder.h"
 
 namespace zephon::game {
@@ -81,6 +82,12 @@ TEST(SchemeRead, FaultsRaiseTheirExactMessage) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(error_text([&] { parse_scheme(c.text, "T.SCH"); }), c.message);
     }
+    // A quoted field is cut after 64 characters, so a huge one cannot flood the log.
+    const std::string x64(64, 'x');
+    EXPECT_EQ(error_text([&] { parse_scheme("-V," + x64 + "\n", "T.SCH"); }),
+              "scheme: bad numeric field '" + x64 + "' on line 1: T.SCH");
+    EXPECT_EQ(error_text([&] { parse_scheme("-B," + std::string(1 << 20, '9') + "\n", "T.SCH"); }),
+              "scheme: bad numeric field '" + std::string(64, '9') + "...' on line 1: T.SCH");
 }
 
 TEST(SchemeRead, LineEndsAndMissingFilesOnDisk) {
@@ -162,25 +169,39 @@ TEST(SchemeWrite, ReplacesTheExistingFileWhateverItsCase) {
 TEST(SchemeWrite, AFailedWriteLeavesTheOldSchemeIntact) {
     TempFolder dir;
     const fs::path path = dir.write("OLD.SCH", "-N,Old\n-R,0,#\n");
-    // The new text cannot be written: the place of its temporary file is taken by a folder
-    // with something in it (this fails for root too).
+    // The new text cannot be written in full (the disk is full, as far as this process
+    // is concerned): the system's reason follows the path.
+    {
+        const FileSizeLimit full(10);
+        EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), path); }),
+                  "failed writing scheme: " + path.string() + ": File too large");
+    }
+    EXPECT_EQ(read_scheme(path).name, "Old");
+    EXPECT_FALSE(fs::exists(dir.path() / "OLD.SCH.tmp"));
+
+    // No temporary file can be made (its place is taken by a folder with something in
+    // it), a folder in the file's place, no folder at all, and a read-only file: none of
+    // them can be opened for writing, each for its own reason. These fail for root too.
     fs::create_directories(dir.path() / "OLD.SCH.tmp" / "inside");
     EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), path); }),
-              "failed writing scheme: " + path.string());
+              "cannot write scheme: " + path.string() + ": Is a directory");
     EXPECT_EQ(read_scheme(path).name, "Old");
     EXPECT_TRUE(fs::is_directory(dir.path() / "OLD.SCH.tmp" / "inside"));
 
-    // A folder in the file's place, no folder at all, and a read-only file: none of them
-    // can be opened for writing.
     const fs::path folder = dir.path() / "FOLDER.SCH";
     fs::create_directories(folder / "inside");
     const fs::path nowhere = dir.path() / "no" / "such" / "X.SCH";
     const fs::path read_only = dir.write("KEPT.SCH", "-N,Kept\n-R,0,#\n");
     fs::permissions(read_only,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    for (const fs::path& target : {folder, nowhere, read_only}) {
+    const std::pair<fs::path, std::string> cases[] = {
+        {folder, "Is a directory"},
+        {nowhere, "No such file or directory"},
+        {read_only, "Permission denied"},
+    };
+    for (const auto& [target, reason] : cases) {
         EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), target); }),
-                  "cannot write scheme: " + target.string());
+                  "cannot write scheme: " + target.string() + ": " + reason);
     }
     EXPECT_TRUE(fs::is_directory(folder / "inside"));
     EXPECT_EQ(read_scheme(read_only).name, "Kept");
@@ -213,6 +234,18 @@ TEST(FindScheme, MatchesTheStemCutAtTheLastDotWithoutRegardToCase) {
         EXPECT_EQ(find_scheme(out, dir.path(), c.name), c.found);
         EXPECT_EQ(out.name, c.scheme_name);
     }
+    // An entry whose status cannot be read (a link looping on itself) is skipped, whatever
+    // its name, and the search goes on.
+    fs::create_symlink("LOOP.SCH", dir.path() / "data" / "schemes" / "LOOP.SCH");
+    for (const char* name : {"loop", "missing"}) {
+        Scheme out;
+        out.name = "untouched";
+        EXPECT_FALSE(find_scheme(out, dir.path(), name)) << name;
+        EXPECT_EQ(out.name, "untouched") << name;
+    }
+    Scheme basic;
+    EXPECT_TRUE(find_scheme(basic, dir.path(), "basic"));
+    EXPECT_EQ(basic.name, "basic");
     // A matching file that does not read passes the reader's error on.
     Scheme out;
     EXPECT_EQ(error_text([&] {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -35,6 +36,14 @@ TEST(ReadFile, FailuresNameThePathAndCreateNothing) {
     std::filesystem::create_directory(dir.path() / "folder");
     EXPECT_EQ(error_of([&] { read_file(dir.path() / "folder"); }),
               "cannot open file: " + (dir.path() / "folder").string());
+    // A named pipe in a data file's place, also behind a link, fails at once instead of
+    // waiting for a writer that never comes.
+    const auto pipe = dir.path() / "KFONT.ANI";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink(pipe, dir.path() / "LINK.ANI");
+    EXPECT_EQ(error_of([&] { read_file(pipe); }), "cannot open file: " + pipe.string());
+    EXPECT_EQ(error_of([&] { read_file(dir.path() / "link.ani"); }),
+              "cannot open file: " + (dir.path() / "link.ani").string());
 }
 
 TEST(ReadFile, FindsTheFileWhateverTheCaseOfItsName) {

@@ -1,6 +1,6 @@
 // Writes the starting corpus of every fuzz target: the small valid files of the decoder
-// tests, one datagram of every peer kind and two match configuration blobs. Usage: write_seeds
-// <corpus folder>; creates <folder>/<target>/seed-N.
+// tests, a few small text files, one datagram of every peer kind and two match configuration blobs.
+// Usage: write_seeds <corpus folder>; creates <folder>/<target>/seed-N.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -78,6 +78,22 @@ int main(int argc, char** argv) {
     write(folder, "fuzz_font", 0, small_fon());
     write(folder, "fuzz_icon", 0, small_ico());
     write(folder, "fuzz_icon", 1, ico_file({{48, 5, 3}, {32, 2, 2}}));
+    // One small file of each text the text readers take.
+    const char* texts[] = {
+        "; scheme\r\n-V,2\r\n-N,Duel\r\n-B,80\r\n-R,0,.:#\r\n-R,1,#:.\r\n-S,0,0,0\r\n"
+        "-S,1,2,1,1\r\n-P,0,2,0,0,0,Bomb\r\n-P,4,0,1,6,0,Skate, fast\r\n",
+        "; values\n100,120 ; seconds\n5, 1, 2, 3\n6,,3\nbad\n",
+        "7,\"word\"\n1230,Prepare!\n; comment\nno comma\n",
+        "-C,First Steps,1,BASIC,2,0,0,0,1,0\n-C,short,1\n",
+        "Title\r\n\tA <IMGPIC1> page\r\n\x1a",
+        "-A,north,3,4\n-C,S,1,2\n-T,h,0\n-T,2,3\n-W,x,1,2,2,2\n-W,x,2,12,8,1\n",
+        "; options\nPlayTime = 45\nteam_play=yes\nkeydef=0,1,72\nkeydef= 0, 1,5\n"
+        "schemefilename=basic.sch\nvsync=0\nunknown=1\n",
+    };
+    int n = 0;
+    for (const std::string text : texts) {
+        write(folder, "fuzz_texts", n++, Bytes(text.begin(), text.end()));
+    }
     write_wire_seeds(folder);
     return 0;
 }

@@ -52,9 +52,9 @@ TEST_F(SmallFilesTest, RemapsAreReadWholeOrNotAtAll) {
     EXPECT_EQ(store->tints[2], (std::array<std::uint8_t, 3>{10, 20, 30}));
     EXPECT_FALSE(store->has_remap[3]);
     EXPECT_EQ(store->tints[3], (std::array<std::uint8_t, 3>{1, 2, 3}));
-    EXPECT_EQ(log.lines(), std::vector<std::string>{
-                               "3.RMP load failed (BinaryReader: read past end); using fallback "
-                               "recolour"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"3.RMP load failed (" + (folder.path() / "3.RMP").string() +
+                                       ": BinaryReader: read past end); using fallback recolour"});
 }
 
 TEST_F(SmallFilesTest, FontReadsAreRepeatableAndAFailedReadKeepsTheGlyphs) {

@@ -3,13 +3,21 @@
 // as intended, and boards whose starts and extras make sense.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "data/decoders/ani_file.h"
 #include "data/decoders/palette.h"
 #include "data/decoders/pcx.h"
+#include "data/platform/whole_file.h"
 #include "data/texts/board_extras.h"
+#include "data/texts/campaign.h"
+#include "data/texts/match_config_builder.h"
 #include "data/texts/messages.h"
 #include "data/texts/res_table.h"
 #include "data/texts/scheme.h"
+#include "data/texts/text_fields.h"
+#include "sim/board.h"
 #include "tests/tools_makedata/generated_install.h"
 
 namespace zephon::tools::testing {
@@ -180,6 +188,77 @@ TEST(GeneratedColours, SnapKeepsTheArtAndOnlyTheGreenRampTakesThePlayerColour) {
     game::ColourRemap green = game::read_remap(root / "4.RMP");
     for (int i = 0; i < 256; ++i)
         EXPECT_EQ(green.map[i], i) << "the green player keeps the artwork's colours";
+}
+
+// The record lines of a text file (trimmed, starting with '-') by their upper-case letter,
+// in file order. The extras, scheme and campaign readers skip a line they cannot use
+// without a word, so the generator's files are checked line for line against what they read.
+std::string record_letters(const fs::path& file) {
+    const std::vector<std::uint8_t> bytes = game::read_file(file);
+    std::string letters;
+    for (std::string_view line : game::split_lines(
+             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+        line = game::trim_text(line);
+        if (line.size() >= 2 && line[0] == '-') letters += static_cast<char>(std::toupper(line[1]));
+    }
+    return letters;
+}
+
+TEST(GeneratedTexts, EveryRecordLineComesBackAsARecord) {
+    const fs::path root = generated_install().root;
+    const char kExtraLetters[] = {'A', 'W', 'C', 'T'};  // by BoardExtra::type
+    for (int stage = 0; stage <= 10; ++stage) {
+        const fs::path file = res() / ("EXTRA" + std::to_string(stage) + ".RES");
+        std::string read;
+        for (const game::BoardExtra& e : game::read_board_extras_file(file, 15, 11)) {
+            read += kExtraLetters[e.type];
+        }
+        EXPECT_EQ(read, record_letters(file)) << file;
+    }
+    for (const fs::path& file : files_with(root / "DATA" / "SCHEMES", ".SCH")) {
+        const game::Scheme s = game::read_scheme(file);
+        const std::string letters = record_letters(file);
+        EXPECT_EQ(std::count(letters.begin(), letters.end(), 'R'), static_cast<long>(s.rows.size()))
+            << file;
+        EXPECT_EQ(std::count(letters.begin(), letters.end(), 'S'),
+                  static_cast<long>(s.starts.size()))
+            << file;
+        EXPECT_EQ(std::count(letters.begin(), letters.end(), 'P'),
+                  static_cast<long>(s.powerups.size()))
+            << file;
+        EXPECT_EQ(letters.find_first_not_of("VNBRSP"), std::string::npos) << file;
+    }
+    for (const fs::path& file : files_with(root, ".CAM")) {
+        const std::string letters = record_letters(file);
+        EXPECT_EQ(game::read_campaign(file).entries.size(),
+                  static_cast<std::size_t>(std::count(letters.begin(), letters.end(), 'C')))
+            << file;
+    }
+}
+
+TEST(GeneratedTexts, TheStagesWithRandomTrampolinesGetThem) {
+    const fs::path root = generated_install().root;
+    const std::map<int, int> random_trampolines = {{5, 3}, {10, 1}};
+    for (int stage = 0; stage <= 10; ++stage) {
+        const auto extras = game::read_board_extras(root, stage, 15, 11);
+        const auto wanted = random_trampolines.count(stage) ? random_trampolines.at(stage) : 0;
+        EXPECT_EQ(std::count_if(extras.begin(), extras.end(),
+                                [](const game::BoardExtra& e) { return e.random; }),
+                  wanted)
+            << "stage " << stage;
+    }
+    // Stage 5 holds nothing but them: every trampoline of its board is a random one.
+    const game::Scheme basic = game::read_scheme(root / "DATA" / "SCHEMES" / "BASIC.SCH");
+    const game::ValueTable values = game::read_value_table(res() / "VALUELST.RES");
+    for (std::uint32_t seed : {0u, 1u, 0x5EEDu}) {
+        sim::MatchConfig config =
+            game::build_match_config(basic, 2, seed, &values.values, false, false);
+        config.tuning.stage = 5;
+        game::apply_board_extras(config, game::read_board_extras(root, 5, 15, 11), seed);
+        EXPECT_EQ(
+            std::count(config.specials.begin(), config.specials.end(), sim::kSpecialTrampoline), 3)
+            << "seed " << seed;
+    }
 }
 
 TEST(GeneratedBoards, StartsStandOnFreeCellsAndExtrasOnOpenGround) {

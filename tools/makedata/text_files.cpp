@@ -406,7 +406,7 @@ std::string board_extras_text(int stage) {
         for (int x = 2; x <= 12; ++x) out += "-C,east," + std::to_string(x) + ",2\n";
         for (int x = 2; x <= 12; ++x) out += "-C,west," + std::to_string(x) + ",8\n";
         break;
-    case 5: out += "-T,h\n-T,h\n-T,h\n"; break;
+    case 5: out += "-T,h,0\n-T,h,0\n-T,h,0\n"; break;
     case 6: out += "-W,x,1,2,2,2\n-W,x,2,12,8,3\n-W,x,3,12,2,1\n-T,6,5\n-T,8,5\n"; break;
     case 7: out += "-A,north,2,5\n-A,south,12,5\n-A,east,7,2\n-A,west,7,8\n"; break;
     case 8:
@@ -415,7 +415,7 @@ std::string board_extras_text(int stage) {
         break;
     case 9: out += "-T,2,8\n-T,12,2\n"; break;
     case 10:
-        out += "-C,east,4,4\n-C,east,5,4\n-C,south,6,4\n-C,west,6,5\n-A,west,10,2\n-T,h\n";
+        out += "-C,east,4,4\n-C,east,5,4\n-C,south,6,4\n-C,west,6,5\n-A,west,10,2\n-T,h,0\n";
         break;
     default: out += "; (none)\n"; break;
     }
