@@ -70,13 +70,17 @@ void BM_MatchFrame(benchmark::State& state) {
     }
     auto loop = zephon::game::RunnerLoopState::start(0, 16'666'666);
     loop.fps = 60;
+    // The program's window, and the logical size for comparison.
+    const int width = static_cast<int>(state.range(0));
+    SDL_SetWindowSize(f.app->window.get(), width, width * 3 / 4);
     for (auto _ : state) {
         f.app->board_view->draw_frame(f.app->simulation.world, 0.5f);
         f.runner->draw_hud(loop);
         SDL_RenderPresent(f.app->renderer.get());
     }
+    SDL_SetWindowSize(f.app->window.get(), 1280, 960);
 }
-BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrame)->Arg(1280)->Arg(640)->Unit(benchmark::kMillisecond);
 
 void BM_DemoTicks(benchmark::State& state) {
     Fixture& f = fixture();
