@@ -17,6 +17,15 @@ ClockState& state() {
     return clock;
 }
 
+// Tells the core it is spinning, so a sibling hyper-thread gets the pipeline meanwhile.
+void cpu_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 }  // namespace
 
 std::uint64_t app_ticks_ns() { return state().virtual_time ? state().now_ns : SDL_GetTicksNS(); }
@@ -29,6 +38,14 @@ void app_delay_ns(std::uint64_t ns) {
     } else {
         SDL_DelayNS(ns);
     }
+}
+
+void app_spin_until_ns(std::uint64_t deadline_ns) {
+    if (state().virtual_time) {
+        if (state().now_ns < deadline_ns) state().now_ns = deadline_ns;
+        return;
+    }
+    while (SDL_GetTicksNS() < deadline_ns) cpu_pause();
 }
 
 void app_delay_ms(std::uint32_t ms) { app_delay_ns(std::uint64_t{ms} * 1000000u); }

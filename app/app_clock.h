@@ -14,6 +14,9 @@ std::uint64_t app_ticks_ms();
 std::uint64_t app_ticks_ns();
 void app_delay_ms(std::uint32_t ms);
 void app_delay_ns(std::uint64_t ns);
+// Busy-waits with a processor pause hint until the clock reads `deadline_ns`; the virtual
+// clock jumps there at once.
+void app_spin_until_ns(std::uint64_t deadline_ns);
 
 // SDL_RenderPresent, then the frame hook (when one is installed) with the number of frames
 // presented so far, this one included.

@@ -18,16 +18,12 @@ struct Simulation;
 struct Tuning;
 }  // namespace zephon::sim
 
-// The network core's session objects; a local match has none.
-namespace zephon::net {
-class RollbackSession;
-class PathFailover;
-}  // namespace zephon::net
-
 namespace zephon::game {
 
 class GameApp;
 class BoardView;
+class MatchSession;
+class MatchFailover;
 class NetRoundGate;
 struct Scheme;
 struct DemoShot;
@@ -97,8 +93,8 @@ struct MatchRunnerState {
     GameApp* app = nullptr;
     bool* automated = nullptr;
     // The networked part; empty in a local match.
-    net::RollbackSession* session = nullptr;
-    net::PathFailover* failover = nullptr;
+    MatchSession* session = nullptr;    // app/match_session.h
+    MatchFailover* failover = nullptr;  // null when the match has no path supervisor
     std::uint16_t local_seats = 0;
     bool is_host = false;
     std::uint8_t* exit_reason = nullptr;  // 1 Ctrl+Q, 2 Esc twice

@@ -95,6 +95,7 @@ bool match_automation_option(const std::string& arg, LaunchOptions& options, Arg
         if (!take_values(cursor, 2, v)) return false;
         options.automated = true;
         options.demo_shots = parse_demo_shots(v[0]);
+        options.demo_shots_requested = true;
         options.demo_shots_folder = path_of(v[1]);
     } else if (arg == "--demo-players") {
         if (!take_values(cursor, 1, v)) return false;

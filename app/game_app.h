@@ -61,6 +61,8 @@ public:
     bool load_presentation();
     // The whole run; its result is the process exit code.
     int run();
+    // The scripted runs of the command line (automation.cpp): 0 success, 1 failure.
+    int run_automation();
 
     SettingsContext settings_context();
     ScreenContext screen_context();

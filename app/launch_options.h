@@ -23,6 +23,8 @@ struct LaunchOptions {
     std::filesystem::path demo_screenshot;
     std::vector<DemoShot> demo_shots;
     std::filesystem::path demo_shots_folder;
+    // "--demo-shots" was given, whether or not its list kept a shot.
+    bool demo_shots_requested = false;
     std::int32_t demo_players = 0;
     std::uint32_t demo_seed = 0x0B0BB1E5;
     std::string page_name;

@@ -2,8 +2,16 @@
 // its real definition lands. They do the least that keeps the program whole.
 #include "app/app_clock.h"
 #include "app/game_app.h"
+#include "app/net_hud.h"
+#include "app/screens/help_loop.h"
 
 namespace zephon::game {
+
+// The help over the match: closes at once.
+std::uint8_t run_help_over_match(const MatchHelpArgs&) { return 0; }
+
+// The netplay overlay: nothing to draw until the netplay front end lands.
+void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&, std::uint16_t) {}
 
 namespace {
 
@@ -32,10 +40,15 @@ void show_title_until_closed(GameApp& app) {
 // installation was given or found, 1 for any other failed start-up, else 0.
 int GameApp::run() {
     if (!boot()) return options.install_path.empty() ? 2 : 1;
-    if (!options.automated_run()) show_title_until_closed(*this);
+    int code = 0;
+    if (!options.page_name.empty() || !options.menu_shot.empty() || options.automated) {
+        code = run_automation();
+    } else {
+        show_title_until_closed(*this);
+    }
     SettingsContext context = settings_context();
     save_settings(context);
-    return 0;
+    return code;
 }
 
 }  // namespace zephon::game
