@@ -243,12 +243,15 @@ private:
         state_.connected.exchange(false);
     }
 
-    // Ends every operation still in flight, so the I/O thread runs out of work.
+    // The end of the one connection of this client: the socket is closed and the I/O
+    // thread stops at once. Beast keeps a timer of its own pending after a failed
+    // handshake; handlers still queued are freed unrun with the io_context.
     void close_socket() {
         beast::error_code ignored;
         resolver_.cancel();
         limit_.cancel();
         beast::get_lowest_layer(ws_).socket().close(ignored);
+        state_.io.stop();
     }
 
     LobbyClient::State& state_;
