@@ -9,8 +9,6 @@
 
 namespace zephon::sim {
 
-World::World() = default;
-
 void World::emit(SimEventKind kind, int player, int col, int row, int data) {
     events.push_back(SimEvent{kind, static_cast<std::uint8_t>(player),
                               static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row),

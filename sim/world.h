@@ -203,7 +203,7 @@ static_assert(std::is_trivially_copyable_v<WorldData>);
 
 class World : public WorldData {
 public:
-    World();
+    constexpr World() = default;
 
     // Builds the round the configuration describes (never fails).
     void init(const MatchConfig& config);
