@@ -98,6 +98,8 @@ struct Tuning {
     std::array<std::int32_t, 3> conveyor_speeds{250, 350, 450};
     std::int32_t conveyor_speed = 1;
     std::int32_t trampoline_ticks = 30;
+    // Carried by the settings files (id 900) and the binary match configuration; no rule
+    // reads it.
     std::int32_t ai_setting_900 = 1;
     std::int32_t ai_wall_lookahead = 15;
     std::int32_t ai_brick_bomb_chance = 5;
@@ -106,11 +108,15 @@ struct Tuning {
                                                           300, 300, 300, 300};
     std::int32_t contagion_cooldown = 10;
     std::int32_t cure_chance = 10;
+    // Carried by the settings files (id 121) and the binary match configuration; no rule
+    // reads it.
     bool flag_121 = true;
     bool contagion_keeps = true;
     bool cure_on_pickup = true;
     bool diseases_destroyable = true;
     std::int32_t rover_turn_chance = 3;
+    // Carried by the settings files (ids 1300, 1310, 1320) and the binary match
+    // configuration; no rule reads them.
     std::int32_t setting_1300 = 250;
     std::int32_t setting_1310 = 15;
     std::int32_t setting_1320 = 25;
