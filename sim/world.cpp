@@ -60,7 +60,7 @@ void World::tick(const InputFrame& input, const StepList& steps, TickMode mode) 
     rovers_tick(*this);
     if (clock > 0) {
         --clock;
-        if (clock == 0) emit(SimEventKind::TimeUp, kNone, kNone, kNone, 0);
+        if (clock == 0) emit(SimEventKind::TimeUp, kNoPlayer, kNoCell, kNoCell, 0);
     }
     if (sides_alive() > 1 || has_rovers) {
         detonate_queued(*this);

@@ -80,7 +80,7 @@ struct Bomb {
     std::uint8_t remote = 0;
     std::uint8_t sliding = 0;
     std::uint8_t stop_requested = 0;
-    std::uint8_t direction = 0;  // facing code
+    std::uint8_t facing = 0;  // facing code of a slide or flight (sim/directions.h)
     std::uint8_t flying = 0;
     std::int32_t flight_left = 0;
     std::int32_t flight_total = 0;
@@ -100,7 +100,7 @@ struct Rover {
     std::uint8_t kind = 0;  // 1 or 2
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::uint8_t direction = 0;  // direction index
+    std::uint8_t direction = 0;  // direction index (sim/directions.h)
     std::int32_t speed = 0;
     std::int32_t move_budget = 0;
     std::uint16_t steps = 0;
@@ -133,7 +133,7 @@ struct AiMemory {
 
 struct DetonationRequest {
     std::int32_t bomb_id = 0;
-    std::uint8_t skip = kNone;  // direction index of the arm left out, 255 none
+    std::uint8_t skip = kNoDirection;  // direction index of the arm left out
     bool operator==(const DetonationRequest&) const = default;
 };
 

@@ -69,7 +69,7 @@ constexpr void visit_fields(B& b, V&& v) {
     v.field("flame", b.flame);
     v.field("countdown", b.countdown);
     v.field("active", b.active);
-    v.field("direction", b.direction);
+    v.field("direction", b.facing);
     v.field("remote", b.remote);
     v.field("owner", b.owner);
     v.field("colour", b.colour);

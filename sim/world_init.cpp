@@ -72,7 +72,8 @@ void hide_powerups(World& w, const MatchConfig& config) {
                 int row = 0;
                 random_tile(w, column, row);
                 const int i = cell_index(column, row);
-                if (w.tiles[i] == kTileBrick && w.hidden_items[i] == kNone && w.items[i] == kNone) {
+                if (w.tiles[i] == kTileBrick && w.hidden_items[i] == kNoItem &&
+                    w.items[i] == kNoItem) {
                     w.hidden_items[i] = static_cast<std::uint8_t>(kind);
                     break;
                 }
@@ -108,8 +109,8 @@ void World::init(const MatchConfig& config) {
     for (int i = 0; i < kCells; ++i) directions[i] = config.directions[i] & 3;
     warp_cols = config.warp_cols;
     warp_rows = config.warp_rows;
-    hidden_items.fill(kNone);
-    items.fill(kNone);
+    hidden_items.fill(kNoItem);
+    items.fill(kNoItem);
 
     const int seats = std::clamp(config.player_count, 0, kSeats);
     for (int seat = 0; seat < seats; ++seat) {

@@ -243,7 +243,7 @@ bool ai_rule_item(AiContext& ai, int seat, SeatInput& input) {
     }
     add_ms(m.item_timer_ms, ai.substep_ms);
     if (m.item_timer_ms >= kPursuitMs) return stop();
-    if (!in_board(m.item_col, m.item_row) || w.items[cell_index(m.item_col, m.item_row)] == kNone)
+    if (!in_board(m.item_col, m.item_row) || w.items[cell_index(m.item_col, m.item_row)] == kNoItem)
         return stop();
     int depth = 0;
     const int path_limit = static_cast<int>(std::min<std::int64_t>(

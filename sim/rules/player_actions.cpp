@@ -72,7 +72,7 @@ void line_bombs(World& w, int seat) {
         row += kDy[d];
         if (living_player_at(w, column, row) >= 0 || !in_board(column, row)) return;
         const int i = cell_index(column, row);
-        if (w.tiles[i] != kTileEmpty || w.burn_timer[i] != 0 || w.items[i] != kNone) return;
+        if (w.tiles[i] != kTileEmpty || w.burn_timer[i] != 0 || w.items[i] != kNoItem) return;
         if (resting_bomb_at(w, column, row) >= 0) return;
         // Each bomb of the line goes off one tick after the one before it.
         create_bomb(w, seat, column, row, k);
@@ -152,12 +152,12 @@ void kick_bomb(World& w, int seat, int facing) {
 
     Bomb& b = w.bombs[static_cast<std::size_t>(index)];
     if (b.sliding) {
-        if (b.direction == facing) return;
+        if (b.facing == facing) return;
         b.x = centre_x(column_of(b.x));
         b.y = centre_y(row_of(b.y));
     }
     b.sliding = 1;
-    b.direction = static_cast<std::uint8_t>(facing);
+    b.facing = static_cast<std::uint8_t>(facing);
     w.emit(SimEventKind::BombKicked, seat, column_of(b.x), row_of(b.y), 0);
 }
 
@@ -171,7 +171,7 @@ void trigger_bomb(World& w, int seat) {
     for (const Bomb& b : w.bombs) {
         // A bomb placed in this very tick cannot be set off yet.
         if (b.active && b.remote && b.owner == seat && !b.flying && b.placed_tick < w.tick_count) {
-            queue_detonation(w, b.id, kNone);
+            queue_detonation(w, b.id, kNoDirection);
             return;
         }
     }

@@ -162,7 +162,7 @@ void scatter_item(World& w, int kind) {
             if (w.tiles[i] == kTileEmpty && w.burn_timer[i] == 0) break;
         }
         const int i = cell_index(column, row);
-        if (resting_bomb_at(w, column, row) >= 0 || w.items[i] != kNone ||
+        if (resting_bomb_at(w, column, row) >= 0 || w.items[i] != kNoItem ||
             living_player_at(w, column, row) >= 0)
             continue;
         w.items[i] = static_cast<std::uint8_t>(kind);

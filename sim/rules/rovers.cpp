@@ -93,7 +93,7 @@ void rover_kill_players(World& w, int column, int row, int index) {
         if (column_of(p.x) != column || row_of(p.y) != row) continue;
         take_player_down(w, seat);
         w.emit(SimEventKind::RoverKilledPlayer, seat, column, row, index);
-        w.emit(SimEventKind::PlayerDied, seat, column, row, kNone);
+        w.emit(SimEventKind::PlayerDied, seat, column, row, kNoPlayer);
     }
 }
 

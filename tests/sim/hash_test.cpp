@@ -278,7 +278,7 @@ TEST(WorldHash, IgnoresWhatDoesNotSteerTheFuture) {
     const std::vector<std::pair<std::string, std::function<void(World&)>>> ignored{
         {"events",
          [](World& w) {
-             w.events.push_back(SimEvent{SimEventKind::Hurry, kNone, kNone, kNone, 0});
+             w.events.push_back(SimEvent{SimEventKind::Hurry, kNoPlayer, kNoCell, kNoCell, 0});
          }},
         {"absent seat position", [](World& w) { w.players[7].x = 1234; }},
         {"absent seat powers", [](World& w) { w.players[7].bombs_max = 9; }},
@@ -307,7 +307,7 @@ TEST(WorldHash, IgnoresWhatDoesNotSteerTheFuture) {
 // the hash, changing an unhashed one does not.
 TEST(WorldHash, ChangesWithEveryHashedFieldAndNoOther) {
     World base = populated_world();
-    base.events.push_back(SimEvent{SimEventKind::Hurry, kNone, kNone, kNone, 0});
+    base.events.push_back(SimEvent{SimEventKind::Hurry, kNoPlayer, kNoCell, kNoCell, 0});
     const std::uint64_t h = base.hash();
     ChangeOneLeaf count(-1);
     World counted = base;

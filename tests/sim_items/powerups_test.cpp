@@ -42,7 +42,7 @@ std::uint32_t after_draws(std::uint32_t rng, int draws) {
 
 int visible_items(const World& w) {
     int n = 0;
-    for (std::uint8_t item : w.items) n += item != kNone ? 1 : 0;
+    for (std::uint8_t item : w.items) n += item != kNoItem ? 1 : 0;
     return n;
 }
 
@@ -81,7 +81,7 @@ TEST(Pickup, CountedKindsStopAtTheirCapsAndFlagsStaySet) {
             w.events.clear();
         }
         EXPECT_EQ(c.field(w.players[0]), c.expected);
-        EXPECT_EQ(w.items[cell_index(2, 5)], kNone);
+        EXPECT_EQ(w.items[cell_index(2, 5)], kNoItem);
         EXPECT_EQ(visible_items(w), 0);  // no exclusions here: nothing goes back on the board
     }
 }
@@ -172,7 +172,7 @@ TEST(Pickup, RandomItemBecomesAPermittedKindOrNothing) {
     // Two hundred refused draws, then nothing: the item is gone all the same.
     EXPECT_EQ(w.rng, after_draws(rng, 200));
     EXPECT_EQ(w.players[0], before);
-    EXPECT_EQ(w.items[cell_index(2, 5)], kNone);
+    EXPECT_EQ(w.items[cell_index(2, 5)], kNoItem);
     EXPECT_THAT(w.events, IsEmpty());
 
     w.forbidden[static_cast<int>(PowerupKind::Flame)] = false;
@@ -188,7 +188,7 @@ TEST(Pickup, TripleDiseaseReportsOnlyTheFirstInfection) {
     const int first = static_cast<int>(probe.draw() % kDiseaseKinds);
     pick(w, PowerupKind::Disease3);
     EXPECT_THAT(w.events,
-                ElementsAre(EventExactly(SimEventKind::Infected, 0, kNone, kNone, first)));
+                ElementsAre(EventExactly(SimEventKind::Infected, 0, kNoCell, kNoCell, first)));
     EXPECT_EQ(w.rng, after_draws(probe.rng, 2));
 }
 

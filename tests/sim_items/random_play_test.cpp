@@ -102,7 +102,7 @@ private:
 std::vector<std::string> broken_item_rules(const World& w) {
     std::vector<std::string> broken;
     for (int c = 0; c < kCells; ++c) {
-        if (w.items[c] != kNone && w.tiles[c] == kTileSolid)
+        if (w.items[c] != kNoItem && w.tiles[c] == kTileSolid)
             broken.push_back("item inside a wall at cell " + std::to_string(c));
     }
     for (int s = 0; s < kSeats; ++s) {

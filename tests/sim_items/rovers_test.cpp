@@ -264,7 +264,7 @@ TEST(RoverKills, HumansOnTheGroundDieComputersAndJumpersDoNot) {
         }
         EXPECT_THAT(rover_and_death_events(w.events),
                     ElementsAre(EventExactly(SimEventKind::RoverKilledPlayer, 0, 7, 5, 0),
-                                EventExactly(SimEventKind::PlayerDied, 0, 7, 5, kNone)));
+                                EventExactly(SimEventKind::PlayerDied, 0, 7, 5, kNoPlayer)));
         EXPECT_EQ(item_count(w, PowerupKind::Bomb), 2);
     }
 }
@@ -291,7 +291,7 @@ TEST(RoverKills, ARoverWalkingIntoAFlameDiesButStillTakesThePlayerThere) {
     EXPECT_THAT(rover_and_death_events(w.events),
                 ElementsAre(EventExactly(SimEventKind::RoverDied, 0, 8, 5, 1),
                             EventExactly(SimEventKind::RoverKilledPlayer, 0, 8, 5, 0),
-                            EventExactly(SimEventKind::PlayerDied, 0, 8, 5, kNone)));
+                            EventExactly(SimEventKind::PlayerDied, 0, 8, 5, kNoPlayer)));
     EXPECT_THAT(w.rovers, IsEmpty());
     EXPECT_EQ(w.rover_free_ticks, 1);
     w.fixed_tick(kIdle);

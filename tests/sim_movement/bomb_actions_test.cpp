@@ -270,7 +270,7 @@ TEST(SecondButton, StopsPunchesAndTriggersInOnePress) {
     create_bomb(w, 0, 8, 2, 0);  // kicked a moment ago, still sliding right
     Bomb& sliding = w.bombs.back();
     sliding.sliding = 1;
-    sliding.direction = facing_of_direction(1);
+    sliding.facing = facing_of_direction(1);
 
     const Played p = play(w, InputScript().seat(0, "S"));
     EXPECT_THAT(p.events[0],
@@ -300,7 +300,7 @@ TEST(Trigger, IgnoresARemoteBombPlacedInTheSameTick) {
     EXPECT_TRUE(w.detonations.empty());
     w.tick_count = 6;
     trigger_bomb(w, 0);
-    EXPECT_EQ(w.detonations, (std::vector<DetonationRequest>{{w.bombs[0].id, kNone}}));
+    EXPECT_EQ(w.detonations, (std::vector<DetonationRequest>{{w.bombs[0].id, kNoDirection}}));
 }
 
 TEST(RemoteBombs, OnlyAsManyAsTheCapacityAfterATriggerPickUp) {

@@ -204,7 +204,7 @@ TEST(Explosion, BrickBurnsRevealsThenBurnsItsItemAndVanishesAfterItsTimer) {
     explode_bomb(w, 1, -1);
     EXPECT_EQ(count_events(w.events, SimEventKind::PowerupBurned), 1u);
     EXPECT_EQ(count_events(w.events, SimEventKind::BrickDestroyed), 0u);
-    EXPECT_EQ(w.items[kObstacle], kNone);
+    EXPECT_EQ(w.items[kObstacle], kNoItem);
 
     for (int t = 0; t < 9; ++t) decay_tick(w);
     EXPECT_EQ(w.tiles[kObstacle], kTileBrick) << "still burning after 9 ticks";
@@ -265,7 +265,7 @@ TEST(Explosion, QueuedTwiceExplodesOnceWithTheLaterSkip) {
     create_bomb(w, 0, 7, 5, 0);
     queue_detonation(w, w.bombs[0].id, 0);
     queue_detonation(w, w.bombs[0].id, 2);
-    queue_detonation(w, 999, kNone);  // no such bomb: dropped
+    queue_detonation(w, 999, kNoDirection);  // no such bomb: dropped
     w.events.clear();
     detonate_queued(w);
     EXPECT_EQ(count_events(w.events, SimEventKind::Explosion), 1u);
