@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -147,8 +148,7 @@ struct MovementSample {
 // The movement sub-steps of one World::tick call; world_tick says whether the call also
 // counts the per-tick player timers.
 struct StepList {
-    const std::int32_t* steps = nullptr;
-    std::int32_t count = 0;
+    std::span<const std::int32_t> steps;  // milliseconds of each sub-step
     bool world_tick = true;
 };
 
@@ -156,9 +156,7 @@ enum class TickMode : std::uint8_t { Full = 0, PlayersOnly = 1, WorldOnly = 2 };
 
 inline constexpr int kSubSteps = 9;
 inline constexpr std::array<std::int32_t, kSubSteps> kStandardSteps{6, 5, 6, 5, 6, 5, 6, 5, 6};
-inline constexpr StepList standard_step_list() {
-    return StepList{kStandardSteps.data(), kSubSteps, true};
-}
+inline constexpr StepList standard_step_list() { return StepList{kStandardSteps, true}; }
 
 using BoardLayer = std::array<std::uint8_t, kCells>;
 
@@ -217,6 +215,10 @@ public:
     std::uint32_t draw();
     // The rules' "rand % max(1, n)": always one step, even when the divisor is 1.
     std::uint32_t random_mod(std::int32_t n);
+
+    // The player record of a seat (0 to kSeats - 1).
+    PlayerState& player(int seat) { return players[static_cast<std::size_t>(seat)]; }
+    const PlayerState& player(int seat) const { return players[static_cast<std::size_t>(seat)]; }
 
     int sides_alive() const;
     int winner() const;
