@@ -95,7 +95,7 @@ void flight_step(World& w, std::size_t index) {
 }  // namespace
 
 void create_bomb(World& w, int seat, int column, int row, int extra) {
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     const Tuning& t = w.tuning;
     Bomb b;
     b.active = 1;
@@ -148,10 +148,9 @@ void bombs_tick(World& w) {
         } else if (b.sliding) {
             slide_bomb(w, i, w.tuning.kick_speed);
         } else {
-            const int column = column_of(b.x);
-            const int row = row_of(b.y);
-            if (in_board(column, row) && w.specials[cell_index(column, row)] == kSpecialConveyor) {
-                b.facing = facing_of_direction(w.directions[cell_index(column, row)]);
+            const int conveyor = conveyor_direction(w, b.x, b.y);
+            if (conveyor >= 0) {
+                b.facing = facing_of_direction(conveyor);
                 b.sliding = 1;
                 slide_bomb(w, i, conveyor_push_speed(w.tuning));
                 w.bombs[i].sliding = 0;
