@@ -17,7 +17,7 @@ constexpr std::uint32_t kZeroSeedReplacement = 0x01234567u;
 constexpr int kHiddenItemDraws = 200;
 
 void place_player(World& w, const MatchConfig& config, int seat) {
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     const Tuning& t = w.tuning;
     p.present = 1;
     p.alive = 1;

@@ -101,7 +101,7 @@ bool spread_flame(World& w, int column, int row, int owner, int colour, int faci
         Bomb& hit = w.bombs[static_cast<std::size_t>(bomb)];
         if (hit.owner != owner && owner >= 0 && owner < kSeats) {
             release_bomb_slot(w, hit.owner);
-            ++w.players[static_cast<std::size_t>(owner)].bombs_out;
+            ++w.player(owner).bombs_out;
             hit.owner = static_cast<std::uint8_t>(owner);
         }
         queue_detonation(w, hit.id, skip_toward_source(facing));

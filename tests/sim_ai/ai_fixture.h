@@ -37,7 +37,7 @@ DrawCondition mod_is_not(std::uint32_t n, std::uint32_t value);
 struct AiWorld {
     explicit AiWorld(std::initializer_list<std::string_view> rows, PictureOptions options = {});
 
-    PlayerState& player(int seat) { return w.players[static_cast<std::size_t>(seat)]; }
+    PlayerState& player(int seat) { return w.player(seat); }
     AiMemory& memory(int seat) { return w.ai[static_cast<std::size_t>(seat)]; }
     // Puts a seat's player on the centre of a tile.
     void place(int seat, int column, int row);

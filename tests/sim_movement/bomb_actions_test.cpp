@@ -30,7 +30,7 @@ World lane_world() {
 }
 
 void face(World& w, int seat, int direction) {
-    w.players[static_cast<std::size_t>(seat)].facing = facing_of_direction(direction);
+    w.player(seat).facing = facing_of_direction(direction);
 }
 
 TEST(PlaceBomb, RefusesOnWarpsFullCapacityAndTakenCells) {
