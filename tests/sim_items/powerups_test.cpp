@@ -146,10 +146,12 @@ TEST(Pickup, ExclusiveAbilitiesPushTheOtherBackOntoTheBoard) {
 TEST(Pickup, LosingTheTriggerTurnsRemoteBombsIntoTimedOnes) {
     World w = world_from(two_apart());
     w.players[0].trigger = 1;
-    Bomb& remote = put_bomb(w, 0, 5, 5, -1);
+    Bomb& remote =
+        put_bomb(w, {.column = 5, .row = 5, .owner = 0, .countdown = -1, .counted = true});
     remote.remote = 1;
     remote.fuse = 37;
-    Bomb& other = put_bomb(w, 1, 6, 5, -1);
+    Bomb& other =
+        put_bomb(w, {.column = 6, .row = 5, .owner = 1, .countdown = -1, .counted = true});
     other.remote = 1;
     w.players[1].holding = 1;  // carrying a remote bomb of seat 0
     w.players[1].held_owner = 0;
@@ -342,7 +344,7 @@ TEST(HeadHit, ATriggerKnockedLooseLeavesRemoteBombsRemote) {
     w.tuning.head_hit_items_min = 1;
     w.tuning.head_hit_items_range = 1;
     w.players[0].trigger = 1;  // the only thing held beyond the start amounts
-    put_bomb(w, 0, 5, 5, -1).remote = 1;
+    put_bomb(w, {.column = 5, .row = 5, .owner = 0, .countdown = -1, .counted = true}).remote = 1;
     head_hit(w, 0, 2, 5);
     EXPECT_EQ(w.players[0].trigger, 0);
     EXPECT_EQ(item_count(w, PowerupKind::Trigger), 1);

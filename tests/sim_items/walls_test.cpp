@@ -428,9 +428,10 @@ TEST_F(DropWall, ClearsTheCellButKeepsItsSpecial) {
 }
 
 TEST_F(DropWall, SetsOffOnlyTheFirstBombWhichExplodesFromInsideTheWall) {
-    Bomb& first = put_bomb(w, 0, 3, 3, 30);
+    Bomb& first =
+        put_bomb(w, {.column = 3, .row = 3, .owner = 0, .countdown = 30, .counted = true});
     first.dud_delay = 100;
-    put_bomb(w, 1, 3, 3, 30);
+    put_bomb(w, {.column = 3, .row = 3, .owner = 1, .countdown = 30, .counted = true});
     drop_wall(w, 3, 3);
     EXPECT_EQ(w.bombs[0].countdown, 1);
     EXPECT_EQ(w.bombs[0].dud_delay, 0);
@@ -445,9 +446,9 @@ TEST_F(DropWall, SetsOffOnlyTheFirstBombWhichExplodesFromInsideTheWall) {
 
 TEST_F(DropWall, WithoutStompedDetonationRemovesEveryBombUnderIt) {
     w.tuning.stomped_bombs_detonate = 0;
-    put_bomb(w, 0, 3, 3);
-    put_bomb(w, 1, 3, 3);
-    put_bomb(w, 1, 4, 3);
+    put_bomb(w, {.column = 3, .row = 3, .owner = 0, .counted = true});
+    put_bomb(w, {.column = 3, .row = 3, .owner = 1, .counted = true});
+    put_bomb(w, {.column = 4, .row = 3, .owner = 1, .counted = true});
     drop_wall(w, 3, 3);
     EXPECT_EQ(w.players[0].bombs_out, 0);
     EXPECT_EQ(w.players[1].bombs_out, 1);

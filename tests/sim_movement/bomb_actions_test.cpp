@@ -13,21 +13,7 @@
 namespace zephon::sim::test {
 namespace {
 
-World lane_world() {
-    return world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...0...........",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    });
-}
+World lane_world() { return world_from(open_two_seat_config(3, 5)); }
 
 void face(World& w, int seat, int direction) {
     w.player(seat).facing = facing_of_direction(direction);
@@ -361,26 +347,12 @@ TEST(Duds, OnlyFromTheDudTickAndNeverForJelly) {
 }
 
 TEST(Duds, ADudWaitsItsDelayBeforeTheFuseCounts) {
-    World w = world_from(
-        {
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...0...........",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "..............1",
-        },
-        [](MatchConfig& c) {
-            c.tuning.dud_min_seconds = 1;  // the window opens at tick 20
-            c.tuning.dud_range_seconds = 1;
-            c.tuning.dud_chance = 1;
-            c.tuning.dud_delay_ticks = 10;
-        });
+    World w = world_from(open_two_seat_config(3, 5), [](MatchConfig& c) {
+        c.tuning.dud_min_seconds = 1;  // the window opens at tick 20
+        c.tuning.dud_range_seconds = 1;
+        c.tuning.dud_chance = 1;
+        c.tuning.dud_delay_ticks = 10;
+    });
     ASSERT_EQ(w.next_dud_tick, 20u);
     w.players[0].bombs_max = 2;
     // A bomb at tick 0, another at tick 20 three tiles below, out of the first one's reach.
