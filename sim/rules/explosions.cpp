@@ -33,6 +33,14 @@ bool strong_item(int kind) {
            kind == static_cast<int>(PowerupKind::Disease3);
 }
 
+// One random_tile draw, as a cell index.
+int random_cell(World& w) {
+    int column = 0;
+    int row = 0;
+    random_tile(w, column, row);
+    return cell_index(column, row);
+}
+
 // A bomb hit by a flame goes off without the arm that would point back at its source.
 std::uint8_t skip_toward_source(int facing) {
     return static_cast<std::uint8_t>(opposite_direction(direction_of_facing(facing)));
@@ -152,10 +160,7 @@ void late_item_swap(World& w, int column, int row) {
 
     // First choice: trade places with a weaker item under another brick.
     for (int n = 0; n < kSwapDraws; ++n) {
-        int c = 0;
-        int r = 0;
-        random_tile(w, c, r);
-        const int j = cell_index(c, r);
+        const int j = random_cell(w);
         if (w.tiles[j] != kTileBrick) continue;
         const bool hidden = w.hidden_items[j] != kNoItem;
         const std::uint8_t other = hidden ? w.hidden_items[j] : w.items[j];
@@ -172,10 +177,7 @@ void late_item_swap(World& w, int column, int row) {
     }
     // Otherwise hide it under a brick that hides nothing.
     for (int n = 0; n < kSwapDraws; ++n) {
-        int c = 0;
-        int r = 0;
-        random_tile(w, c, r);
-        const int j = cell_index(c, r);
+        const int j = random_cell(w);
         if (w.tiles[j] == kTileBrick && w.hidden_items[j] == kNoItem && w.items[j] == kNoItem) {
             w.hidden_items[j] = strong;
             w.hidden_items[i] = kNoItem;
