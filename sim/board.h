@@ -20,9 +20,6 @@ inline constexpr std::uint8_t kNoCell = 255;       // an event's column and row:
 inline constexpr std::uint8_t kNoItem = 255;       // the items and hidden_items layers
 inline constexpr std::uint8_t kNoSpecial = 255;    // the specials layer
 inline constexpr std::uint8_t kNoDirection = 255;  // a detonation without a skipped arm
-// The former single name, still used by code outside the simulation (for the specials and
-// items layers) until it moves to the names above; new code uses those.
-inline constexpr std::uint8_t kNone = kNoSpecial;
 
 // Tile kinds and board specials as stored in the layers.
 inline constexpr std::uint8_t kTileEmpty = 0;
