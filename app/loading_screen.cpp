@@ -43,9 +43,12 @@ void draw_loading_screen(SDL_Renderer* renderer, const BitmapFont& font, const P
     const SDL_FRect trough{171.0f, bar_y + 1.0f, 300.0f, lh - 1.0f};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderFillRect(renderer, &trough);
-    const SDL_FRect fill{171.0f, bar_y + 1.0f, 300.0f * f, lh - 1.0f};
-    SDL_SetRenderDrawColor(renderer, 168, 168, 164, 255);
-    SDL_RenderFillRect(renderer, &fill);
+    // SDL would still draw a column for an empty rectangle.
+    if (f > 0.0f) {
+        const SDL_FRect fill{171.0f, bar_y + 1.0f, 300.0f * f, lh - 1.0f};
+        SDL_SetRenderDrawColor(renderer, 168, 168, 164, 255);
+        SDL_RenderFillRect(renderer, &fill);
+    }
 
     const long percent = std::lround(f * 100.0f);
     draw_centred(ui, std::to_string(percent), kPanelY + 3.5f * lh, {252, 248, 88, 0, 0, 0});
