@@ -58,7 +58,25 @@ struct ShellRun {
     int run() {
         app = test::make_app(install.path());
         app->seat_kind = seats;
-        return app->run();
+        return run_app();
+    }
+
+    // Presents scale the logical screen up in software, which costs more than a whole frame
+    // of these runs; from the first screen on, the window has the logical size (the 1280 x
+    // 960 mapping has its own test and the real run under Xvfb).
+    int run_app() {
+        bool resized = false;
+        auto observer = script.observe;
+        script.observe = [this, observer, resized](const std::string& where) mutable {
+            if (!resized && app->window) {
+                SDL_SetWindowSize(app->window.get(), 640, 480);
+                resized = true;
+            }
+            if (observer) observer(where);
+        };
+        const int code = app->run();
+        script.observe = observer;
+        return code;
     }
 
     test::InstallCopy install;
@@ -71,16 +89,24 @@ struct ShellRun {
 const Path kTitleEscapes = {"screen Title", "slide VTLOGO", "slide RZLOGO", "slide TITLE",
                             "screen MainMenu"};
 
-// Four computer seats play rounds until one seat has two wins; the results close by
-// themselves; the victory page leads to the menu, where Esc and Y say farewell.
-void play_local_match(ShellRun& run, Path& expected, std::int32_t& match_winner) {
-    run.script.on("slide VTLOGO", {key_down(SDLK_ESCAPE)}, 1);
-    run.script.on("slide TITLE", {key_down(SDLK_ESCAPE)}, 1);
+// Four computer seats play rounds until one seat has `needed` wins; the results close by
+// themselves; the victory page leads to the menu, where Esc and Y say farewell. Without
+// `escape_title` the title pages time out.
+void play_local_match(ShellRun& run, Path& expected, std::int32_t& match_winner, int needed = 2,
+                      bool escape_title = true) {
+    if (escape_title) {
+        run.script.on("slide VTLOGO", {key_down(SDLK_ESCAPE)}, 1);
+        run.script.on("slide TITLE", {key_down(SDLK_ESCAPE)}, 1);
+    }
     run.script.on("screen MainMenu", {key_down(SDLK_RETURN)}, 1);
     run.script.on("screen MainMenu", {key_down(SDLK_ESCAPE), key_down(SDLK_Y)}, 2);
     run.script.bound("screen Match", 12);
 
     expected = kTitleEscapes;
+    if (!escape_title) {
+        expected.pop_back();
+        expected.insert(expected.end(), {"screen Blank1", "screen Blank2", "screen MainMenu"});
+    }
     SeatInts wins{};
     match_winner = -1;
     std::uint64_t farewell_ms = 0;
@@ -98,7 +124,7 @@ void play_local_match(ShellRun& run, Path& expected, std::int32_t& match_winner)
             }
             wins[static_cast<std::size_t>(w)] += 1;
             expected.push_back("screen Results");
-            if (wins[static_cast<std::size_t>(w)] >= 2) {
+            if (wins[static_cast<std::size_t>(w)] >= needed) {
                 match_winner = w;
                 expected.push_back("slide VICTORY" + std::to_string(w));
                 expected.push_back("screen MainMenu");
@@ -150,7 +176,7 @@ TEST(ShellFlow, DefaultSeatsWaitForKeys) {
         run.script.on("slide VTLOGO", {key_down(SDLK_ESCAPE)}, 1);
         run.script.on("slide RZLOGO", {key_down(SDLK_ESCAPE)}, 1);
         run.script.on("slide TITLE", {key_down(SDLK_ESCAPE)}, 1);
-        run.script.on("screen MainMenu", {key_down(SDLK_RETURN)}, 1);
+        if (boot_match == nullptr) run.script.on("screen MainMenu", {key_down(SDLK_RETURN)}, 1);
         // Later than either page's time-out would have closed it.
         run.script.on("slide DRAW", {key_down(SDLK_RETURN)}, 1, 700);
         run.script.on("screen Results", {key_down(SDLK_ESCAPE)}, 1, 3500);
@@ -179,6 +205,14 @@ TEST(ShellFlow, AttractMatchRestoresTheSetup) {
     SeatInts kills_seen{};
     run.script.observe = [&](const std::string& where) {
         GameApp& app = *run.app;
+        if (where == "screen Title") {
+            // The setup as player setup would leave it, once start-up loaded the settings.
+            app.seat_device = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+            app.team_of = {0, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+            app.team_play = true;
+            app.level = 3;
+            app.wins = {1, 1};
+        }
         if (where == "attract match") {
             for (const std::int32_t kind : app.seat_kind) {
                 EXPECT_TRUE(kind == 0 || kind == 1);
@@ -188,17 +222,7 @@ TEST(ShellFlow, AttractMatchRestoresTheSetup) {
         }
         if (where == "screen MainMenu" && run.script.count(where) == 2) kills_seen = app.kills;
     };
-    run.app = nullptr;
-    const int code = [&] {
-        run.app = test::make_app(run.install.path());
-        run.app->seat_kind = run.seats;
-        run.app->seat_device = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
-        run.app->team_of = {0, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-        run.app->team_play = true;
-        run.app->level = 3;
-        run.app->wins = {1, 1};
-        return run.app->run();
-    }();
+    const int code = run.run();
     EXPECT_EQ(code, 0);
     EXPECT_GE(computers, 3);
     EXPECT_LE(computers, 10);
@@ -246,6 +270,44 @@ TEST(ShellFlow, IdleAttract) {
             EXPECT_GE(attract_ms - menu_ms, 6000u);
             EXPECT_LT(attract_ms - menu_ms, 6100u);
         }
+    }
+}
+
+// Damaged installations: the flow still completes (a match of one win), with black pages,
+// fallback texts or no text at all.
+TEST(ShellFlow, DamagedInstallations) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> removed;
+        std::string truncated;
+    };
+    std::vector<std::string> pictures = {"DATA/RES/MAINMENU.PCX", "DATA/RES/TITLE.PCX",
+                                         "DATA/RES/RESULTS.PCX"};
+    for (int seat = 0; seat < 10; ++seat)
+        pictures.push_back("DATA/RES/VICTORY" + std::to_string(seat) + ".PCX");
+    const Case cases[] = {
+        {"pictures left out", pictures, ""},
+        {"MESSAGES.TXT left out", {"MESSAGES.TXT"}, ""},
+        {"FONT6.FON truncated", {}, "FONT6.FON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvVar seconds("ZEPHON_GAME_SECONDS", "30");
+        ShellRun run;
+        for (const std::string& file : c.removed) run.install.remove(file);
+        if (!c.truncated.empty()) run.install.truncate(c.truncated);
+        std::ofstream(run.install / "options.ini") << "num_to_win_match=1\n";
+        Path expected;
+        std::int32_t winner = -1;
+        const bool pictures_case = !c.removed.empty() && c.removed.size() > 1;
+        play_local_match(run, expected, winner, 1, !pictures_case);
+        EXPECT_EQ(run.script.path(), expected);
+        EXPECT_GE(winner, 0);
+        if (pictures_case) EXPECT_EQ(run.app->assets.picture("TITLE").texture, nullptr);
+        if (c.removed == std::vector<std::string>{"MESSAGES.TXT"}) {
+            EXPECT_EQ(run.app->assets.text(30, "fallback"), "fallback");
+        }
+        if (!c.truncated.empty()) EXPECT_TRUE(run.app->font.glyphs.empty());
     }
 }
 

@@ -311,5 +311,48 @@ TEST_F(ShellPages, GoldenResults) {
     app.team_of = {};
 }
 
+// Without the pointer animation the menu shows a bar that blinks every eight frames; with an
+// empty font the exit question still lays out and no text is drawn.
+TEST(ShellPagesDamaged, BlinkingBarAndNoFont) {
+    test::InstallCopy install(false);
+    install.remove("DATA/ANI/TRIGANIM.ANI");
+    install.truncate("FONT6.FON");
+    test::VirtualClock clock;
+    auto app = test::make_app(install.path());
+    ASSERT_TRUE(app->boot());
+    SDL_Renderer* r = app->renderer.get();
+    SDL_Texture* texture =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 640, 480);
+    SDL_SetRenderTarget(r, texture);
+    std::int32_t selected = 2;
+    std::uint64_t last_input = 0;
+    std::int32_t count = 0;
+    MainMenuArgs args{app->screen_context(), &selected, &last_input, &count};
+    MainMenu menu = MainMenu::make(args);
+    auto bar_pixel = [&] {
+        SDL_Surface* s = SDL_RenderReadPixels(r, nullptr);
+        SDL_Surface* c = SDL_ConvertSurface(s, SDL_PIXELFORMAT_XRGB8888);
+        const Uint32 p = static_cast<const Uint32*>(c->pixels)[(140 + 2 * 38 + 5) * c->pitch / 4 +
+                                                               332 + 100];
+        SDL_DestroySurface(s);
+        SDL_DestroySurface(c);
+        return p;
+    };
+    std::vector<Uint32> seen;
+    for (int frame = 0; frame < 17; ++frame) {
+        menu.draw_frame();
+        seen.push_back(bar_pixel());
+    }
+    EXPECT_EQ(seen[0], seen[7]);
+    EXPECT_NE(seen[7], seen[8]);  // bit 3 of the counter
+    EXPECT_EQ(seen[8], seen[15]);
+    EXPECT_EQ(seen[16], seen[0]);
+    EXPECT_TRUE(app->font.glyphs.empty());
+    menu.exit_question = true;
+    menu.draw_frame();  // the question's box without text
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_DestroyTexture(texture);
+}
+
 }  // namespace
 }  // namespace zephon::game
