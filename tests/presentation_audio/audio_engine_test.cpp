@@ -9,7 +9,7 @@
 
 #include "data/platform/log.h"
 #include "tests/foundation/temp_folder.h"
-#include "tests/tools_makedata/generated_install.h"
+#include "tests/support/sample_install.h"
 
 namespace zephon::game {
 namespace {
@@ -56,8 +56,7 @@ protected:
 TEST_F(AudioEngineTest, StartsOnTheGeneratedInstallationWithItsProgress) {
     AudioEngine engine;
     std::vector<float> progress;
-    ASSERT_TRUE(engine.init(tools::testing::generated_install().root,
-                            [&](float f) { progress.push_back(f); }));
+    ASSERT_TRUE(engine.init(test::sample_install(false), [&](float f) { progress.push_back(f); }));
     EXPECT_EQ(progress, (std::vector<float>{0.05f, 0.4f, 0.6f, 0.8f, 1.0f}));
     EXPECT_EQ(engine.effect_limit(), 8);
 
@@ -75,7 +74,7 @@ TEST_F(AudioEngineTest, StartsOnTheGeneratedInstallationWithItsProgress) {
 }
 
 TEST_F(AudioEngineTest, EffectLimitComesFromValueEight) {
-    const std::filesystem::path res = tools::testing::generated_install().root / "DATA" / "RES";
+    const std::filesystem::path res = test::sample_install(false) / "DATA" / "RES";
     const std::string sounds = read_text(res / "SOUNDLST.RES");
     const std::string values = read_text(res / "VALUELST.RES");
     const std::size_t at = values.find("\n8,");

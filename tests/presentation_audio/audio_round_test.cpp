@@ -7,13 +7,13 @@
 #include "data/texts/scheme.h"
 #include "presentation/audio/audio_engine.h"
 #include "presentation/audio/sound_event_mapper.h"
-#include "tests/tools_makedata/generated_install.h"
+#include "tests/support/sample_install.h"
 
 namespace zephon::game {
 namespace {
 
 TEST(AudioRound, TenComputerSeatsSoundThroughTheEngine) {
-    const std::filesystem::path root = tools::testing::generated_install().root;
+    const std::filesystem::path root = test::sample_install(false);
     AudioEngine engine;
     ASSERT_TRUE(engine.init(root, {}));
     SoundEventMapper mapper(&engine);

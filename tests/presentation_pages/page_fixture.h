@@ -9,15 +9,14 @@
 #include "presentation/bitmap_font.h"
 #include "presentation/screen_context.h"
 #include "tests/presentation_support/software_target.h"
-#include "tests/tools_makedata/generated_install.h"
+#include "tests/support/sample_install.h"
 
 namespace zephon::game::testing {
 
 struct PageFixture {
-    explicit PageFixture(
-        const std::filesystem::path& folder = tools::testing::generated_install().root) {
+    explicit PageFixture(const std::filesystem::path& folder = test::sample_install(false)) {
         store->open(target.renderer(), folder);
-        store->load_font_file(tools::testing::generated_install().root);
+        store->load_font_file(test::sample_install(false));
         font.build(target.renderer(), store->font);
         context.assets = store.get();
         context.font = &font;

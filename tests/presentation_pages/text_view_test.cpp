@@ -197,7 +197,7 @@ TEST(TextPageWindow, CreditsInARealWindow) {
     {
         auto store = std::make_unique<AssetStore>();
         BitmapFont font;
-        const std::filesystem::path root = tools::testing::generated_install().root;
+        const std::filesystem::path root = test::sample_install(false);
         store->open(renderer, root);
         store->load_font_file(root);
         font.build(renderer, store->font);

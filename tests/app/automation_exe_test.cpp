@@ -1,0 +1,148 @@
+// The real program through its automation entry: headless, each run under a time limit,
+// reading the sample installation and writing only into a temporary folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "tests/foundation/temp_folder.h"
+#include "tests/support/sample_install.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int code = -1;
+    std::string out;
+    std::string trace;  // the event trace lines of the log
+};
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Program : public ::testing::Test {
+protected:
+    // Runs the program on the sample installation with `args`; `env` goes before it.
+    ProgramRun run(const std::string& args, const std::string& env = "") {
+        const fs::path out = folder.path() / "stdout.txt";
+        const fs::path err = folder.path() / "stderr.txt";
+        // SDL's drivers keep a few allocations to the end; leak checking is off for SDL users.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + env + " timeout 120 '" +
+                                    std::string(ZEPHON_PROGRAM) + "' '" +
+                                    zephon::test::sample_install(false).string() + "' " + args +
+                                    " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        ProgramRun result;
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = read_file(out);
+        std::istringstream log(read_file(err));
+        for (std::string line; std::getline(log, line);) {
+            if (line.find("  t=") != std::string::npos ||
+                line.find("tuning: ") != std::string::npos)
+                result.trace += line + "\n";
+        }
+        return result;
+    }
+    std::string at(const std::string& name) const { return (folder.path() / name).string(); }
+
+    TempFolder folder;
+};
+
+// Width and height from a BMP header.
+std::pair<std::int32_t, std::int32_t> bmp_size(const std::string& bytes) {
+    if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0) return {0, 0};
+    std::int32_t w = 0, h = 0;
+    std::memcpy(&w, bytes.data() + 18, 4);
+    std::memcpy(&h, bytes.data() + 22, 4);
+    return {w, h < 0 ? -h : h};
+}
+
+TEST_F(Program, DemoIsRepeatableAndTheSeedMatters) {
+    const std::string trace_on = "ZEPHON_DEMO_TRACE=";  // set, even empty
+    const ProgramRun first = run("--demo 120 '" + at("a.bmp") + "'", trace_on);
+    ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_EQ(first.out.rfind("demo: 120 ticks, alive ", 0), 0u) << first.out;
+    EXPECT_NE(first.out.find("screenshot " + at("a.bmp") + "\n"), std::string::npos);
+    EXPECT_NE(first.trace.find("tuning: fuse="), std::string::npos);
+    EXPECT_NE(first.trace.find(" BombPlaced player=0 "), std::string::npos);
+    const std::string image = read_file(at("a.bmp"));
+    // The picture is the renderer's output for the program's 1280 x 960 window.
+    EXPECT_EQ(bmp_size(image), (std::pair<std::int32_t, std::int32_t>{1280, 960}));
+
+    const ProgramRun again = run("--demo 120 '" + at("a.bmp") + "'", trace_on);
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(again.trace, first.trace);
+    EXPECT_EQ(read_file(at("a.bmp")), image);
+
+    const ProgramRun other = run("--demo 120 '" + at("b.bmp") + "' --demo-seed 7", trace_on);
+    EXPECT_EQ(other.code, 0);
+    EXPECT_NE(other.trace, first.trace);
+    EXPECT_NE(read_file(at("b.bmp")), image);
+
+    const ProgramRun quiet = run("--demo 10 '" + at("c.bmp") + "'");
+    EXPECT_EQ(quiet.trace, "");
+}
+
+TEST_F(Program, ShotListsInOrderFailuresAndEmptyLists) {
+    {
+        SCOPED_TRACE("duplicate ticks and a tick-0 entry");
+        const ProgramRun shots = run("--demo-shots a:3,b:5,c:3,z:0 '" + at("shots") + "'");
+        EXPECT_EQ(shots.code, 0);
+        std::istringstream lines(shots.out);
+        std::vector<std::string> got;
+        for (std::string line; std::getline(lines, line);) got.push_back(line);
+        ASSERT_EQ(got.size(), 3u) << shots.out;
+        EXPECT_EQ(got[0].rfind("demo-shots: tick 3 (a) alive ", 0), 0u);
+        EXPECT_EQ(got[1].rfind("demo-shots: tick 3 (c) alive ", 0), 0u);
+        EXPECT_EQ(got[2].rfind("demo-shots: tick 5 (b) alive ", 0), 0u);
+        EXPECT_NE(got[2].find(" -> " + (fs::path(at("shots")) / "b.bmp").string()),
+                  std::string::npos);
+        EXPECT_TRUE(fs::is_regular_file(fs::path(at("shots")) / "c.bmp"));
+    }
+    {
+        SCOPED_TRACE("a folder where the file goes");
+        fs::create_directories(fs::path(at("bad")) / "x.bmp");
+        const ProgramRun failed = run("--demo-shots x:2,y:4 '" + at("bad") + "'");
+        EXPECT_EQ(failed.code, 1);
+        EXPECT_NE(failed.out.find("(x)"), std::string::npos);
+        EXPECT_NE(failed.out.find("x.bmp (FAILED)\n"), std::string::npos) << failed.out;
+        EXPECT_NE(failed.out.find("y.bmp\n"), std::string::npos) << failed.out;  // went on
+        EXPECT_TRUE(fs::is_regular_file(fs::path(at("bad")) / "y.bmp"));
+    }
+    {
+        SCOPED_TRACE("a single shot that cannot be saved");
+        fs::create_directories(at("single.bmp"));
+        const ProgramRun failed = run("--demo 5 '" + at("single.bmp") + "'");
+        EXPECT_EQ(failed.code, 1);
+        EXPECT_EQ(failed.out, "");
+    }
+    {
+        SCOPED_TRACE("every tick 0");
+        const ProgramRun none = run("--demo-shots a:0,b:0 '" + at("none") + "'");
+        EXPECT_EQ(none.code, 0);
+        EXPECT_EQ(none.out, "");
+    }
+}
+
+TEST_F(Program, PageAndMenuShots) {
+    const ProgramRun page = run("--qf-shot CREDITS '" + at("credits.bmp") + "' 3");
+    EXPECT_EQ(page.code, 0);
+    EXPECT_EQ(page.out, "qf-shot: CREDITS scroll 3 -> " + at("credits.bmp") + "\n");
+    EXPECT_EQ(bmp_size(read_file(at("credits.bmp"))),
+              (std::pair<std::int32_t, std::int32_t>{1280, 960}));
+    const ProgramRun menu = run("--menu-shot '" + at("menu.bmp") + "'");
+    EXPECT_EQ(menu.code, 0);
+    EXPECT_EQ(menu.out, "menu-shot -> " + at("menu.bmp") + "\n");
+    EXPECT_TRUE(fs::is_regular_file(at("menu.bmp")));
+}
+
+}  // namespace
