@@ -113,6 +113,8 @@ void play_local_match(ShellRun& run, Path& expected, std::int32_t& match_winner,
     std::uint64_t farewell_ms = 0;
     run.script.observe = [&](const std::string& where) {
         GameApp& app = *run.app;
+        // Fixed seeds: the same rounds on every run.
+        if (where == "screen Title") app.app_seed = {1, 2, 3, 4};
         if (where == "screen Match") {
             expected.push_back(where);
         } else if (where == "screen AfterMatch") {
@@ -183,6 +185,14 @@ TEST(ShellFlow, DefaultSeatsWaitForKeys) {
         run.script.on("screen Results", {key_down(SDLK_ESCAPE)}, 1, 3500);
         run.script.on("screen MainMenu", {test::quit_event()}, boot_match ? 1 : 2);
         run.script.bound("screen Match", 2);
+        // A fixed stage and fixed seeds, so the short round is the same draw every time.
+        run.script.observe = [&run](const std::string& where) {
+            if (run.script.count(where) != 1 ||
+                (where != "screen Title" && where != "screen Match"))
+                return;
+            run.app->level = 0;
+            run.app->app_seed = {1, 2, 3, 4};
+        };
         EXPECT_EQ(run.run(), 0);
         Path expected = boot_match ? Path{} : Path(kTitleEscapes);
         for (const char* step : {"screen Match", "screen AfterMatch", "slide DRAW",
