@@ -58,7 +58,7 @@ void read_layer(ConfigReader& in, const char* section, Layer& layer, Valid valid
 void read_body(ConfigReader& in, sim::MatchConfig& c) {
     read_layer(in, "tile layer", c.tiles, [](std::uint8_t b) { return b <= sim::kTileSolid; });
     read_layer(in, "special layer", c.specials,
-               [](std::uint8_t b) { return b <= sim::kSpecialTrampoline || b == sim::kNone; });
+               [](std::uint8_t b) { return b <= sim::kSpecialTrampoline || b == sim::kNoSpecial; });
     auto any = [](std::uint8_t) { return true; };
     read_layer(in, "direction layer", c.directions, any);
     read_layer(in, "warp column layer", c.warp_cols, any);

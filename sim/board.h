@@ -13,7 +13,13 @@ inline constexpr int kSeats = 10;
 inline constexpr std::int32_t kTileW = 4000;
 inline constexpr std::int32_t kTileH = 3600;
 inline constexpr std::int32_t kPixel = 100;
-inline constexpr std::uint8_t kNone = 255;
+// "Nothing" in a byte field, one name per meaning (all of them 255, the value the layers,
+// the events and the match configuration store).
+inline constexpr std::uint8_t kNoPlayer = 255;     // an event's player, a death's killer
+inline constexpr std::uint8_t kNoCell = 255;       // an event's column and row: nowhere
+inline constexpr std::uint8_t kNoItem = 255;       // the items and hidden_items layers
+inline constexpr std::uint8_t kNoSpecial = 255;    // the specials layer
+inline constexpr std::uint8_t kNoDirection = 255;  // a detonation without a skipped arm
 
 // Tile kinds and board specials as stored in the layers.
 inline constexpr std::uint8_t kTileEmpty = 0;

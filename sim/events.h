@@ -38,12 +38,13 @@ enum class SimEventKind : std::uint8_t {
     DropRefused = 26,
 };
 
-// Five bytes: what happened, who (255 = none), where (255 = nowhere) and one datum.
+// Five bytes: what happened, who (kNoPlayer: nobody), where (kNoCell: nowhere) and one
+// datum.
 struct SimEvent {
     SimEventKind kind = SimEventKind::BombPlaced;
-    std::uint8_t player = kNone;
-    std::uint8_t col = kNone;
-    std::uint8_t row = kNone;
+    std::uint8_t player = kNoPlayer;
+    std::uint8_t col = kNoCell;
+    std::uint8_t row = kNoCell;
     std::uint8_t data = 0;
     bool operator==(const SimEvent&) const = default;
 };

@@ -23,7 +23,7 @@ inline constexpr std::int32_t kBoardCountDefault = -1000;
 
 struct MatchConfig {
     MatchConfig() {
-        specials.fill(kNone);
+        specials.fill(kNoSpecial);
         enabled.fill(true);
         board_powerups.fill(kBoardCountDefault);
     }

@@ -14,7 +14,7 @@ Simulation::Simulation(const MatchConfig& config) { world.init(config); }
 void Simulation::advance(const InputFrame& input, int ms) {
     const std::int32_t step = std::max(ms, 1);
     const std::int64_t backlog = std::int64_t{accumulator_ms} + step;
-    const StepList players_step{&step, 1, backlog >= kTickMs};
+    const StepList players_step{{&step, 1}, backlog >= kTickMs};
     world.tick(input, players_step, TickMode::PlayersOnly);
 
     accumulator_ms = static_cast<std::int32_t>(std::min(backlog, kMaxBacklogMs));

@@ -4,6 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "sim/fields.h"
 
 namespace zephon::sim {
 
@@ -94,6 +98,8 @@ struct Tuning {
     std::array<std::int32_t, 3> conveyor_speeds{250, 350, 450};
     std::int32_t conveyor_speed = 1;
     std::int32_t trampoline_ticks = 30;
+    // Carried by the settings files (id 900) and the binary match configuration; no rule
+    // reads it.
     std::int32_t ai_setting_900 = 1;
     std::int32_t ai_wall_lookahead = 15;
     std::int32_t ai_brick_bomb_chance = 5;
@@ -102,11 +108,15 @@ struct Tuning {
                                                           300, 300, 300, 300};
     std::int32_t contagion_cooldown = 10;
     std::int32_t cure_chance = 10;
+    // Carried by the settings files (id 121) and the binary match configuration; no rule
+    // reads it.
     bool flag_121 = true;
     bool contagion_keeps = true;
     bool cure_on_pickup = true;
     bool diseases_destroyable = true;
     std::int32_t rover_turn_chance = 3;
+    // Carried by the settings files (ids 1300, 1310, 1320) and the binary match
+    // configuration; no rule reads them.
     std::int32_t setting_1300 = 250;
     std::int32_t setting_1310 = 15;
     std::int32_t setting_1320 = 25;
@@ -118,69 +128,112 @@ struct Tuning {
 // overrides). Returns false, changing nothing, for an id that selects no field.
 bool apply_tuning_setting(Tuning& tuning, int id, int value);
 
+// The rules record's table (see sim/fields.h), in declared order: the order of the binary
+// match configuration. The rules copy in a World is not hashed (every machine has it from
+// the match configuration), so no field here carries a hash note.
+template <RefTo<Tuning> T, typename V>
+constexpr void visit_fields(T& t, V&& v) {
+    v.field("start_freeze_ticks", t.start_freeze_ticks);
+    v.field("fuse_ticks", t.fuse_ticks);
+    v.field("base_speed", t.base_speed);
+    v.field("speed_per_skate", t.speed_per_skate);
+    v.field("speed_per_handicap", t.speed_per_handicap);
+    v.field("kick_speed", t.kick_speed);
+    v.field("flight_speed", t.flight_speed);
+    v.field("round_seconds", t.round_seconds);
+    v.field("death_sound_chance", t.death_sound_chance);
+    v.field("hurry_seconds", t.hurry_seconds);
+    v.field("late_item_seconds", t.late_item_seconds);
+    v.field("enclosement_depth", t.enclosement_depth);
+    v.field("stomped_bombs_detonate", t.stomped_bombs_detonate);
+    v.field("start_amount", t.start_amount);
+    v.field("max_amount", t.max_amount);
+    v.field("board_count", t.board_count);
+    v.field("player_tint", t.player_tint);
+    v.field("stage_enabled", t.stage_enabled);
+    v.field("stage", t.stage);
+    v.field("regrow_seconds", t.regrow_seconds);
+    v.field("regrow_distance", t.regrow_distance);
+    v.field("control_delay", t.control_delay);
+    v.field("grab_lock_ticks", t.grab_lock_ticks);
+    v.field("head_hit_items_min", t.head_hit_items_min);
+    v.field("head_hit_items_range", t.head_hit_items_range);
+    v.field("head_hit_stun_ticks", t.head_hit_stun_ticks);
+    v.field("throw_arc", t.throw_arc);
+    v.field("bounce_arc", t.bounce_arc);
+    v.field("full_load_sound_min", t.full_load_sound_min);
+    v.field("full_load_sound_chance", t.full_load_sound_chance);
+    v.field("jelly_turn_chance", t.jelly_turn_chance);
+    v.field("dud_min_seconds", t.dud_min_seconds);
+    v.field("dud_range_seconds", t.dud_range_seconds);
+    v.field("dud_chance", t.dud_chance);
+    v.field("dud_delay_ticks", t.dud_delay_ticks);
+    v.field("flame_ticks", t.flame_ticks);
+    v.field("brick_burn_ticks", t.brick_burn_ticks);
+    v.field("conveyor_level", t.conveyor_level);
+    v.field("conveyor_speeds", t.conveyor_speeds);
+    v.field("conveyor_speed", t.conveyor_speed);
+    v.field("trampoline_ticks", t.trampoline_ticks);
+    v.field("ai_setting_900", t.ai_setting_900);
+    v.field("ai_wall_lookahead", t.ai_wall_lookahead);
+    v.field("ai_brick_bomb_chance", t.ai_brick_bomb_chance);
+    v.field("ai_item_search_depth", t.ai_item_search_depth);
+    v.field("disease_ticks", t.disease_ticks);
+    v.field("contagion_cooldown", t.contagion_cooldown);
+    v.field("cure_chance", t.cure_chance);
+    v.field("flag_121", t.flag_121);
+    v.field("contagion_keeps", t.contagion_keeps);
+    v.field("cure_on_pickup", t.cure_on_pickup);
+    v.field("diseases_destroyable", t.diseases_destroyable);
+    v.field("rover_turn_chance", t.rover_turn_chance);
+    v.field("setting_1300", t.setting_1300);
+    v.field("setting_1310", t.setting_1310);
+    v.field("setting_1320", t.setting_1320);
+}
+
+namespace fields_detail {
+
+// Flattens the table into its integers and flags, arrays element by element.
+template <typename IntFn, typename FlagFn>
+struct TuningFlattener {
+    IntFn& int_field;
+    FlagFn& flag_field;
+    template <typename T>
+    constexpr void field(std::string_view, T& value, Hashed = Hashed::Yes) {
+        if constexpr (kIsStdArray<std::remove_const_t<T>>) {
+            for (auto& element : value) field({}, element);
+        } else if constexpr (std::is_same_v<std::remove_const_t<T>, bool>) {
+            flag_field(value);
+        } else {
+            int_field(value);
+        }
+    }
+};
+
+}  // namespace fields_detail
+
 // Calls int_field(std::int32_t&) for each of the 157 integers and flag_field(bool&) for
 // each of the 4 flags, in declared order (the order of the binary match configuration).
 template <typename TuningRef, typename IntFn, typename FlagFn>
-void visit_tuning_fields(TuningRef& t, IntFn&& int_field, FlagFn&& flag_field) {
-    auto each = [&](auto& arr) {
-        for (auto& v : arr) int_field(v);
-    };
-    int_field(t.start_freeze_ticks);
-    int_field(t.fuse_ticks);
-    int_field(t.base_speed);
-    int_field(t.speed_per_skate);
-    int_field(t.speed_per_handicap);
-    int_field(t.kick_speed);
-    int_field(t.flight_speed);
-    int_field(t.round_seconds);
-    int_field(t.death_sound_chance);
-    int_field(t.hurry_seconds);
-    int_field(t.late_item_seconds);
-    int_field(t.enclosement_depth);
-    int_field(t.stomped_bombs_detonate);
-    each(t.start_amount);
-    each(t.max_amount);
-    each(t.board_count);
-    for (auto& tint : t.player_tint) each(tint);
-    each(t.stage_enabled);
-    int_field(t.stage);
-    each(t.regrow_seconds);
-    int_field(t.regrow_distance);
-    each(t.control_delay);
-    int_field(t.grab_lock_ticks);
-    int_field(t.head_hit_items_min);
-    int_field(t.head_hit_items_range);
-    int_field(t.head_hit_stun_ticks);
-    int_field(t.throw_arc);
-    int_field(t.bounce_arc);
-    int_field(t.full_load_sound_min);
-    int_field(t.full_load_sound_chance);
-    int_field(t.jelly_turn_chance);
-    int_field(t.dud_min_seconds);
-    int_field(t.dud_range_seconds);
-    int_field(t.dud_chance);
-    int_field(t.dud_delay_ticks);
-    int_field(t.flame_ticks);
-    int_field(t.brick_burn_ticks);
-    int_field(t.conveyor_level);
-    each(t.conveyor_speeds);
-    int_field(t.conveyor_speed);
-    int_field(t.trampoline_ticks);
-    int_field(t.ai_setting_900);
-    int_field(t.ai_wall_lookahead);
-    int_field(t.ai_brick_bomb_chance);
-    int_field(t.ai_item_search_depth);
-    each(t.disease_ticks);
-    int_field(t.contagion_cooldown);
-    int_field(t.cure_chance);
-    flag_field(t.flag_121);
-    flag_field(t.contagion_keeps);
-    flag_field(t.cure_on_pickup);
-    flag_field(t.diseases_destroyable);
-    int_field(t.rover_turn_chance);
-    int_field(t.setting_1300);
-    int_field(t.setting_1310);
-    int_field(t.setting_1320);
+constexpr void visit_tuning_fields(TuningRef& t, IntFn&& int_field, FlagFn&& flag_field) {
+    visit_fields(t, fields_detail::TuningFlattener<IntFn, FlagFn>{int_field, flag_field});
 }
+
+inline constexpr int kTuningInts = 157;
+inline constexpr int kTuningFlags = 4;
+
+// The table covers the whole record: every member once, and with 4-byte integers and the
+// flags packed together, any added member also changes the size.
+static_assert(table_matches_struct<Tuning>(), "a Tuning member is missing from its table");
+static_assert(sizeof(Tuning) == kTuningInts * sizeof(std::int32_t) + kTuningFlags * sizeof(bool),
+              "a Tuning member is missing from its table");
+static_assert([] {
+    const Tuning t{};
+    int ints = 0;
+    int flags = 0;
+    visit_tuning_fields(
+        t, [&](const std::int32_t&) { ++ints; }, [&](const bool&) { ++flags; });
+    return ints == kTuningInts && flags == kTuningFlags;
+}());
 
 }  // namespace zephon::sim

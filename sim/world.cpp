@@ -9,8 +9,6 @@
 
 namespace zephon::sim {
 
-World::World() = default;
-
 void World::emit(SimEventKind kind, int player, int col, int row, int data) {
     events.push_back(SimEvent{kind, static_cast<std::uint8_t>(player),
                               static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row),
@@ -62,7 +60,7 @@ void World::tick(const InputFrame& input, const StepList& steps, TickMode mode) 
     rovers_tick(*this);
     if (clock > 0) {
         --clock;
-        if (clock == 0) emit(SimEventKind::TimeUp, kNone, kNone, kNone, 0);
+        if (clock == 0) emit(SimEventKind::TimeUp, kNoPlayer, kNoCell, kNoCell, 0);
     }
     if (sides_alive() > 1 || has_rovers) {
         detonate_queued(*this);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -80,7 +81,7 @@ struct Bomb {
     std::uint8_t remote = 0;
     std::uint8_t sliding = 0;
     std::uint8_t stop_requested = 0;
-    std::uint8_t direction = 0;  // facing code
+    std::uint8_t facing = 0;  // facing code of a slide or flight (sim/directions.h)
     std::uint8_t flying = 0;
     std::int32_t flight_left = 0;
     std::int32_t flight_total = 0;
@@ -100,7 +101,7 @@ struct Rover {
     std::uint8_t kind = 0;  // 1 or 2
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::uint8_t direction = 0;  // direction index
+    std::uint8_t direction = 0;  // direction index (sim/directions.h)
     std::int32_t speed = 0;
     std::int32_t move_budget = 0;
     std::uint16_t steps = 0;
@@ -133,7 +134,7 @@ struct AiMemory {
 
 struct DetonationRequest {
     std::int32_t bomb_id = 0;
-    std::uint8_t skip = kNone;  // direction index of the arm left out, 255 none
+    std::uint8_t skip = kNoDirection;  // direction index of the arm left out
     bool operator==(const DetonationRequest&) const = default;
 };
 
@@ -147,8 +148,7 @@ struct MovementSample {
 // The movement sub-steps of one World::tick call; world_tick says whether the call also
 // counts the per-tick player timers.
 struct StepList {
-    const std::int32_t* steps = nullptr;
-    std::int32_t count = 0;
+    std::span<const std::int32_t> steps;  // milliseconds of each sub-step
     bool world_tick = true;
 };
 
@@ -156,9 +156,7 @@ enum class TickMode : std::uint8_t { Full = 0, PlayersOnly = 1, WorldOnly = 2 };
 
 inline constexpr int kSubSteps = 9;
 inline constexpr std::array<std::int32_t, kSubSteps> kStandardSteps{6, 5, 6, 5, 6, 5, 6, 5, 6};
-inline constexpr StepList standard_step_list() {
-    return StepList{kStandardSteps.data(), kSubSteps, true};
-}
+inline constexpr StepList standard_step_list() { return StepList{kStandardSteps, true}; }
 
 using BoardLayer = std::array<std::uint8_t, kCells>;
 
@@ -203,7 +201,7 @@ static_assert(std::is_trivially_copyable_v<WorldData>);
 
 class World : public WorldData {
 public:
-    World();
+    constexpr World() = default;
 
     // Builds the round the configuration describes (never fails).
     void init(const MatchConfig& config);
@@ -217,6 +215,10 @@ public:
     std::uint32_t draw();
     // The rules' "rand % max(1, n)": always one step, even when the divisor is 1.
     std::uint32_t random_mod(std::int32_t n);
+
+    // The player record of a seat (0 to kSeats - 1).
+    PlayerState& player(int seat) { return players[static_cast<std::size_t>(seat)]; }
+    const PlayerState& player(int seat) const { return players[static_cast<std::size_t>(seat)]; }
 
     int sides_alive() const;
     int winner() const;

@@ -17,7 +17,7 @@ constexpr std::uint32_t kZeroSeedReplacement = 0x01234567u;
 constexpr int kHiddenItemDraws = 200;
 
 void place_player(World& w, const MatchConfig& config, int seat) {
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     const Tuning& t = w.tuning;
     p.present = 1;
     p.alive = 1;
@@ -72,7 +72,8 @@ void hide_powerups(World& w, const MatchConfig& config) {
                 int row = 0;
                 random_tile(w, column, row);
                 const int i = cell_index(column, row);
-                if (w.tiles[i] == kTileBrick && w.hidden_items[i] == kNone && w.items[i] == kNone) {
+                if (w.tiles[i] == kTileBrick && w.hidden_items[i] == kNoItem &&
+                    w.items[i] == kNoItem) {
                     w.hidden_items[i] = static_cast<std::uint8_t>(kind);
                     break;
                 }
@@ -108,8 +109,8 @@ void World::init(const MatchConfig& config) {
     for (int i = 0; i < kCells; ++i) directions[i] = config.directions[i] & 3;
     warp_cols = config.warp_cols;
     warp_rows = config.warp_rows;
-    hidden_items.fill(kNone);
-    items.fill(kNone);
+    hidden_items.fill(kNoItem);
+    items.fill(kNoItem);
 
     const int seats = std::clamp(config.player_count, 0, kSeats);
     for (int seat = 0; seat < seats; ++seat) {

@@ -1,6 +1,7 @@
 #include "data/settings/game_dir.h"
 
 #include <fstream>
+#include <system_error>
 
 #include "data/platform/case_path.h"
 #include "data/platform/os_layer.h"
@@ -15,12 +16,8 @@ namespace {
 // look at, is simply not a folder.
 bool is_existing_dir(const fs::path& path) {
     if (path.empty()) return false;
-    try {
-        std::error_code ec;
-        return fs::is_directory(path, ec) && !ec;
-    } catch (...) {
-        return false;
-    }
+    std::error_code ec;
+    return fs::is_directory(path, ec) && !ec;
 }
 
 // A name typed by the user becomes a path; a NUL byte would silently cut the name short
@@ -31,7 +28,7 @@ std::optional<fs::path> user_path(const std::string& text, const fs::path& base)
         fs::path path(text);
         if (!base.empty() && path.is_relative()) path = base / path;
         return path;
-    } catch (...) {
+    } catch (const std::system_error&) {
         return std::nullopt;  // not convertible in the platform's narrow encoding
     }
 }
@@ -83,20 +80,18 @@ fs::path find_game_dir(const GameDirSearch& search) {
     return {};
 }
 
+// Any failure to read the pointer file only moves the search on: the checks and the stream
+// report failures as values, and a path the platform cannot convert is no path.
 fs::path read_gamedir_txt(const fs::path& file, const fs::path& base) {
-    try {
-        // Only a regular file is opened: a pipe would stall the start-up.
-        std::error_code ec;
-        if (!fs::is_regular_file(file, ec) || ec) return {};
-        std::ifstream in(file, std::ios::binary);
-        std::string line;
-        if (!in || !std::getline(in, line)) return {};
-        if (line.size() > 2 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-        const auto path = user_path(trim_blanks(line), base);
-        if (path && is_existing_dir(*path)) return *path;
-    } catch (...) {
-        // Any failure to read the pointer file only moves the search on.
-    }
+    // Only a regular file is opened: a pipe would stall the start-up.
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || ec) return {};
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) return {};
+    if (line.size() > 2 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    const auto path = user_path(trim_blanks(line), base);
+    if (path && is_existing_dir(*path)) return *path;
     return {};
 }
 

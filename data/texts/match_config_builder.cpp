@@ -195,7 +195,7 @@ void apply_board_extras(sim::MatchConfig& config, const std::vector<BoardExtra>&
                 const int column = static_cast<int>(random.next() % kColumns);
                 const int row = static_cast<int>(random.next() % kRows);
                 const int index = sim::cell_index(column, row);
-                if ((column + row) % 2 == 1 && config.specials[index] == sim::kNone &&
+                if ((column + row) % 2 == 1 && config.specials[index] == sim::kNoSpecial &&
                     config.tiles[index] == sim::kTileEmpty) {
                     set_special(index, sim::kSpecialTrampoline, 0);
                     break;

@@ -99,7 +99,8 @@ void BoardView::draw_extras(const sim::World& world) {
     for (int cell = 0; cell < sim::kCells; ++cell) {
         const int s = world.specials[cell];
         // Warps show on any tile; the other extras only where the tile is empty.
-        if (s == sim::kNone || (s != sim::kSpecialWarp && world.tiles[cell] != sim::kTileEmpty))
+        if (s == sim::kNoSpecial ||
+            (s != sim::kSpecialWarp && world.tiles[cell] != sim::kTileEmpty))
             continue;
         const int col = cell % sim::kColumns;
         const int row = cell / sim::kColumns;
@@ -161,7 +162,7 @@ void BoardView::draw_items(const sim::World& world) {
     const auto tick = static_cast<std::int64_t>(world.tick_count);
     for (int cell = 0; cell < sim::kCells; ++cell) {
         const int item = world.items[cell];
-        if (item == sim::kNone || world.tiles[cell] != sim::kTileEmpty) continue;
+        if (item == sim::kNoItem || world.tiles[cell] != sim::kTileEmpty) continue;
         // Only the thirteen power-up kinds have artwork; any other value draws nothing.
         if (item >= kPowerupIcons) continue;
         const int col = cell % sim::kColumns;

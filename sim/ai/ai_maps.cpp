@@ -116,7 +116,7 @@ void ai_mark_blast(AiContext& ai, int column, int row, std::int32_t range, std::
             const int index = cell_index(col, r);
             if (!walkable_kind(w, index) || resting_bomb_at(w, col, r) >= 0) break;
             raise_danger(ai, index, value);
-            if (w.items[index] != kNone) break;
+            if (w.items[index] != kNoItem) break;
         }
     }
 }

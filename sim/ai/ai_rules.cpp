@@ -45,6 +45,21 @@ void steer_if_safe(const AiContext& ai, SeatInput& input, Tile from, int directi
     ai_steer(input, ai_safe_tile(ai, n.column, n.row) ? direction : -1);
 }
 
+// The end of a pursuit step (an item or a player): a search that ended where it started
+// gives the pursuit up half of the time; without a way the pursuit ends, otherwise the
+// player takes the first step when it is safe.
+bool follow_path(AiContext& ai, SeatInput& input, Tile from, int direction, int depth, bool& active,
+                 std::uint8_t& last_direction) {
+    if (depth == 0 && (ai.world->draw() & 1u) != 0) active = false;
+    if (direction < 0) {
+        active = false;
+        return false;
+    }
+    last_direction = static_cast<std::uint8_t>(direction);
+    steer_if_safe(ai, input, from, direction);
+    return true;
+}
+
 }  // namespace
 
 void ai_press_bomb(World& w, int seat, SeatInput& input) {
@@ -243,18 +258,14 @@ bool ai_rule_item(AiContext& ai, int seat, SeatInput& input) {
     }
     add_ms(m.item_timer_ms, ai.substep_ms);
     if (m.item_timer_ms >= kPursuitMs) return stop();
-    if (!in_board(m.item_col, m.item_row) || w.items[cell_index(m.item_col, m.item_row)] == kNone)
+    if (!in_board(m.item_col, m.item_row) || w.items[cell_index(m.item_col, m.item_row)] == kNoItem)
         return stop();
     int depth = 0;
     const int path_limit = static_cast<int>(std::min<std::int64_t>(
         std::int64_t{depth_limit} + 1, std::numeric_limits<std::int32_t>::max()));
     const int d =
         ai_path_first_step(ai, t.column, t.row, m.item_col, m.item_row, path_limit, depth);
-    if (depth == 0 && (w.draw() & 1u) != 0) m.item_active = false;
-    if (d < 0) return stop();
-    m.item_dir = static_cast<std::uint8_t>(d);
-    steer_if_safe(ai, input, t, d);
-    return true;
+    return follow_path(ai, input, t, d, depth, m.item_active, m.item_dir);
 }
 
 bool ai_rule_chase(AiContext& ai, int seat, SeatInput& input) {
@@ -292,11 +303,7 @@ bool ai_rule_chase(AiContext& ai, int seat, SeatInput& input) {
     int depth = 0;
     const int d =
         ai_path_first_step(ai, t.column, t.row, target.column, target.row, kChaseDepthLimit, depth);
-    if (depth == 0 && (w.draw() & 1u) != 0) m.chase_active = false;
-    if (d < 0) return stop();
-    m.chase_dir = static_cast<std::uint8_t>(d);
-    steer_if_safe(ai, input, t, d);
-    return true;
+    return follow_path(ai, input, t, d, depth, m.chase_active, m.chase_dir);
 }
 
 bool ai_rule_wander(AiContext& ai, int seat, SeatInput& input) {

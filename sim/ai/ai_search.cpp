@@ -120,7 +120,7 @@ int ai_find_item(AiContext& ai, int column, int row, int depth_limit, int& out_d
     out_row = -1;
     const World& w = *ai.world;
     return first_step_search(ai, order, column, row, depth_limit, out_depth, [&](int c, int r) {
-        if (w.items[cell_index(c, r)] == kNone) return false;
+        if (w.items[cell_index(c, r)] == kNoItem) return false;
         out_column = c;
         out_row = r;
         return true;

@@ -36,11 +36,11 @@ bool slide_blocked(World& w, int column, int row) {
 // A jelly bomb turns back and keeps sliding; any other bomb stops where it is.
 void stop_or_bounce(World& w, Bomb& b, int column, int row) {
     if (b.jelly) {
-        b.direction = facing_of_direction(opposite_direction(direction_of_facing(b.direction)));
-        w.emit(SimEventKind::JellyBounced, kNone, column, row, 0);
+        b.facing = facing_of_direction(opposite_direction(direction_of_facing(b.facing)));
+        w.emit(SimEventKind::JellyBounced, kNoPlayer, column, row, 0);
     } else {
         b.sliding = 0;
-        w.emit(SimEventKind::BombStopped, kNone, column, row, 0);
+        w.emit(SimEventKind::BombStopped, kNoPlayer, column, row, 0);
     }
 }
 
@@ -69,14 +69,14 @@ void flight_step(World& w, std::size_t index) {
     const bool target_in_board = b.to_x >= 0 && b.to_x < kBoardW && b.to_y >= 0 && b.to_y < kBoardH;
     if (b.jelly && target_in_board && w.random_mod(w.tuning.jelly_turn_chance) == 0) {
         const std::uint32_t r = w.draw();
-        const int turned = (direction_of_facing(b.direction) - 1 - 2 * static_cast<int>(r & 1)) & 3;
-        b.direction = facing_of_direction(turned);
+        const int turned = (direction_of_facing(b.facing) - 1 - 2 * static_cast<int>(r & 1)) & 3;
+        b.facing = facing_of_direction(turned);
     }
-    w.emit(SimEventKind::BombBounced, kNone, column, row, 0);
+    w.emit(SimEventKind::BombBounced, kNoPlayer, column, row, 0);
 
     const int i = cell_index(column, row);
     const bool taken = w.tiles[i] != kTileEmpty || w.burn_timer[i] != 0 ||
-                       resting_bomb_at(w, column, row) >= 0 || w.items[i] != kNone;
+                       resting_bomb_at(w, column, row) >= 0 || w.items[i] != kNoItem;
     if (!taken) {
         const int hit = living_player_at(w, column, row);
         if (hit >= 0) {
@@ -84,18 +84,18 @@ void flight_step(World& w, std::size_t index) {
         } else if (w.specials[i] != kSpecialWarp) {
             Bomb& landed = w.bombs[index];
             landed.flying = 0;
-            if (w.flame_timer[i] > 0) queue_detonation(w, landed.id, kNone);
+            if (w.flame_timer[i] > 0) queue_detonation(w, landed.id, kNoDirection);
             return;
         }
     }
     Bomb& bouncing = w.bombs[index];
-    start_flight(w, bouncing, bouncing.direction, 1, w.tuning.bounce_arc);
+    start_flight(w, bouncing, bouncing.facing, 1, w.tuning.bounce_arc);
 }
 
 }  // namespace
 
 void create_bomb(World& w, int seat, int column, int row, int extra) {
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     const Tuning& t = w.tuning;
     Bomb b;
     b.active = 1;
@@ -148,10 +148,9 @@ void bombs_tick(World& w) {
         } else if (b.sliding) {
             slide_bomb(w, i, w.tuning.kick_speed);
         } else {
-            const int column = column_of(b.x);
-            const int row = row_of(b.y);
-            if (in_board(column, row) && w.specials[cell_index(column, row)] == kSpecialConveyor) {
-                b.direction = facing_of_direction(w.directions[cell_index(column, row)]);
+            const int conveyor = conveyor_direction(w, b.x, b.y);
+            if (conveyor >= 0) {
+                b.facing = facing_of_direction(conveyor);
                 b.sliding = 1;
                 slide_bomb(w, i, conveyor_push_speed(w.tuning));
                 w.bombs[i].sliding = 0;
@@ -168,13 +167,13 @@ void slide_bomb(World& w, std::size_t index, std::int32_t units) {
         const int column = column_of(b.x);
         const int row = row_of(b.y);
         if (in_board(column, row) && w.flame_timer[cell_index(column, row)] > 0) {
-            queue_detonation(w, b.id, kNone);
+            queue_detonation(w, b.id, kNoDirection);
             stop_or_bounce(w, b, column, row);
             return;
         }
 
         // Distance ahead to the cell's centre along the slide; zero or less at or past it.
-        int d = direction_of_facing(b.direction);
+        int d = direction_of_facing(b.facing);
         auto to_centre = [&] {
             const std::int64_t centre = horizontal(d) ? centre_x(column) : centre_y(row);
             const std::int64_t position = horizontal(d) ? b.x : b.y;
@@ -185,15 +184,15 @@ void slide_bomb(World& w, std::size_t index, std::int32_t units) {
             const bool on_centre = b.x == centre_x(column) && b.y == centre_y(row);
             if (on_centre && in_board(column, row) &&
                 w.specials[cell_index(column, row)] == kSpecialArrow) {
-                b.direction = facing_of_direction(w.directions[cell_index(column, row)]);
+                b.facing = facing_of_direction(w.directions[cell_index(column, row)]);
                 b.stop_requested = 0;
-                d = direction_of_facing(b.direction);
+                d = direction_of_facing(b.facing);
             }
             if (b.stop_requested) {
                 put_on_centre(b, column, row);
                 b.sliding = 0;
                 b.stop_requested = 0;
-                w.emit(SimEventKind::BombStopped, kNone, column, row, 0);
+                w.emit(SimEventKind::BombStopped, kNoPlayer, column, row, 0);
                 return;
             }
             if (slide_blocked(w, column + kDx[d], row + kDy[d])) {
@@ -225,7 +224,7 @@ void start_flight(const World& w, Bomb& bomb, int facing, int tiles, int arc) {
     bomb.from_y = bomb.y;
     bomb.to_x = bomb.x + kDx[d] * tiles * kTileW;
     bomb.to_y = bomb.y + kDy[d] * tiles * kTileH;
-    bomb.direction = static_cast<std::uint8_t>(facing);
+    bomb.facing = static_cast<std::uint8_t>(facing);
     bomb.arc = arc;
     const std::int64_t span = std::int64_t{tiles} * (horizontal(d) ? kTileW : kTileH);
     bomb.flight_total = static_cast<std::int32_t>(

@@ -70,7 +70,7 @@ void infect(World& w, int seat, int count) {
 
 void infect_one(World& w, int seat, int disease, bool emit) {
     if (seat < 0 || seat >= kSeats || disease < 0 || disease >= kDiseaseKinds) return;
-    if (emit) w.emit(SimEventKind::Infected, seat, kNone, kNone, disease);
+    if (emit) w.emit(SimEventKind::Infected, seat, kNoCell, kNoCell, disease);
     if (disease == static_cast<int>(DiseaseKind::Swap)) {
         swap_places(w, seat);
         return;

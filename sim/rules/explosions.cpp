@@ -33,6 +33,14 @@ bool strong_item(int kind) {
            kind == static_cast<int>(PowerupKind::Disease3);
 }
 
+// One random_tile draw, as a cell index.
+int random_cell(World& w) {
+    int column = 0;
+    int row = 0;
+    random_tile(w, column, row);
+    return cell_index(column, row);
+}
+
 // A bomb hit by a flame goes off without the arm that would point back at its source.
 std::uint8_t skip_toward_source(int facing) {
     return static_cast<std::uint8_t>(opposite_direction(direction_of_facing(facing)));
@@ -101,14 +109,14 @@ bool spread_flame(World& w, int column, int row, int owner, int colour, int faci
         Bomb& hit = w.bombs[static_cast<std::size_t>(bomb)];
         if (hit.owner != owner && owner >= 0 && owner < kSeats) {
             release_bomb_slot(w, hit.owner);
-            ++w.players[static_cast<std::size_t>(owner)].bombs_out;
+            ++w.player(owner).bombs_out;
             hit.owner = static_cast<std::uint8_t>(owner);
         }
         queue_detonation(w, hit.id, skip_toward_source(facing));
         return false;
     }
     const int i = cell_index(column, row);
-    if (w.items[i] != kNone) {
+    if (w.items[i] != kNoItem) {
         burn_item(w, column, row);
         return false;
     }
@@ -117,12 +125,12 @@ bool spread_flame(World& w, int column, int row, int owner, int colour, int faci
         w.draw();  // kept for the generator's sequence; the value is not used
         late_item_swap(w, column, row);
         const std::uint8_t kind = w.hidden_items[i];
-        if (kind != kNone) {
+        if (kind != kNoItem) {
             w.items[i] = kind;
-            w.hidden_items[i] = kNone;
-            w.emit(SimEventKind::PowerupRevealed, kNone, column, row, kind);
+            w.hidden_items[i] = kNoItem;
+            w.emit(SimEventKind::PowerupRevealed, kNoPlayer, column, row, kind);
         }
-        w.emit(SimEventKind::BrickDestroyed, kNone, column, row, 0);
+        w.emit(SimEventKind::BrickDestroyed, kNoPlayer, column, row, 0);
         return false;
     }
     // Solid walls, and any tile value a board should not hold, stop the arm.
@@ -135,9 +143,9 @@ void burn_item(World& w, int column, int row) {
     if (!in_board(column, row)) return;
     const int i = cell_index(column, row);
     const std::uint8_t kind = w.items[i];
-    if (kind == kNone) return;
-    w.emit(SimEventKind::PowerupBurned, kNone, column, row, kind);
-    w.items[i] = kNone;
+    if (kind == kNoItem) return;
+    w.emit(SimEventKind::PowerupBurned, kNoPlayer, column, row, kind);
+    w.items[i] = kNoItem;
     if (kind == static_cast<std::uint8_t>(PowerupKind::Disease) && !w.tuning.diseases_destroyable) {
         scatter_item(w, kind);
     }
@@ -152,33 +160,27 @@ void late_item_swap(World& w, int column, int row) {
 
     // First choice: trade places with a weaker item under another brick.
     for (int n = 0; n < kSwapDraws; ++n) {
-        int c = 0;
-        int r = 0;
-        random_tile(w, c, r);
-        const int j = cell_index(c, r);
+        const int j = random_cell(w);
         if (w.tiles[j] != kTileBrick) continue;
-        const bool hidden = w.hidden_items[j] != kNone;
+        const bool hidden = w.hidden_items[j] != kNoItem;
         const std::uint8_t other = hidden ? w.hidden_items[j] : w.items[j];
-        if (other == kNone || strong_item(other)) continue;
+        if (other == kNoItem || strong_item(other)) continue;
         if (hidden) {
             std::swap(w.hidden_items[i], w.hidden_items[j]);
         } else {
-            w.items[j] = kNone;
+            w.items[j] = kNoItem;
             w.hidden_items[j] = strong;
-            w.hidden_items[i] = kNone;
+            w.hidden_items[i] = kNoItem;
             w.items[i] = other;
         }
         return;
     }
     // Otherwise hide it under a brick that hides nothing.
     for (int n = 0; n < kSwapDraws; ++n) {
-        int c = 0;
-        int r = 0;
-        random_tile(w, c, r);
-        const int j = cell_index(c, r);
-        if (w.tiles[j] == kTileBrick && w.hidden_items[j] == kNone && w.items[j] == kNone) {
+        const int j = random_cell(w);
+        if (w.tiles[j] == kTileBrick && w.hidden_items[j] == kNoItem && w.items[j] == kNoItem) {
             w.hidden_items[j] = strong;
-            w.hidden_items[i] = kNone;
+            w.hidden_items[i] = kNoItem;
             return;
         }
     }

@@ -21,7 +21,7 @@ constexpr int kLandingDraws = 100;
 
 // Starts a warp or a trampoline jump on the tile the player is about to reach.
 void on_tile_centre(World& w, int seat, int column, int row) {
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     if (!in_board(column, row)) return;
     const int i = cell_index(column, row);
     if (p.warp <= 0 && w.specials[i] == kSpecialWarp) {
@@ -63,6 +63,14 @@ bool player_tile_open(const World& w, int column, int row) {
     return w.tiles[i] == kTileEmpty && w.burn_timer[i] == 0 && resting_bomb_at(w, column, row) < 0;
 }
 
+int conveyor_direction(const World& w, std::int32_t x, std::int32_t y) {
+    const int column = column_of(x);
+    const int row = row_of(y);
+    if (!in_board(column, row) || w.specials[cell_index(column, row)] != kSpecialConveyor)
+        return -1;
+    return w.directions[cell_index(column, row)] & 3;
+}
+
 std::int32_t conveyor_push_speed(const Tuning& t) {
     const int level = std::clamp(t.conveyor_level - 1, 0, 2);
     return t
@@ -76,7 +84,7 @@ std::int64_t disease_scaled(const PlayerState& p, std::int64_t value) {
 }
 
 void move_step(World& w, int seat, const MoveRequest& request) {
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     p.facing = request.facing;
     const int d = direction_of_facing(request.facing);
     const int dx = kDx[d];
@@ -136,13 +144,8 @@ void move_step(World& w, int seat, const MoveRequest& request) {
 
 bool move_player(World& w, int seat, int direction, bool has_direction, int ms,
                  StepCallback on_step) {
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
-    const int column = column_of(p.x);
-    const int row = row_of(p.y);
-    int conveyor = -1;
-    if (in_board(column, row) && w.specials[cell_index(column, row)] == kSpecialConveyor) {
-        conveyor = w.directions[cell_index(column, row)] & 3;
-    }
+    PlayerState& p = w.player(seat);
+    const int conveyor = conveyor_direction(w, p.x, p.y);
     const std::int32_t v = conveyor_push_speed(w.tuning);
 
     MoveRequest request;
@@ -177,7 +180,7 @@ bool move_player(World& w, int seat, int direction, bool has_direction, int ms,
 }
 
 void resolve_directions(const World& w, int seat, bool& up, bool& right, bool& down, bool& left) {
-    const PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    const PlayerState& p = w.player(seat);
     bool* pressed[4] = {&up, &right, &down, &left};
     const int column = column_of(p.x);
     const int row = row_of(p.y);
@@ -197,7 +200,7 @@ void resolve_directions(const World& w, int seat, bool& up, bool& right, bool& d
 }
 
 int control_delay(World& w, int seat, int direction) {
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     if (p.computer) return direction;
     const std::int32_t t =
         w.tuning
@@ -212,7 +215,7 @@ int control_delay(World& w, int seat, int direction) {
 }
 
 void warp_tick(World& w, int seat) {
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     if (p.warp <= 0) return;
     --p.warp;
     if (p.warp == kWarpArrival && in_board(p.warp_col, p.warp_row)) {
@@ -222,7 +225,7 @@ void warp_tick(World& w, int seat) {
 }
 
 void trampoline_tick(World& w, int seat) {
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     const std::int32_t a = p.trampoline;
     if (a < 1) return;
     p.trampoline = a - 1;

@@ -38,6 +38,8 @@ int along_offset(const PlayerState& p, int direction);
 // A cell a player may enter: in the board, empty, not burning, no resting bomb.
 bool player_tile_open(const World& w, int column, int row);
 
+// The direction index of the conveyor under a position, or -1 where there is none.
+int conveyor_direction(const World& w, std::int32_t x, std::int32_t y);
 // The conveyor speed the rules select (units per 50 ms), shared by players and bombs.
 std::int32_t conveyor_push_speed(const Tuning& t);
 

@@ -22,7 +22,7 @@ int resolve_random_item(World& w) {
         const int kind = static_cast<int>(w.draw() % 12);
         if (!w.forbidden[kind]) return kind;
     }
-    return kNone;
+    return kNoItem;
 }
 
 void pick_up(World& w, int seat, int column, int row, int kind) {
@@ -55,8 +55,8 @@ bool check_player_tile(World& w, int seat) {
         return true;
     }
     const int kind = w.items[cell];
-    if (kind != kNone) {
-        w.items[cell] = kNone;
+    if (kind != kNoItem) {
+        w.items[cell] = kNoItem;
         pick_up(w, seat, column, row, kind);
     }
     return false;

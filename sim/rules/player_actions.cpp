@@ -12,12 +12,10 @@ namespace {
 
 constexpr int kThrowTiles = 3;
 
-PlayerState& player(World& w, int seat) { return w.players[static_cast<std::size_t>(seat)]; }
-
 }  // namespace
 
 void player_actions(World& w, int seat, bool suppress, const SeatInput& in) {
-    PlayerState& p = player(w, seat);
+    PlayerState& p = w.player(seat);
     const bool forced = auto_dropping(p);
     const bool b1 = forced || (!suppress && in.button1);
     const bool was1 = forced ? false : p.button1_was != 0;
@@ -45,7 +43,7 @@ void player_actions(World& w, int seat, bool suppress, const SeatInput& in) {
 }
 
 void place_bomb(World& w, int seat) {
-    PlayerState& p = player(w, seat);
+    PlayerState& p = w.player(seat);
     const int column = column_of(p.x);
     const int row = row_of(p.y);
     if (!in_board(column, row)) return;
@@ -62,7 +60,7 @@ void place_bomb(World& w, int seat) {
 }
 
 void line_bombs(World& w, int seat) {
-    PlayerState& p = player(w, seat);
+    PlayerState& p = w.player(seat);
     if (p.bombs_out >= p.bombs_max) return;
     const int d = direction_of_facing(p.facing);
     int column = column_of(p.x);
@@ -72,7 +70,7 @@ void line_bombs(World& w, int seat) {
         row += kDy[d];
         if (living_player_at(w, column, row) >= 0 || !in_board(column, row)) return;
         const int i = cell_index(column, row);
-        if (w.tiles[i] != kTileEmpty || w.burn_timer[i] != 0 || w.items[i] != kNone) return;
+        if (w.tiles[i] != kTileEmpty || w.burn_timer[i] != 0 || w.items[i] != kNoItem) return;
         if (resting_bomb_at(w, column, row) >= 0) return;
         // Each bomb of the line goes off one tick after the one before it.
         create_bomb(w, seat, column, row, k);
@@ -81,7 +79,7 @@ void line_bombs(World& w, int seat) {
 }
 
 void grab_bomb(World& w, int seat) {
-    PlayerState& p = player(w, seat);
+    PlayerState& p = w.player(seat);
     const int column = column_of(p.x);
     const int row = row_of(p.y);
     const int index = resting_bomb_at(w, column, row);
@@ -102,7 +100,7 @@ void grab_bomb(World& w, int seat) {
 }
 
 void throw_bomb(World& w, int seat) {
-    PlayerState& p = player(w, seat);
+    PlayerState& p = w.player(seat);
     Bomb b;
     b.active = 1;
     b.id = w.next_bomb_id++;
@@ -123,7 +121,7 @@ void throw_bomb(World& w, int seat) {
 }
 
 void punch_bomb(World& w, int seat) {
-    const PlayerState& p = player(w, seat);
+    const PlayerState& p = w.player(seat);
     const int d = direction_of_facing(p.facing);
     const int column = column_of(p.x) + kDx[d];
     const int row = row_of(p.y) + kDy[d];
@@ -135,7 +133,7 @@ void punch_bomb(World& w, int seat) {
 }
 
 void kick_bomb(World& w, int seat, int facing) {
-    const PlayerState& p = player(w, seat);
+    const PlayerState& p = w.player(seat);
     if (!p.kicker) return;
     const int d = direction_of_facing(facing);
     const int column = column_of(p.x) + kDx[d];
@@ -152,12 +150,12 @@ void kick_bomb(World& w, int seat, int facing) {
 
     Bomb& b = w.bombs[static_cast<std::size_t>(index)];
     if (b.sliding) {
-        if (b.direction == facing) return;
+        if (b.facing == facing) return;
         b.x = centre_x(column_of(b.x));
         b.y = centre_y(row_of(b.y));
     }
     b.sliding = 1;
-    b.direction = static_cast<std::uint8_t>(facing);
+    b.facing = static_cast<std::uint8_t>(facing);
     w.emit(SimEventKind::BombKicked, seat, column_of(b.x), row_of(b.y), 0);
 }
 
@@ -171,7 +169,7 @@ void trigger_bomb(World& w, int seat) {
     for (const Bomb& b : w.bombs) {
         // A bomb placed in this very tick cannot be set off yet.
         if (b.active && b.remote && b.owner == seat && !b.flying && b.placed_tick < w.tick_count) {
-            queue_detonation(w, b.id, kNone);
+            queue_detonation(w, b.id, kNoDirection);
             return;
         }
     }

@@ -92,7 +92,7 @@ void recompute_speed(const Tuning& t, PlayerState& p) {
 
 void apply_powerup(World& w, int seat, int kind) {
     if (!valid_kind(kind) || seat < 0 || seat >= kSeats) return;
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     const PowerupEffect& e = kEffects[static_cast<std::size_t>(kind)];
     if (e.counter) {
         std::int32_t& value = p.*e.counter;
@@ -111,7 +111,7 @@ void apply_powerup(World& w, int seat, int kind) {
 
 void remove_powerup(World& w, int seat, int kind) {
     if (!valid_kind(kind) || seat < 0 || seat >= kSeats) return;
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     // Start power-ups are part of the player and are never taken away.
     if (powerup_amount(p, kind) > 0 && w.tuning.start_amount[static_cast<std::size_t>(kind)] < 1) {
         scatter_item(w, kind);
@@ -122,7 +122,7 @@ void remove_powerup(World& w, int seat, int kind) {
 
 void drop_powerups(World& w, int seat) {
     if (seat < 0 || seat >= kSeats) return;
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     for (int kind = 0; kind < kPowerupKinds; ++kind) {
         const std::int32_t start = w.tuning.start_amount[static_cast<std::size_t>(kind)];
         const std::int32_t held = powerup_amount(p, kind);
@@ -137,7 +137,7 @@ void drop_powerups(World& w, int seat) {
 
 void lose_random_powerup(World& w, int seat) {
     if (seat < 0 || seat >= kSeats) return;
-    PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+    PlayerState& p = w.player(seat);
     for (int attempt = 0; attempt < 200; ++attempt) {
         const int kind = static_cast<int>(w.draw() % 15);
         if (kind >= kPowerupKinds) continue;
@@ -162,7 +162,7 @@ void scatter_item(World& w, int kind) {
             if (w.tiles[i] == kTileEmpty && w.burn_timer[i] == 0) break;
         }
         const int i = cell_index(column, row);
-        if (resting_bomb_at(w, column, row) >= 0 || w.items[i] != kNone ||
+        if (resting_bomb_at(w, column, row) >= 0 || w.items[i] != kNoItem ||
             living_player_at(w, column, row) >= 0)
             continue;
         w.items[i] = static_cast<std::uint8_t>(kind);

@@ -23,7 +23,7 @@ bool near_a_player(const World& w, int column, int row) {
 
 bool may_regrow(const World& w, int column, int row) {
     const int cell = cell_index(column, row);
-    return w.tiles[cell] == kTileEmpty && w.items[cell] == kNone &&
+    return w.tiles[cell] == kTileEmpty && w.items[cell] == kNoItem &&
            resting_bomb_at(w, column, row) < 0 && !near_a_player(w, column, row);
 }
 
@@ -43,7 +43,7 @@ void regrow_tick(World& w) {
         random_tile(w, column, row);
         if (!may_regrow(w, column, row)) continue;
         w.tiles[cell_index(column, row)] = kTileBrick;
-        w.emit(SimEventKind::TileRegrew, kNone, column, row, 0);
+        w.emit(SimEventKind::TileRegrew, kNoPlayer, column, row, 0);
         return;
     }
 }

@@ -87,13 +87,13 @@ bool rover_can_enter(const World& w, int kind, int column, int row) {
 
 void rover_kill_players(World& w, int column, int row, int index) {
     for (int seat = 0; seat < kSeats; ++seat) {
-        const PlayerState& p = w.players[static_cast<std::size_t>(seat)];
+        const PlayerState& p = w.player(seat);
         // Computer players are never caught, and a player in the air passes over.
         if (!p.living() || p.computer || p.trampoline > 0 || p.warp > 0) continue;
         if (column_of(p.x) != column || row_of(p.y) != row) continue;
         take_player_down(w, seat);
         w.emit(SimEventKind::RoverKilledPlayer, seat, column, row, index);
-        w.emit(SimEventKind::PlayerDied, seat, column, row, kNone);
+        w.emit(SimEventKind::PlayerDied, seat, column, row, kNoPlayer);
     }
 }
 

@@ -44,7 +44,7 @@ constexpr int kWallInterval = 5;
 
 void remove_airborne_specials(World& w) {
     for (std::uint8_t& special : w.specials) {
-        if (special == kSpecialWarp || special == kSpecialTrampoline) special = kNone;
+        if (special == kSpecialWarp || special == kSpecialTrampoline) special = kNoSpecial;
     }
 }
 
@@ -69,7 +69,7 @@ void hurry_tick(World& w) {
     const std::int64_t hurry_at = w.tuning.hurry_seconds;
     if (!w.hurry && seconds_left < hurry_at) {
         w.hurry = true;
-        w.emit(SimEventKind::Hurry, kNone, kNone, kNone, 0);
+        w.emit(SimEventKind::Hurry, kNoPlayer, kNoCell, kNoCell, 0);
     }
     if (seconds_left > hurry_at - 5) return;
     if (w.wall_interval == 0) {
@@ -109,8 +109,8 @@ void drop_wall(World& w, int column, int row) {
     w.tiles[cell] = kTileSolid;
     w.burn_timer[cell] = 0;
     w.flame_timer[cell] = 0;
-    w.hidden_items[cell] = kNone;
-    w.items[cell] = kNone;
+    w.hidden_items[cell] = kNoItem;
+    w.items[cell] = kNoItem;
 
     for (int seat = 0; seat < kSeats; ++seat) {
         PlayerState& p = w.players[seat];
@@ -118,9 +118,9 @@ void drop_wall(World& w, int column, int row) {
         if (!p.living() || p.trampoline != 0 || p.warp != 0) continue;
         if (column_of(p.x) != column || row_of(p.y) != row) continue;
         take_player_down(w, seat);
-        w.emit(SimEventKind::PlayerDied, seat, column, row, kNone);
+        w.emit(SimEventKind::PlayerDied, seat, column, row, kNoPlayer);
     }
-    w.emit(SimEventKind::WallClosed, kNone, column, row, 0);
+    w.emit(SimEventKind::WallClosed, kNoPlayer, column, row, 0);
 }
 
 }  // namespace zephon::sim

@@ -216,7 +216,7 @@ TEST(ApplyBoardExtras, FixedExtrasGoIntoTheBoardLayers) {
     EXPECT_EQ(config.directions[cell_index(3, 4)], 2);
     EXPECT_EQ(config.specials[cell_index(5, 5)], sim::kSpecialTrampoline);
     EXPECT_EQ(config.tiles[cell_index(5, 5)], sim::kTileSolid);  // the tile is not looked at
-    EXPECT_EQ(std::count(config.specials.begin(), config.specials.end(), sim::kNone), 162);
+    EXPECT_EQ(std::count(config.specials.begin(), config.specials.end(), sim::kNoSpecial), 162);
 }
 
 TEST(ApplyBoardExtras, WarpsPairByIdAndEmptyTheirTileAndOneNeighbour) {
@@ -344,7 +344,7 @@ TEST(ApplyBoardExtras, RandomTrampolinesLandOnlyOnFreeOddTiles) {
     MatchConfig full;
     full.tiles.fill(sim::kTileSolid);
     apply_board_extras(full, {random_trampoline()}, 5);
-    EXPECT_EQ(std::count(full.specials.begin(), full.specials.end(), sim::kNone), sim::kCells);
+    EXPECT_EQ(std::count(full.specials.begin(), full.specials.end(), sim::kNoSpecial), sim::kCells);
 }
 
 TEST(ApplyBoardExtras, OneGeneratorServesWarpsAndTrampolinesInListOrder) {
@@ -359,7 +359,7 @@ TEST(ApplyBoardExtras, OneGeneratorServesWarpsAndTrampolinesInListOrder) {
         k = static_cast<int>(random.next() & 3);
     } while (k == 0 || k == 3);  // up and left leave the board from the corner
     std::array<std::uint8_t, sim::kCells> specials;
-    specials.fill(sim::kNone);
+    specials.fill(sim::kNoSpecial);
     specials[cell_index(0, 0)] = sim::kSpecialWarp;
     std::vector<int> trampolines;
     for (int n = 0; n < 2; ++n) {
@@ -367,7 +367,7 @@ TEST(ApplyBoardExtras, OneGeneratorServesWarpsAndTrampolinesInListOrder) {
             const int column = static_cast<int>(random.next() % 15);
             const int row = static_cast<int>(random.next() % 11);
             const int index = cell_index(column, row);
-            if ((column + row) % 2 == 1 && specials[index] == sim::kNone) {
+            if ((column + row) % 2 == 1 && specials[index] == sim::kNoSpecial) {
                 specials[index] = sim::kSpecialTrampoline;
                 trampolines.push_back(index);
                 break;

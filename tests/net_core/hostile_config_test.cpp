@@ -18,7 +18,7 @@ sim::MatchConfig hostile_config(std::int32_t player_count, std::int32_t rules_va
     sim::MatchConfig c;
     for (std::size_t i = 0; i < c.tiles.size(); ++i) {
         c.tiles[i] = static_cast<std::uint8_t>(i % 7 == 0 ? sim::kTileBrick : sim::kTileEmpty);
-        c.specials[i] = i % 5 == 4 ? sim::kNone : static_cast<std::uint8_t>(i % 5);
+        c.specials[i] = i % 5 == 4 ? sim::kNoSpecial : static_cast<std::uint8_t>(i % 5);
         c.directions[i] = static_cast<std::uint8_t>(i % 2 ? 255 : 4 + i % 200);
         c.warp_cols[i] = 255;
         c.warp_rows[i] = 255;

@@ -11,7 +11,7 @@ sim::MatchConfig random_valid_config(std::mt19937& rng) {
     for (std::size_t i = 0; i < c.tiles.size(); ++i) {
         c.tiles[i] = below(3);
         const std::uint8_t special = below(5);
-        c.specials[i] = special == 4 ? sim::kNone : special;
+        c.specials[i] = special == 4 ? sim::kNoSpecial : special;
         c.directions[i] = below(256);
         c.warp_cols[i] = below(256);
         c.warp_rows[i] = below(256);

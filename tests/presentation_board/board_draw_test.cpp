@@ -58,8 +58,8 @@ protected:
             target.renderer(), test::solid_image(64, 48, 0, 160, 0, 255), false, nullptr));
         view.reset(false);
         world.tiles.fill(sim::kTileEmpty);
-        world.specials.fill(sim::kNone);
-        world.items.fill(sim::kNone);
+        world.specials.fill(sim::kNoSpecial);
+        world.items.fill(sim::kNoItem);
         world.clock = 3000;
     }
 

@@ -55,7 +55,7 @@ RoundCounts count(const sim::World& world) {
     for (const sim::Bomb& b : world.bombs) c.bombs += b.active != 0 ? 1 : 0;
     for (int cell = 0; cell < sim::kCells; ++cell) {
         c.flames += world.flame_timer[cell] != 0 ? 1 : 0;
-        c.items += world.items[cell] != sim::kNone && world.tiles[cell] == sim::kTileEmpty;
+        c.items += world.items[cell] != sim::kNoItem && world.tiles[cell] == sim::kTileEmpty;
     }
     for (const sim::Rover& r : world.rovers) c.rovers += r.alive != 0 ? 1 : 0;
     std::set<int> colours;

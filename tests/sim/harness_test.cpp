@@ -48,7 +48,7 @@ TEST(BoardPicture, DrawsTilesSpecialsAndSeats) {
     }
     EXPECT_EQ(c.warp_cols[cell_index(12, 0)], 12);
     EXPECT_EQ(c.warp_rows[cell_index(12, 0)], 0);
-    EXPECT_EQ(c.specials[cell_index(2, 0)], kNone);
+    EXPECT_EQ(c.specials[cell_index(2, 0)], kNoSpecial);
 
     EXPECT_EQ(c.player_count, 4);
     ASSERT_THAT(c.starts, SizeIs(4));
@@ -115,7 +115,7 @@ TEST(Invariants, HoldOnAFreshWorldAndCatchBrokenBookkeeping) {
 
 TEST(EventMatchers, MatchKindAndPlace) {
     const std::vector<SimEvent> events{{SimEventKind::BombPlaced, 0, 3, 4, 0},
-                                       {SimEventKind::TimeUp, kNone, kNone, kNone, 0}};
+                                       {SimEventKind::TimeUp, kNoPlayer, kNoCell, kNoCell, 0}};
     EXPECT_THAT(events, ::testing::Contains(EventIs(SimEventKind::TimeUp)));
     EXPECT_THAT(events, ::testing::Contains(EventAt(SimEventKind::BombPlaced, 0, 3, 4)));
     EXPECT_THAT(events,

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "sim/simulation.h"
+#include "sim/world_fields.h"
 #include "tests/sim/harness/harness.h"
 
 namespace zephon::sim {
@@ -68,6 +72,176 @@ World populated_world() {
     return w;
 }
 
+// Walks the World's field tables like the hash does and changes exactly one leaf (a field,
+// or one element of an array field): the `target`-th one met. Run with a target of -1 it
+// only counts the leaves. It reports the changed leaf's path ("players[1].held_fuse") and
+// whether the hash is meant to cover it.
+class ChangeOneLeaf {
+public:
+    explicit ChangeOneLeaf(int target) : target_(target) {}
+
+    template <typename T>
+    void field(std::string_view name, T& value, Hashed hashed = Hashed::Yes) {
+        if constexpr (kIsStdArray<T>) {
+            for (std::size_t i = 0; i < value.size(); ++i)
+                field(std::string(name) + "[" + std::to_string(i) + "]", value[i], hashed);
+        } else {
+            leaf(name, value, hashed);
+        }
+    }
+    template <typename R>
+    void record(std::string_view name, R& record, Hashed hashed = Hashed::Yes) {
+        Scope scope(*this, std::string(name) + ".", hashed);
+        visit_fields(record, *this);
+    }
+    template <typename L>
+    void records(std::string_view name, L& list, Hashed hashed = Hashed::Yes) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string element = std::string(name) + "[" + std::to_string(i) + "]";
+            if constexpr (kIsStdArray<std::remove_cvref_t<decltype(list[i])>>) {
+                records(element, list[i], hashed);
+            } else {
+                Scope scope(*this, element + ".", hashed);
+                visit_fields(list[i], *this);
+            }
+        }
+    }
+    template <typename T, typename F>
+    void optional(std::string_view name, T& tag, F&& fields) {
+        leaf(name, tag, Hashed::Yes);
+        if (tag != 0) fields();
+    }
+    template <typename F>
+    void when(bool condition, F&& fields) {
+        if (condition) fields();
+    }
+    template <typename F>
+    void each_index(std::string_view name, int count, F&& fields) {
+        for (int i = 0; i < count; ++i) {
+            Scope scope(*this, std::string(name) + "[" + std::to_string(i) + "].", Hashed::Yes);
+            fields(i);
+        }
+    }
+
+    int leaves() const { return seen_; }
+    const std::string& path() const { return path_; }
+    bool hashed() const { return hashed_; }
+
+private:
+    // Names and hash notes nest: a field inside an unhashed record is unhashed.
+    class Scope {
+    public:
+        Scope(ChangeOneLeaf& walk, const std::string& prefix, Hashed hashed)
+            : walk_(walk), prefix_(walk.prefix_), unhashed_(walk.unhashed_) {
+            walk_.prefix_ += prefix;
+            walk_.unhashed_ = walk_.unhashed_ || hashed == Hashed::No;
+        }
+        ~Scope() {
+            walk_.prefix_ = prefix_;
+            walk_.unhashed_ = unhashed_;
+        }
+
+    private:
+        ChangeOneLeaf& walk_;
+        std::string prefix_;
+        bool unhashed_;
+    };
+
+    template <typename T>
+    void leaf(std::string_view name, T& value, Hashed hashed) {
+        if (seen_++ != target_) return;
+        if constexpr (std::is_same_v<T, bool>)
+            value = !value;
+        else if constexpr (std::is_enum_v<T>)
+            value = static_cast<T>(static_cast<std::underlying_type_t<T>>(value) ^ 1);
+        else
+            value = static_cast<T>(value ^ 1);
+        path_ = prefix_ + std::string(name);
+        hashed_ = !unhashed_ && hashed != Hashed::No;
+    }
+
+    int target_;
+    int seen_ = 0;
+    std::string prefix_;
+    bool unhashed_ = false;
+    std::string path_;
+    bool hashed_ = false;
+};
+
+// A leaf's path without its indexes: "players[1].held_fuse" -> "players.held_fuse".
+std::string without_indexes(const std::string& path) {
+    std::string out;
+    int depth = 0;
+    for (char c : path) {
+        if (c == '[') ++depth;
+        if (depth == 0) out += c;
+        if (c == ']') --depth;
+    }
+    return out;
+}
+
+// Every field name of every table below the World, conditional ones included, each with
+// whether the hash is meant to cover it; lists walk one default record.
+class AllFieldNames {
+public:
+    template <typename T>
+    void field(std::string_view name, const T&, Hashed hashed = Hashed::Yes) {
+        names[prefix_ + std::string(name)] = !unhashed_ && hashed != Hashed::No;
+    }
+    template <typename R>
+    void record(std::string_view name, const R& record, Hashed hashed = Hashed::Yes) {
+        nested(name, record, hashed);
+    }
+    template <typename L>
+    void records(std::string_view name, const L&, Hashed hashed = Hashed::Yes) {
+        nested(name, innermost<L>{}, hashed);
+    }
+    template <typename T, typename F>
+    void optional(std::string_view name, const T& tag, F&& fields) {
+        field(name, tag);
+        fields();
+    }
+    template <typename F>
+    void when(bool, F&& fields) {
+        fields();
+    }
+    template <typename F>
+    void each_index(std::string_view name, int, F&& fields) {
+        const std::string outer = prefix_;
+        prefix_ += std::string(name) + ".";
+        fields(0);
+        prefix_ = outer;
+    }
+
+    std::map<std::string, bool> names;
+
+private:
+    template <typename L>
+    static auto element_of() {
+        using E = typename L::value_type;
+        if constexpr (kIsStdArray<E>)
+            return element_of<E>();
+        else
+            return E{};
+    }
+    template <typename L>
+    using innermost = decltype(element_of<L>());
+
+    template <typename R>
+    void nested(std::string_view name, const R& record, Hashed hashed) {
+        const std::string outer = prefix_;
+        const bool outer_unhashed = unhashed_;
+        prefix_ += std::string(name) + ".";
+        unhashed_ = unhashed_ || hashed == Hashed::No;
+        visit_fields(record, *this);
+        prefix_ = outer;
+        unhashed_ = outer_unhashed;
+    }
+
+    std::string prefix_;
+    bool unhashed_ = false;
+};
+
 TEST(WorldHash, EqualForEqualStatesAcrossBuildsCopiesAndRuns) {
     const MatchConfig c = busy_config();
     World a;
@@ -104,11 +278,8 @@ TEST(WorldHash, IgnoresWhatDoesNotSteerTheFuture) {
     const std::vector<std::pair<std::string, std::function<void(World&)>>> ignored{
         {"events",
          [](World& w) {
-             w.events.push_back(SimEvent{SimEventKind::Hurry, kNone, kNone, kNone, 0});
+             w.events.push_back(SimEvent{SimEventKind::Hurry, kNoPlayer, kNoCell, kNoCell, 0});
          }},
-        {"sample", [](World& w) { w.samples[0][3].x += 100; }},
-        {"rules copy", [](World& w) { w.tuning.fuse_ticks += 1; }},
-        {"forbidden", [](World& w) { w.forbidden[4] = true; }},
         {"absent seat position", [](World& w) { w.players[7].x = 1234; }},
         {"absent seat powers", [](World& w) { w.players[7].bombs_max = 9; }},
         {"held bomb while not holding", [](World& w) { w.players[0].held_fuse = 77; }},
@@ -131,138 +302,49 @@ TEST(WorldHash, IgnoresWhatDoesNotSteerTheFuture) {
     EXPECT_EQ(sim.world.hash(), h) << "the backlog is not part of the World";
 }
 
-TEST(WorldHash, ChangesWithEveryCoveredField) {
+// Every field of every table, walked in a World that reaches each of them (a held bomb, a
+// bomb in flight, a queued detonation, a rover, an event): changing a hashed field changes
+// the hash, changing an unhashed one does not.
+TEST(WorldHash, ChangesWithEveryHashedFieldAndNoOther) {
+    World base = populated_world();
+    base.events.push_back(SimEvent{SimEventKind::Hurry, kNoPlayer, kNoCell, kNoCell, 0});
+    const std::uint64_t h = base.hash();
+    ChangeOneLeaf count(-1);
+    World counted = base;
+    visit_fields(counted, count);
+    ASSERT_EQ(counted, base);
+
+    std::map<std::string, bool> reached;
+    for (int leaf = 0; leaf < count.leaves(); ++leaf) {
+        World w = base;
+        ChangeOneLeaf change(leaf);
+        visit_fields(w, change);
+        ASSERT_NE(w, base) << change.path() << " changed nothing: the walk is wrong";
+        if (change.hashed())
+            EXPECT_NE(w.hash(), h) << change.path();
+        else
+            EXPECT_EQ(w.hash(), h) << change.path();
+        reached[without_indexes(change.path())] = change.hashed();
+    }
+    AllFieldNames all;
+    const World empty;
+    visit_fields(empty, all);
+    EXPECT_EQ(reached, all.names) << "the populated World does not reach every field";
+}
+
+TEST(WorldHash, ChangesWhenAListGrowsOrShrinks) {
     const World base = populated_world();
-    ASSERT_TRUE(base.players[0].present);
     ASSERT_FALSE(base.rovers.empty());
-    const int cell = cell_index(4, 6);
     using Change = std::function<void(World&)>;
     const std::vector<std::pair<std::string, Change>> changes{
-        {"tick", [](World& w) { ++w.tick_count; }},
-        {"rng", [](World& w) { w.rng ^= 1; }},
-        {"clock", [](World& w) { --w.clock; }},
-        {"hurry", [](World& w) { w.hurry = !w.hurry; }},
-        {"wall_index", [](World& w) { ++w.wall_index; }},
-        {"wall_countdown", [](World& w) { ++w.wall_countdown; }},
-        {"wall_interval", [](World& w) { ++w.wall_interval; }},
-        {"next_dud_tick", [](World& w) { ++w.next_dud_tick; }},
-        {"next_bomb_id", [](World& w) { ++w.next_bomb_id; }},
-        {"regrow_countdown", [](World& w) { ++w.regrow_countdown; }},
-        {"tiles", [&](World& w) { w.tiles[cell] ^= 1; }},
-        {"hidden_items", [&](World& w) { w.hidden_items[cell] = 3; }},
-        {"items", [&](World& w) { w.items[cell] = 3; }},
-        {"flame_timer", [&](World& w) { ++w.flame_timer[cell]; }},
-        {"burn_timer", [&](World& w) { ++w.burn_timer[cell]; }},
-        {"flame_owner", [&](World& w) { ++w.flame_owner[cell]; }},
-        {"flame_shape", [&](World& w) { ++w.flame_shape[cell]; }},
-        {"flame_colour", [&](World& w) { ++w.flame_colour[cell]; }},
-        {"specials", [&](World& w) { w.specials[cell] = 2; }},
-        {"directions", [&](World& w) { ++w.directions[cell]; }},
-        {"warp_cols", [&](World& w) { ++w.warp_cols[cell]; }},
-        {"warp_rows", [&](World& w) { ++w.warp_rows[cell]; }},
-        {"seat joins", [](World& w) { w.players[8].present = 1; }},
-        {"x", [](World& w) { w.players[0].x += 100; }},
-        {"y", [](World& w) { w.players[0].y += 100; }},
-        {"alive", [](World& w) { w.players[0].alive = 0; }},
-        {"computer", [](World& w) { w.players[0].computer = 1; }},
-        {"team", [](World& w) { w.players[0].team = 4; }},
-        {"bombs_max", [](World& w) { ++w.players[0].bombs_max; }},
-        {"bombs_out", [](World& w) { ++w.players[0].bombs_out; }},
-        {"flame", [](World& w) { ++w.players[0].flame; }},
-        {"goldflame", [](World& w) { w.players[0].goldflame = 1; }},
-        {"skates", [](World& w) { ++w.players[0].skates; }},
-        {"kicker", [](World& w) { w.players[0].kicker = 1; }},
-        {"punch", [](World& w) { w.players[0].punch = 1; }},
-        {"grab", [](World& w) { w.players[0].grab = 1; }},
-        {"spooge", [](World& w) { w.players[0].spooge = 1; }},
-        {"trigger", [](World& w) { w.players[0].trigger = 1; }},
-        {"jelly", [](World& w) { w.players[0].jelly = 1; }},
-        {"remote_used", [](World& w) { ++w.players[0].remote_used; }},
-        {"handicap", [](World& w) { ++w.players[0].handicap; }},
-        {"stun", [](World& w) { ++w.players[0].stun; }},
-        {"lock", [](World& w) { ++w.players[0].lock; }},
-        {"trampoline", [](World& w) { ++w.players[0].trampoline; }},
-        {"warp", [](World& w) { ++w.players[0].warp; }},
-        {"warp_col", [](World& w) { ++w.players[0].warp_col; }},
-        {"warp_row", [](World& w) { ++w.players[0].warp_row; }},
-        {"holding", [](World& w) { w.players[0].holding = 1; }},
-        {"held_fuse", [](World& w) { ++w.players[1].held_fuse; }},
-        {"held_flame", [](World& w) { ++w.players[1].held_flame; }},
-        {"held_jelly", [](World& w) { w.players[1].held_jelly = 1; }},
-        {"held_remote", [](World& w) { w.players[1].held_remote = 1; }},
-        {"held_owner", [](World& w) { w.players[1].held_owner = 0; }},
-        {"held_colour", [](World& w) { ++w.players[1].held_colour; }},
-        {"facing", [](World& w) { w.players[0].facing = 3; }},
-        {"speed", [](World& w) { ++w.players[0].speed; }},
-        {"move_budget", [](World& w) { --w.players[0].move_budget; }},
-        {"button1_was", [](World& w) { w.players[0].button1_was = 1; }},
-        {"button2_was", [](World& w) { w.players[0].button2_was = 1; }},
-        {"diseases", [](World& w) { w.players[0].diseases[8] = 1; }},
-        {"disease_ticks", [](World& w) { ++w.players[0].disease_ticks; }},
-        {"contagion_wait", [](World& w) { ++w.players[0].contagion_wait; }},
-        {"dir_history", [](World& w) { w.players[0].dir_history[29] = 2; }},
-        {"ai reserved", [](World& w) { w.ai[9].reserved = 1; }},
-        {"ai brick_bomb_mark", [](World& w) { w.ai[2].brick_bomb_mark = 9; }},
-        {"ai escape_active", [](World& w) { w.ai[2].escape_active = true; }},
-        {"ai escape_col", [](World& w) { w.ai[2].escape_col = 3; }},
-        {"ai escape_row", [](World& w) { w.ai[2].escape_row = 3; }},
-        {"ai escape_danger", [](World& w) { w.ai[2].escape_danger = 100; }},
-        {"ai wander_dir", [](World& w) { w.ai[2].wander_dir = 2; }},
-        {"ai item_active", [](World& w) { w.ai[2].item_active = true; }},
-        {"ai item_timer_ms", [](World& w) { w.ai[2].item_timer_ms = 6; }},
-        {"ai item_col", [](World& w) { w.ai[2].item_col = 1; }},
-        {"ai item_row", [](World& w) { w.ai[2].item_row = 1; }},
-        {"ai item_dir", [](World& w) { w.ai[2].item_dir = 1; }},
-        {"ai chase_active", [](World& w) { w.ai[2].chase_active = true; }},
-        {"ai chase_timer_ms", [](World& w) { w.ai[2].chase_timer_ms = 5; }},
-        {"ai chase_target", [](World& w) { w.ai[2].chase_target = 3; }},
-        {"ai chase_dir", [](World& w) { w.ai[2].chase_dir = 3; }},
-        {"bomb id", [](World& w) { w.bombs[0].id = 7; }},
-        {"bomb x", [](World& w) { w.bombs[0].x += 10; }},
-        {"bomb y", [](World& w) { w.bombs[0].y += 10; }},
-        {"bomb flame", [](World& w) { ++w.bombs[0].flame; }},
-        {"bomb countdown", [](World& w) { --w.bombs[0].countdown; }},
-        {"bomb active", [](World& w) { w.bombs[0].active = 0; }},
-        {"bomb direction", [](World& w) { w.bombs[0].direction = 2; }},
-        {"bomb remote", [](World& w) { w.bombs[0].remote = 1; }},
-        {"bomb owner", [](World& w) { w.bombs[0].owner = 3; }},
-        {"bomb colour", [](World& w) { w.bombs[0].colour = 3; }},
-        {"bomb stop_requested", [](World& w) { w.bombs[0].stop_requested = 1; }},
-        {"bomb jelly", [](World& w) { w.bombs[0].jelly = 1; }},
-        {"bomb flying", [](World& w) { w.bombs[0].flying = 1; }},
-        {"bomb sliding", [](World& w) { w.bombs[0].sliding = 1; }},
-        {"bomb fuse", [](World& w) { ++w.bombs[0].fuse; }},
-        {"bomb dud_delay", [](World& w) { w.bombs[0].dud_delay = 120; }},
-        {"bomb placed_tick", [](World& w) { ++w.bombs[0].placed_tick; }},
-        {"flight_left", [](World& w) { --w.bombs[1].flight_left; }},
-        {"flight_total", [](World& w) { ++w.bombs[1].flight_total; }},
-        {"from_x", [](World& w) { ++w.bombs[1].from_x; }},
-        {"from_y", [](World& w) { ++w.bombs[1].from_y; }},
-        {"to_x", [](World& w) { ++w.bombs[1].to_x; }},
-        {"to_y", [](World& w) { ++w.bombs[1].to_y; }},
-        {"arc", [](World& w) { ++w.bombs[1].arc; }},
         {"bomb added", [](World& w) { w.bombs.push_back(w.bombs[0]); }},
-        {"detonation bomb id", [](World& w) { ++w.detonations[0].bomb_id; }},
-        {"detonation skip", [](World& w) { w.detonations[0].skip = kNone; }},
         {"detonation added", [](World& w) { w.detonations.push_back(DetonationRequest{}); }},
-        {"rover x", [](World& w) { w.rovers[0].x += 100; }},
-        {"rover y", [](World& w) { w.rovers[0].y += 100; }},
-        {"rover alive", [](World& w) { w.rovers[0].alive = 0; }},
-        {"rover kind", [](World& w) { w.rovers[0].kind = 2; }},
-        {"rover direction", [](World& w) { w.rovers[0].direction = 1; }},
-        {"rover steps", [](World& w) { ++w.rovers[0].steps; }},
-        {"rover speed", [](World& w) { ++w.rovers[0].speed; }},
-        {"rover move_budget", [](World& w) { ++w.rovers[0].move_budget; }},
         {"rover removed", [](World& w) { w.rovers.clear(); }},
-        {"has_rovers", [](World& w) { w.has_rovers = !w.has_rovers; }},
-        {"rover_free_ticks", [](World& w) { ++w.rover_free_ticks; }},
-        {"freeze", [](World& w) { --w.freeze; }},
     };
     const std::uint64_t h = base.hash();
     for (const auto& [name, change] : changes) {
         World w = base;
         change(w);
-        ASSERT_NE(w, base) << name << " changed nothing: the case is wrong";
         EXPECT_NE(w.hash(), h) << name;
     }
 }

@@ -70,8 +70,8 @@ TEST(WorldInit, PlacesPlayersWithTheirStartRules) {
     EXPECT_EQ(p1.warp_row, 0);
 
     for (int s = 2; s < kSeats; ++s) EXPECT_EQ(w.players[s], PlayerState{}) << "seat " << s;
-    EXPECT_THAT(w.hidden_items, Each(Eq(kNone)));
-    EXPECT_THAT(w.items, Each(Eq(kNone)));
+    EXPECT_THAT(w.hidden_items, Each(Eq(kNoItem)));
+    EXPECT_THAT(w.items, Each(Eq(kNoItem)));
     EXPECT_THAT(w.flame_timer, Each(Eq(0)));
 }
 
@@ -169,10 +169,10 @@ TEST(WorldInit, HidesBoardCountsUnderBricks) {
         const int hidden = count_cells(w.hidden_items, static_cast<std::uint8_t>(kind));
         EXPECT_GE(hidden, k.min_hidden);
         EXPECT_LE(hidden, k.max_hidden);
-        EXPECT_EQ(count_cells(w.hidden_items, kNone), kCells - hidden)
+        EXPECT_EQ(count_cells(w.hidden_items, kNoItem), kCells - hidden)
             << "only the asked kind is hidden";
         for (int i = 0; i < kCells; ++i) {
-            if (w.hidden_items[i] != kNone) {
+            if (w.hidden_items[i] != kNoItem) {
                 EXPECT_EQ(w.tiles[i], kTileBrick);
             }
         }
@@ -190,7 +190,7 @@ TEST(WorldInit, DefaultCountsFillABrickBoardAndABoardWithoutBricksGetsNone) {
     MatchConfig bare = test::open_two_seat_config();
     bare.board_powerups.fill(kBoardCountDefault);
     w.init(bare);
-    EXPECT_THAT(w.hidden_items, Each(Eq(kNone)));
+    EXPECT_THAT(w.hidden_items, Each(Eq(kNoItem)));
 }
 
 TEST(WorldInit, StartPowerupsApplyWithExclusionsAndHandicap) {
@@ -224,7 +224,7 @@ TEST(WorldInit, StartPowerupsApplyWithExclusionsAndHandicap) {
     // The removed punch and grab lie on the board as visible items.
     EXPECT_EQ(count_cells(w.items, P(PowerupKind::Punch)), 1);
     EXPECT_EQ(count_cells(w.items, P(PowerupKind::Grab)), 1);
-    EXPECT_EQ(count_cells(w.items, kNone), kCells - 2);
+    EXPECT_EQ(count_cells(w.items, kNoItem), kCells - 2);
 }
 
 TEST(WorldInit, StartAmountsOfOneAreKeptWhenExcluded) {
@@ -235,7 +235,7 @@ TEST(WorldInit, StartAmountsOfOneAreKeptWhenExcluded) {
     w.init(c);
     EXPECT_EQ(w.players[0].punch, 1);
     EXPECT_EQ(w.players[0].trigger, 1);
-    EXPECT_THAT(w.items, Each(Eq(kNone)));
+    EXPECT_THAT(w.items, Each(Eq(kNoItem)));
 }
 
 TEST(WorldInit, SpawnsRoversAwayFromPlayersKindTwoFirst) {

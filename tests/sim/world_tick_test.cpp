@@ -54,8 +54,8 @@ TEST(WorldTick, EmptyRoundCountsFreezeAndClockDownToOneTimeUp) {
         const std::size_t here = count_events(w.events, SimEventKind::TimeUp);
         if (here) {
             EXPECT_EQ(t, 3000);
-            EXPECT_THAT(w.events,
-                        Contains(test::EventExactly(SimEventKind::TimeUp, kNone, kNone, kNone, 0)));
+            EXPECT_THAT(w.events, Contains(test::EventExactly(SimEventKind::TimeUp, kNoPlayer,
+                                                              kNoCell, kNoCell, 0)));
         }
         time_ups += here;
     }
@@ -171,10 +171,10 @@ TEST(WorldTick, ADecidedRoundOnlyFinishesWhatIsMoving) {
         kicked.x = centre_x(2);
         kicked.y = centre_y(3);
         kicked.sliding = 1;
-        kicked.direction = facing_of_direction(static_cast<int>(Direction::Right));
+        kicked.facing = facing_of_direction(1);  // right
         w.bombs = {timed, kicked};
         w.players[0].bombs_out = 2;
-        w.detonations.push_back(DetonationRequest{timed.id, kNone});
+        w.detonations.push_back(DetonationRequest{timed.id, kNoDirection});
         w.flame_timer[cell_index(10, 8)] = 5;
 
         w.fixed_tick(InputFrame{});
@@ -299,7 +299,7 @@ TEST(WorldCopy, AssignmentIsAFullIndependentSnapshot) {
         b.id = i + 1;
         big.bombs.push_back(b);
     }
-    big.events.push_back(SimEvent{SimEventKind::Hurry, kNone, kNone, kNone, 0});
+    big.events.push_back(SimEvent{SimEventKind::Hurry, kNoPlayer, kNoCell, kNoCell, 0});
 
     World snapshot = big;
     EXPECT_EQ(snapshot, big);

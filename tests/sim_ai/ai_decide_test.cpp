@@ -18,19 +18,7 @@ namespace zephon::sim::test {
 namespace {
 
 AiWorld open_board() {
-    AiWorld a({
-        "0..............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    });
+    AiWorld a(open_two_seat_config());
     a.place(0, 7, 5);
     return a;
 }
@@ -118,7 +106,7 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
         {"punch: 1 in 4 punches the bomb next to the player",
          [](AiWorld& a) {
              a.player(0).punch = 1;
-             put_bomb(a.w, 7, 4, 1, 1, 40);
+             put_bomb(a.w, {.column = 7, .row = 4, .owner = 1, .flame = 1, .countdown = 40});
          },
          {any, mod_is(4, 0), any},
          3,
@@ -128,7 +116,7 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
         {"punch: a draw with r & 3 of 2 declines too, even with a bomb in reach",
          [](AiWorld& a) {
              a.player(0).punch = 1;
-             put_bomb(a.w, 7, 4, 1, 1, 40);
+             put_bomb(a.w, {.column = 7, .row = 4, .owner = 1, .flame = 1, .countdown = 40});
          },
          {any, mod_is(4, 2), any, any},
          4,
@@ -151,7 +139,7 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
         {"grab: own bomb underfoot, an odd draw picks it up",
          [](AiWorld& a) {
              a.player(0).grab = 1;
-             put_bomb(a.w, 7, 5, 0, 2, 40);
+             put_bomb(a.w, {.column = 7, .row = 5, .owner = 0, .flame = 2, .countdown = 40});
          },
          {any, odd(), any},
          3,
@@ -161,7 +149,7 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
         {"grab: an even draw leaves it and the escape follows",
          [](AiWorld& a) {
              a.player(0).grab = 1;
-             put_bomb(a.w, 7, 5, 0, 2, 40);
+             put_bomb(a.w, {.column = 7, .row = 5, .owner = 0, .flame = 2, .countdown = 40});
          },
          {any, even(), any, any},
          4,
@@ -171,7 +159,7 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
         {"grab: someone else's bomb underfoot is left alone without a draw",
          [](AiWorld& a) {
              a.player(0).grab = 1;
-             put_bomb(a.w, 7, 5, 1, 2, 40);
+             put_bomb(a.w, {.column = 7, .row = 5, .owner = 1, .flame = 2, .countdown = 40});
          },
          {any, any, any},
          3,
@@ -179,7 +167,9 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
          false,
          false},
         {"escape: one search leads off the blast",
-         [](AiWorld& a) { put_bomb(a.w, 7, 5, 1, 2, 40); },
+         [](AiWorld& a) {
+             put_bomb(a.w, {.column = 7, .row = 5, .owner = 1, .flame = 2, .countdown = 40});
+         },
          {any, any, any},
          3,
          0,
@@ -192,7 +182,7 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
          }},
         {"escape: a held target is followed with one path search",
          [](AiWorld& a) {
-             put_bomb(a.w, 7, 5, 1, 1, 40);
+             put_bomb(a.w, {.column = 7, .row = 5, .owner = 1, .flame = 1, .countdown = 40});
              a.memory(0).escape_active = true;
              a.memory(0).escape_col = 9;
              a.memory(0).escape_row = 5;
@@ -204,7 +194,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
          false},
         {"escape: a held safe target that has come under a blast is dropped for a new search",
          [](AiWorld& a) {
-             put_bomb(a.w, 7, 5, 1, 2, 40);  // (9, 5) is in the blast now
+             put_bomb(a.w, {.column = 7,
+                            .row = 5,
+                            .owner = 1,
+                            .flame = 2,
+                            .countdown = 40});  // (9, 5) is in the blast now
              a.memory(0).escape_active = true;
              a.memory(0).escape_col = 9;
              a.memory(0).escape_row = 5;
@@ -221,7 +215,7 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
          }},
         {"escape: nothing reachable is safer, so the player holds its own tile",
          [](AiWorld& a) {
-             put_bomb(a.w, 7, 5, 1, 2, 40);
+             put_bomb(a.w, {.column = 7, .row = 5, .owner = 1, .flame = 2, .countdown = 40});
              // Only (8, 5) is open, and it is as dangerous as the player's tile.
              for (const auto& [c, r] : {std::pair{7, 4}, {7, 6}, {6, 5}, {8, 4}, {8, 6}, {9, 5}}) {
                  cell(a.w.tiles, c, r) = kTileBrick;
@@ -241,7 +235,7 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
          }},
         {"escape: fire on the first step holds the player back, nothing else moves it",
          [](AiWorld& a) {
-             put_bomb(a.w, 7, 5, 1, 2, 40);
+             put_bomb(a.w, {.column = 7, .row = 5, .owner = 1, .flame = 2, .countdown = 40});
              cell(a.w.flame_timer, 7, 4) = 3;
              a.memory(0).brick_bomb_mark = 9;
          },
@@ -390,7 +384,11 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
          [](AiWorld& a) { EXPECT_FALSE(a.memory(0).item_active); }},
         {"item: a first step into a blast waits on the safe tile",
          [](AiWorld& a) {
-             put_bomb(a.w, 5, 4, 1, 2, 40);  // its blast covers (7, 4) but not (7, 5)
+             put_bomb(a.w, {.column = 5,
+                            .row = 4,
+                            .owner = 1,
+                            .flame = 2,
+                            .countdown = 40});  // its blast covers (7, 4) but not (7, 5)
              cell(a.w.items, 7, 2) = 0;
              a.memory(0).item_active = true;
              a.memory(0).item_col = 7;

@@ -46,8 +46,10 @@ DrawCondition mod_is_not(std::uint32_t n, std::uint32_t value) {
     return [=](std::uint32_t r) { return r % n != value; };
 }
 
-AiWorld::AiWorld(std::initializer_list<std::string_view> rows, PictureOptions options) {
-    MatchConfig config = board_config(rows, options);
+AiWorld::AiWorld(std::initializer_list<std::string_view> rows, PictureOptions options)
+    : AiWorld(board_config(rows, options)) {}
+
+AiWorld::AiWorld(MatchConfig config) {
     for (std::size_t s = 0; s < config.computer.size(); ++s) config.computer[s] = config.enabled[s];
     w.init(config);
 }
@@ -60,23 +62,6 @@ void AiWorld::place(int seat, int column, int row) {
 AiContext& AiWorld::fresh_context() {
     ai = AiContext(&w);
     return ai;
-}
-
-Bomb& put_bomb(World& w, int column, int row, int owner, std::int32_t flame, std::int32_t countdown,
-               std::int32_t fuse) {
-    Bomb b;
-    b.active = 1;
-    b.id = w.next_bomb_id++;
-    b.owner = b.colour = static_cast<std::uint8_t>(owner);
-    b.x = centre_x(column);
-    b.y = centre_y(row);
-    b.flame = flame;
-    b.countdown = countdown;
-    b.fuse = fuse;
-    b.remote = countdown < 0 ? 1 : 0;
-    b.placed_tick = w.tick_count;
-    w.bombs.push_back(b);
-    return w.bombs.back();
 }
 
 std::uint8_t& cell(BoardLayer& layer, int column, int row) {

@@ -12,6 +12,7 @@
 #include "sim/ai/ai_context.h"
 #include "sim/world.h"
 #include "tests/sim/harness/board_picture.h"
+#include "tests/sim/harness/put_bomb.h"
 
 namespace zephon::sim::test {
 
@@ -36,8 +37,9 @@ DrawCondition mod_is_not(std::uint32_t n, std::uint32_t value);
 // context for one tick call over it.
 struct AiWorld {
     explicit AiWorld(std::initializer_list<std::string_view> rows, PictureOptions options = {});
+    explicit AiWorld(MatchConfig config);
 
-    PlayerState& player(int seat) { return w.players[static_cast<std::size_t>(seat)]; }
+    PlayerState& player(int seat) { return w.player(seat); }
     AiMemory& memory(int seat) { return w.ai[static_cast<std::size_t>(seat)]; }
     // Puts a seat's player on the centre of a tile.
     void place(int seat, int column, int row);
@@ -48,9 +50,6 @@ struct AiWorld {
     AiContext ai{&w};
 };
 
-// Appends an active bomb on the centre of a tile.
-Bomb& put_bomb(World& w, int column, int row, int owner, std::int32_t flame, std::int32_t countdown,
-               std::int32_t fuse = 40);
 std::uint8_t& cell(BoardLayer& layer, int column, int row);
 
 // Which way an input steers: 0 up, 1 right, 2 down, 3 left, -1 none; -2 when more than one

@@ -12,21 +12,7 @@
 namespace zephon::sim::test {
 namespace {
 
-AiWorld open_board() {
-    return AiWorld({
-        "0..............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    });
-}
+AiWorld open_board() { return AiWorld(open_two_seat_config()); }
 
 // The danger map as a picture, one digit per tile: '.' none, otherwise the danger / 100
 // capped at 9 (so 100..199 reads '1', remote bombs and flames read '9').
@@ -62,7 +48,13 @@ TEST(AiMaps, BombDangerGrowsAsTheFuseBurns) {
     for (const BombDangerCase& c : cases) {
         SCOPED_TRACE(c.name);
         AiWorld a = open_board();
-        put_bomb(a.w, 7, 5, 0, 1, c.countdown, c.fuse);
+        put_bomb(a.w, {.column = 7,
+                       .row = 5,
+                       .owner = 0,
+                       .flame = 1,
+                       .countdown = c.countdown,
+                       .fuse = c.fuse,
+                       .remote = c.countdown < 0});
         ai_build_maps(a.ai);
         EXPECT_EQ(ai_danger_at(a.ai, 7, 5), c.expected);
         EXPECT_EQ(ai_danger_at(a.ai, 8, 5), c.expected);
@@ -85,10 +77,18 @@ TEST(AiMaps, BlastArmsStopAtBricksBombsAndAfterItems) {
         "...............",
         "..............1",
     });
-    put_bomb(a.w, 6, 5, 0, 4, 40);   // the bomb under test, flame 4
-    put_bomb(a.w, 9, 5, 1, 0, 40);   // a grounded bomb three tiles to the right
-    cell(a.w.items, 6, 7) = 0;       // an item two tiles down
-    cell(a.w.burn_timer, 3, 5) = 5;  // a burning tile three tiles to the left
+    put_bomb(a.w, {.column = 6,
+                   .row = 5,
+                   .owner = 0,
+                   .flame = 4,
+                   .countdown = 40});  // the bomb under test, flame 4
+    put_bomb(a.w, {.column = 9,
+                   .row = 5,
+                   .owner = 1,
+                   .flame = 0,
+                   .countdown = 40});  // a grounded bomb three tiles to the right
+    cell(a.w.items, 6, 7) = 0;         // an item two tiles down
+    cell(a.w.burn_timer, 3, 5) = 5;    // a burning tile three tiles to the left
     cell(a.w.tiles, 3, 5) = kTileEmpty;
     ai_build_maps(a.ai);
     EXPECT_THAT(danger_picture(a.ai),
@@ -109,7 +109,7 @@ TEST(AiMaps, BlastArmsStopAtBricksBombsAndAfterItems) {
 
 TEST(AiMaps, FlyingBombsMarkTheirBlastButDoNotBlock) {
     AiWorld a = open_board();
-    Bomb& b = put_bomb(a.w, 4, 4, 0, 1, 40);
+    Bomb& b = put_bomb(a.w, {.column = 4, .row = 4, .owner = 0, .flame = 1, .countdown = 40});
     b.flying = 1;
     ai_build_maps(a.ai);
     EXPECT_FALSE(ai_blocked_at(a.ai, 4, 4));
@@ -120,7 +120,12 @@ TEST(AiMaps, FlyingBombsMarkTheirBlastButDoNotBlock) {
 TEST(AiMaps, FlamesAndCarriedBombsAreDanger) {
     AiWorld a = open_board();
     cell(a.w.flame_timer, 2, 2) = 3;
-    put_bomb(a.w, 2, 3, 1, 1, -1);  // a remote bomb whose blast covers the flame tile
+    put_bomb(a.w, {.column = 2,
+                   .row = 3,
+                   .owner = 1,
+                   .flame = 1,
+                   .countdown = -1,
+                   .remote = true});  // a remote bomb whose blast covers the flame tile
     a.place(0, 10, 8);
     a.player(0).holding = 1;
     a.player(0).held_flame = 1;
@@ -167,7 +172,7 @@ TEST(AiMaps, ClosingWallsAheadAreMarkedOnlyInTheHurry) {
 TEST(AiMaps, MapsAreBuiltOncePerTickValue) {
     AiWorld a = open_board();
     ai_build_maps(a.ai);
-    put_bomb(a.w, 7, 5, 0, 1, 40);
+    put_bomb(a.w, {.column = 7, .row = 5, .owner = 0, .flame = 1, .countdown = 40});
     ai_build_maps(a.ai);
     EXPECT_EQ(ai_danger_at(a.ai, 7, 5), 0)
         << "a bomb placed during the tick is not in this tick's maps";
@@ -193,11 +198,23 @@ TEST(AiMaps, TileTests) {
         {"empty tile", [](World&) {}, true, true},
         {"brick", [](World& w) { cell(w.tiles, 5, 5) = kTileBrick; }, false, false},
         {"burning", [](World& w) { cell(w.burn_timer, 5, 5) = 1; }, false, false},
-        {"grounded bomb", [](World& w) { put_bomb(w, 5, 5, 1, 0, 40); }, false, false},
-        {"flying bomb above", [](World& w) { put_bomb(w, 5, 5, 1, 0, 40).flying = 1; }, false,
-         true},
+        {"grounded bomb",
+         [](World& w) {
+             put_bomb(w, {.column = 5, .row = 5, .owner = 1, .flame = 0, .countdown = 40});
+         },
+         false, false},
+        {"flying bomb above",
+         [](World& w) {
+             put_bomb(w, {.column = 5, .row = 5, .owner = 1, .flame = 0, .countdown = 40}).flying =
+                 1;
+         },
+         false, true},
         {"flame", [](World& w) { cell(w.flame_timer, 5, 5) = 2; }, false, true},
-        {"in a blast", [](World& w) { put_bomb(w, 5, 4, 1, 1, 40); }, false, true},
+        {"in a blast",
+         [](World& w) {
+             put_bomb(w, {.column = 5, .row = 4, .owner = 1, .flame = 1, .countdown = 40});
+         },
+         false, true},
         {"warp", [](World& w) { cell(w.specials, 5, 5) = kSpecialWarp; }, true, false},
     };
     for (const Case& c : cases) {

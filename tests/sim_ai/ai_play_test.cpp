@@ -31,7 +31,7 @@ TEST(AiPlay, WalksOutOfItsOwnBlast) {
             "1#.............",
         });
         a.w.rng = seed;
-        put_bomb(a.w, 7, 5, 0, 3, 40);
+        put_bomb(a.w, {.column = 7, .row = 5, .owner = 0, .flame = 3, .countdown = 40});
         a.player(0).bombs_out = 1;
         const std::vector<SimEvent> events = run_frames(a.w, std::vector<InputFrame>(60));
         EXPECT_EQ(count_events(events, SimEventKind::Explosion), 1u);

@@ -104,19 +104,7 @@ TEST(AiPathFirstStep, FindsTheShortestWayAroundObstacles) {
 }
 
 TEST(AiPathFirstStep, QueuesAtMost100Tiles) {
-    AiWorld a({
-        "0..............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    });
+    AiWorld a(open_two_seat_config());
     ai_build_maps(a.ai);
     int depth = 0;
     // From the corner the queue fills with every tile up to 13 steps away (98 of them) and
@@ -132,7 +120,7 @@ TEST(AiFindEscape, HeadsForTheNearestSafeTile) {
     AiWorld a = corridor();
     // A bomb at (4, 5) with flame 2 covers (2..6, 5) and blocks the way right; from (3, 5)
     // the nearest safe tile is (1, 5).
-    put_bomb(a.w, 4, 5, 0, 2, 40);
+    put_bomb(a.w, {.column = 4, .row = 5, .owner = 0, .flame = 2, .countdown = 40});
     ai_build_maps(a.ai);
     int col = -1, row = -1;
     const std::uint32_t before = a.w.rng;
@@ -146,8 +134,9 @@ TEST(AiFindEscape, PrefersTheLeastDangerWhenNothingIsSafe) {
     AiWorld a = corridor();
     // A fresh bomb (100) covers the corridor from the left end, a remote bomb (2100) with
     // flame 3 the right end; the player at (10, 5) stands in the remote bomb's blast.
-    put_bomb(a.w, 1, 5, 0, 20, 40);
-    put_bomb(a.w, 12, 5, 1, 3, -1);
+    put_bomb(a.w, {.column = 1, .row = 5, .owner = 0, .flame = 20, .countdown = 40});
+    put_bomb(a.w,
+             {.column = 12, .row = 5, .owner = 1, .flame = 3, .countdown = -1, .remote = true});
     ai_build_maps(a.ai);
     int col = -1, row = -1;
     EXPECT_EQ(ai_find_escape(a.ai, 10, 5, col, row), 3);
@@ -159,7 +148,7 @@ TEST(AiFindEscape, NoWayOut) {
     AiWorld a = corridor();
     cell(a.w.tiles, 4, 5) = kTileBrick;
     cell(a.w.tiles, 6, 5) = kTileBrick;
-    put_bomb(a.w, 5, 5, 0, 1, 40);
+    put_bomb(a.w, {.column = 5, .row = 5, .owner = 0, .flame = 1, .countdown = 40});
     ai_build_maps(a.ai);
     int col = -1, row = -1;
     EXPECT_EQ(ai_find_escape(a.ai, 5, 5, col, row), -1);
@@ -199,19 +188,7 @@ TEST(AiFindEscape, LooksNoFurtherThanTwentySteps) {
 }
 
 TEST(AiFindEscape, ASafeTileMetWithTheQueueFullStillLeadsTheWay) {
-    AiWorld a({
-        "0..............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    });
+    AiWorld a(open_two_seat_config());
     ai_build_maps(a.ai);
     // Everything is a little dangerous except (14, 1), 15 steps from the corner: by the
     // time it is met the queue holds its 100 tiles and it cannot be queued itself.
@@ -229,7 +206,7 @@ TEST(AiFindItem, FindsTheNearestWalkableItem) {
     AiWorld a = corridor();
     cell(a.w.items, 9, 5) = 3;
     cell(a.w.items, 3, 5) = 4;  // under a bomb: never found
-    put_bomb(a.w, 3, 5, 0, 1, 40);
+    put_bomb(a.w, {.column = 3, .row = 5, .owner = 0, .flame = 1, .countdown = 40});
     cell(a.w.items, 6, 5) = 1;  // on a burning tile: never found
     cell(a.w.burn_timer, 6, 5) = 4;
     ai_build_maps(a.ai);
@@ -264,19 +241,7 @@ TEST(AiSearchOrder, TheDrawBreaksTiesBetweenEqualTiles) {
     const Case cases[] = {{"odd draw", true, 8, 8}, {"even draw", false, 6, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AiWorld a({
-            "0..............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "..............1",
-        });
+        AiWorld a(open_two_seat_config());
         cell(a.w.items, 6, 3) = 1;
         cell(a.w.items, 8, 3) = 1;
         ai_build_maps(a.ai);
@@ -287,7 +252,7 @@ TEST(AiSearchOrder, TheDrawBreaksTiesBetweenEqualTiles) {
         EXPECT_EQ(col, c.item_column);
         EXPECT_EQ(row, 3);
 
-        put_bomb(a.w, 7, 5, 0, 2, 40);
+        put_bomb(a.w, {.column = 7, .row = 5, .owner = 0, .flame = 2, .countdown = 40});
         a.w.tick_count++;
         ai_build_maps(a.ai);
         a.w.rng = seed;

@@ -108,7 +108,7 @@ TEST(RollbackReplay, DetectsAFieldChangedBehindItsBack) {
         {"a power-up hidden under a brick",
          [](World& w) {
              for (std::uint8_t& h : w.hidden_items) {
-                 if (h != kNone) {
+                 if (h != kNoItem) {
                      h = static_cast<std::uint8_t>((h + 1) % kPowerupKinds);
                      return;
                  }

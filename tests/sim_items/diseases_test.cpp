@@ -56,7 +56,7 @@ TEST(Infection, EachLastingDiseaseSetsItsFlagAndRestartsTheSharedTimer) {
         infect_one(w, 0, kind, true);
         const PlayerState& p = w.players[0];
         EXPECT_THAT(w.events,
-                    ElementsAre(EventExactly(SimEventKind::Infected, 0, kNone, kNone, kind)));
+                    ElementsAre(EventExactly(SimEventKind::Infected, 0, kNoCell, kNoCell, kind)));
         EXPECT_TRUE(p.diseases[kind]);
         EXPECT_TRUE(p.diseases[kind == kSlow ? kFast : kSlow]);  // earlier diseases stay
         EXPECT_EQ(p.disease_ticks, 100 + kind);

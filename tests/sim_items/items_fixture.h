@@ -10,12 +10,6 @@
 
 namespace zephon::sim::test {
 
-inline World world_from(const MatchConfig& config) {
-    World w;
-    w.init(config);
-    return w;
-}
-
 inline const InputFrame kIdle{};
 
 // Ticks with nobody pressing anything; returns every event of those ticks.
@@ -41,22 +35,6 @@ inline int item_count(const World& w, PowerupKind kind) {
     int n = 0;
     for (std::uint8_t item : w.items) n += item == static_cast<std::uint8_t>(kind) ? 1 : 0;
     return n;
-}
-
-// A resting bomb of the seat on the tile, counted in its owner's bombs_out.
-inline Bomb& put_bomb(World& w, int owner, int column, int row, std::int32_t countdown = 40) {
-    Bomb b;
-    b.active = 1;
-    b.id = w.next_bomb_id++;
-    b.owner = b.colour = static_cast<std::uint8_t>(owner);
-    b.x = centre_x(column);
-    b.y = centre_y(row);
-    b.countdown = countdown;
-    b.fuse = 40;
-    b.flame = 2;
-    w.bombs.push_back(b);
-    ++w.players[owner].bombs_out;
-    return w.bombs.back();
 }
 
 }  // namespace zephon::sim::test

@@ -42,7 +42,7 @@ std::uint32_t after_draws(std::uint32_t rng, int draws) {
 
 int visible_items(const World& w) {
     int n = 0;
-    for (std::uint8_t item : w.items) n += item != kNone ? 1 : 0;
+    for (std::uint8_t item : w.items) n += item != kNoItem ? 1 : 0;
     return n;
 }
 
@@ -81,7 +81,7 @@ TEST(Pickup, CountedKindsStopAtTheirCapsAndFlagsStaySet) {
             w.events.clear();
         }
         EXPECT_EQ(c.field(w.players[0]), c.expected);
-        EXPECT_EQ(w.items[cell_index(2, 5)], kNone);
+        EXPECT_EQ(w.items[cell_index(2, 5)], kNoItem);
         EXPECT_EQ(visible_items(w), 0);  // no exclusions here: nothing goes back on the board
     }
 }
@@ -146,10 +146,12 @@ TEST(Pickup, ExclusiveAbilitiesPushTheOtherBackOntoTheBoard) {
 TEST(Pickup, LosingTheTriggerTurnsRemoteBombsIntoTimedOnes) {
     World w = world_from(two_apart());
     w.players[0].trigger = 1;
-    Bomb& remote = put_bomb(w, 0, 5, 5, -1);
+    Bomb& remote =
+        put_bomb(w, {.column = 5, .row = 5, .owner = 0, .countdown = -1, .counted = true});
     remote.remote = 1;
     remote.fuse = 37;
-    Bomb& other = put_bomb(w, 1, 6, 5, -1);
+    Bomb& other =
+        put_bomb(w, {.column = 6, .row = 5, .owner = 1, .countdown = -1, .counted = true});
     other.remote = 1;
     w.players[1].holding = 1;  // carrying a remote bomb of seat 0
     w.players[1].held_owner = 0;
@@ -172,7 +174,7 @@ TEST(Pickup, RandomItemBecomesAPermittedKindOrNothing) {
     // Two hundred refused draws, then nothing: the item is gone all the same.
     EXPECT_EQ(w.rng, after_draws(rng, 200));
     EXPECT_EQ(w.players[0], before);
-    EXPECT_EQ(w.items[cell_index(2, 5)], kNone);
+    EXPECT_EQ(w.items[cell_index(2, 5)], kNoItem);
     EXPECT_THAT(w.events, IsEmpty());
 
     w.forbidden[static_cast<int>(PowerupKind::Flame)] = false;
@@ -188,7 +190,7 @@ TEST(Pickup, TripleDiseaseReportsOnlyTheFirstInfection) {
     const int first = static_cast<int>(probe.draw() % kDiseaseKinds);
     pick(w, PowerupKind::Disease3);
     EXPECT_THAT(w.events,
-                ElementsAre(EventExactly(SimEventKind::Infected, 0, kNone, kNone, first)));
+                ElementsAre(EventExactly(SimEventKind::Infected, 0, kNoCell, kNoCell, first)));
     EXPECT_EQ(w.rng, after_draws(probe.rng, 2));
 }
 
@@ -342,7 +344,7 @@ TEST(HeadHit, ATriggerKnockedLooseLeavesRemoteBombsRemote) {
     w.tuning.head_hit_items_min = 1;
     w.tuning.head_hit_items_range = 1;
     w.players[0].trigger = 1;  // the only thing held beyond the start amounts
-    put_bomb(w, 0, 5, 5, -1).remote = 1;
+    put_bomb(w, {.column = 5, .row = 5, .owner = 0, .countdown = -1, .counted = true}).remote = 1;
     head_hit(w, 0, 2, 5);
     EXPECT_EQ(w.players[0].trigger, 0);
     EXPECT_EQ(item_count(w, PowerupKind::Trigger), 1);

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sim/rules/phases.h"
+#include "tests/sim/harness/random_round.h"
 #include "tests/sim_items/items_fixture.h"
 
 namespace zephon::sim::test {
@@ -24,52 +26,18 @@ struct Lcg {
     }
 };
 
-MatchConfig random_config(std::uint32_t seed) {
-    Lcg g{seed};
-    MatchConfig c;
-    c.seed = seed * 2654435761u + 1;
-    c.player_count = 2 + static_cast<int>(g.next(5));
-    for (int i = 0; i < kCells; ++i) {
-        const int column = i % kColumns, row = i / kColumns;
-        if (column % 2 == 1 && row % 2 == 1)
-            c.tiles[i] = kTileSolid;
-        else if (g.next(100) < 60)
-            c.tiles[i] = kTileBrick;
-        c.warp_cols[i] = static_cast<std::uint8_t>(column);
-        c.warp_rows[i] = static_cast<std::uint8_t>(row);
-    }
-    for (int n = 0; n < 6; ++n) {
-        const int i = static_cast<int>(g.next(kCells));
-        if (c.tiles[i] == kTileSolid) continue;
-        c.specials[i] = static_cast<std::uint8_t>(g.next(4));
-        c.directions[i] = static_cast<std::uint8_t>(g.next(4));
-        c.warp_cols[i] = static_cast<std::uint8_t>(g.next(kColumns));
-        c.warp_rows[i] = static_cast<std::uint8_t>(g.next(kRows));
-    }
-    const StartTile corners[] = {{0, 0}, {14, 10}, {14, 0}, {0, 10}, {6, 4}, {8, 6}};
-    for (int s = 0; s < c.player_count; ++s) {
-        c.starts.push_back(corners[s]);
-        c.computer[s] = g.next(3) == 0;
-        c.team[s] = static_cast<std::uint8_t>(g.next(3));
-    }
+// A random round with more of what the item rules deal with: many diseases and random
+// items, triggers, short diseases, and no late swap of strong items (which may leave an
+// item hidden where a brick burnt away).
+MatchConfig item_round(std::uint32_t seed) {
+    MatchConfig c = random_round(seed);
     Tuning& t = c.tuning;
-    t.round_seconds = 90;  // Hurry after 30 s, walls soon after
-    t.start_freeze_ticks = 5;
-    t.enclosement_depth = 1 + static_cast<int>(g.next(3));
-    t.stomped_bombs_detonate = static_cast<std::int32_t>(g.next(2));
-    t.stage = g.next(2) == 0 ? 7 : 0;
     t.board_count[static_cast<int>(PowerupKind::Disease)] = 8;
     t.board_count[static_cast<int>(PowerupKind::Disease3)] = 4;
     t.board_count[static_cast<int>(PowerupKind::Random)] = 6;
     t.board_count[static_cast<int>(PowerupKind::Trigger)] = 3;
     t.late_item_seconds = 0;
-    t.contagion_keeps = g.next(2) == 0;
-    t.diseases_destroyable = g.next(2) == 0;
     t.disease_ticks.fill(60);
-    c.rover1_count = static_cast<int>(g.next(3));
-    c.rover1_param = static_cast<int>(g.next(300));
-    c.rover2_count = static_cast<int>(g.next(2));
-    c.rover2_param = static_cast<int>(g.next(300));
     return c;
 }
 
@@ -102,7 +70,7 @@ private:
 std::vector<std::string> broken_item_rules(const World& w) {
     std::vector<std::string> broken;
     for (int c = 0; c < kCells; ++c) {
-        if (w.items[c] != kNone && w.tiles[c] == kTileSolid)
+        if (w.items[c] != kNoItem && w.tiles[c] == kTileSolid)
             broken.push_back("item inside a wall at cell " + std::to_string(c));
     }
     for (int s = 0; s < kSeats; ++s) {
@@ -130,9 +98,8 @@ TEST(RandomPlay, ManySeedsHoldTheInvariantsAndReplayIdentically) {
     int rounds_with_walls = 0, rovers_burned = 0, infections = 0, pickups = 0;
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const MatchConfig config = random_config(seed);
-        World w = world_from(config);
-        World replay = w;
+        const World start = world_from(item_round(seed));
+        World w = start;
         RandomPlayer player(seed ^ 0x9e3779b9u);
         std::vector<InputFrame> frames;
         bool walls = false;
@@ -151,8 +118,7 @@ TEST(RandomPlay, ManySeedsHoldTheInvariantsAndReplayIdentically) {
             ASSERT_THAT(item_rules, ::testing::IsEmpty()) << "tick " << t;
         }
         rounds_with_walls += walls ? 1 : 0;
-        for (const InputFrame& f : frames) replay.fixed_tick(f);
-        EXPECT_EQ(replay.hash(), w.hash());
+        EXPECT_EQ(replay_mismatch(start, frames, 0), std::nullopt);
     }
     // The boards must actually have exercised the rules under test.
     EXPECT_GT(rounds_with_walls, 0);

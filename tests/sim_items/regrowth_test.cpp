@@ -90,7 +90,12 @@ TEST(Regrowth, SkipsTilesWithBombsItemsOrPlayersNearby) {
     const Case cases[] = {
         {"free", [](World&) {}, true},
         {"visible item", [](World& w) { put_item(w, 12, 5, PowerupKind::Flame); }, false},
-        {"resting bomb", [](World& w) { put_bomb(w, 0, 12, 5, -1).remote = 1; }, false},
+        {"resting bomb",
+         [](World& w) {
+             put_bomb(w, {.column = 12, .row = 5, .owner = 0, .countdown = -1, .counted = true})
+                 .remote = 1;
+         },
+         false},
         {"player four tiles away", [](World& w) { move_to(w, 1, 12, 9); }, false},
         {"player five tiles away", [](World& w) { move_to(w, 1, 12, 10); }, true},
     };

@@ -56,8 +56,8 @@ TEST(RoverCanEnter, KindOneKeepsToEmptyTilesKindTwoAlsoPassesBricks) {
         "...............",
     }));
     w.burn_timer[cell_index(3, 1)] = 5;  // a burning brick
-    put_bomb(w, 0, 5, 1);
-    put_bomb(w, 0, 6, 1).flying = 1;
+    put_bomb(w, {.column = 5, .row = 1, .owner = 0, .counted = true});
+    put_bomb(w, {.column = 6, .row = 1, .owner = 0, .counted = true}).flying = 1;
     w.flame_timer[cell_index(7, 1)] = 4;
     struct Case {
         std::string what;
@@ -237,19 +237,7 @@ TEST(RoverKills, HumansOnTheGroundDieComputersAndJumpersDoNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.who);
-        World w = world_from(board_config({
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            ".......0.......",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "..............1",
-        }));
+        World w = world_from(centred_seat_config());
         PlayerState& p = w.players[0];
         p.computer = c.computer ? 1 : 0;
         p.trampoline = c.trampoline;
@@ -264,7 +252,7 @@ TEST(RoverKills, HumansOnTheGroundDieComputersAndJumpersDoNot) {
         }
         EXPECT_THAT(rover_and_death_events(w.events),
                     ElementsAre(EventExactly(SimEventKind::RoverKilledPlayer, 0, 7, 5, 0),
-                                EventExactly(SimEventKind::PlayerDied, 0, 7, 5, kNone)));
+                                EventExactly(SimEventKind::PlayerDied, 0, 7, 5, kNoPlayer)));
         EXPECT_EQ(item_count(w, PowerupKind::Bomb), 2);
     }
 }
@@ -291,7 +279,7 @@ TEST(RoverKills, ARoverWalkingIntoAFlameDiesButStillTakesThePlayerThere) {
     EXPECT_THAT(rover_and_death_events(w.events),
                 ElementsAre(EventExactly(SimEventKind::RoverDied, 0, 8, 5, 1),
                             EventExactly(SimEventKind::RoverKilledPlayer, 0, 8, 5, 0),
-                            EventExactly(SimEventKind::PlayerDied, 0, 8, 5, kNone)));
+                            EventExactly(SimEventKind::PlayerDied, 0, 8, 5, kNoPlayer)));
     EXPECT_THAT(w.rovers, IsEmpty());
     EXPECT_EQ(w.rover_free_ticks, 1);
     w.fixed_tick(kIdle);
@@ -316,7 +304,7 @@ TEST(RoverRound, FusesAndWallsKeepRunningAfterOneSideIsLeftOnlyWithRovers) {
         }));
         if (rovers) add_rover(w, 1, 12, 8, 0);  // boxed in: it can never reach anyone
         w.players[1].alive = 0;
-        put_bomb(w, 0, 5, 3, 3);
+        put_bomb(w, {.column = 5, .row = 3, .owner = 0, .countdown = 3, .counted = true});
         w.clock = 1120;
         const std::vector<SimEvent> events = tick_idle(w, 20);
         EXPECT_EQ(count_events(events, SimEventKind::Explosion), rovers ? 1u : 0u);

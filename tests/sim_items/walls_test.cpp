@@ -307,8 +307,8 @@ TEST(Hurry, DefaultRoundFiresHurryThenClosesTheFirstTwoRingsInSpiralOrder) {
     EXPECT_THAT(only(events, SimEventKind::Hurry), ::testing::IsEmpty());
 
     // Warps and trampolines are gone; arrows and conveyors stay.
-    EXPECT_EQ(w.specials[cell_index(4, 9)], kNone);
-    EXPECT_EQ(w.specials[cell_index(5, 9)], kNone);
+    EXPECT_EQ(w.specials[cell_index(4, 9)], kNoSpecial);
+    EXPECT_EQ(w.specials[cell_index(5, 9)], kNoSpecial);
     EXPECT_EQ(w.specials[cell_index(6, 9)], kSpecialArrow);
     EXPECT_EQ(w.specials[cell_index(7, 9)], kSpecialConveyor);
 
@@ -321,7 +321,7 @@ TEST(Hurry, DefaultRoundFiresHurryThenClosesTheFirstTwoRingsInSpiralOrder) {
         EXPECT_EQ(walls[i].clock, 1114 - 5 * static_cast<std::int32_t>(i));
         EXPECT_EQ(std::make_pair(int{walls[i].event.col}, int{walls[i].event.row}),
                   kExpectedSpiral[i]);
-        EXPECT_EQ(walls[i].event.player, kNone);
+        EXPECT_EQ(walls[i].event.player, kNoPlayer);
         EXPECT_EQ(w.tiles[cell_index(walls[i].event.col, walls[i].event.row)], kTileSolid);
     }
     EXPECT_EQ(w.wall_index, 96);
@@ -353,8 +353,8 @@ TEST(Hurry, WallKillsAGroundedPlayerAndScattersWhatItCollected) {
     // Entry 14 is the corner (14, 0); the death comes before the wall's own event.
     ASSERT_GE(events.size(), 2u);
     const SimEvent died = events[events.size() - 2].event;
-    EXPECT_EQ(died, (SimEvent{SimEventKind::PlayerDied, 2, 14, 0, kNone}));
-    EXPECT_EQ(events.back().event, (SimEvent{SimEventKind::WallClosed, kNone, 14, 0, 0}));
+    EXPECT_EQ(died, (SimEvent{SimEventKind::PlayerDied, 2, 14, 0, kNoPlayer}));
+    EXPECT_EQ(events.back().event, (SimEvent{SimEventKind::WallClosed, kNoPlayer, 14, 0, 0}));
     EXPECT_EQ(item_count(w, PowerupKind::Bomb), 2);
     EXPECT_EQ(item_count(w, PowerupKind::Kicker), 1);
     EXPECT_EQ(w.players[2].bombs_max, 1);
@@ -386,7 +386,7 @@ TEST(Hurry, DepthZeroStillHurriesAndClearsWarpsButClosesNothing) {
     const std::vector<TimedEvent> events = run_until_clock(w, 800);
     EXPECT_EQ(only(events, SimEventKind::Hurry).size(), 1u);
     EXPECT_THAT(only(events, SimEventKind::WallClosed), ::testing::IsEmpty());
-    EXPECT_EQ(w.specials[cell_index(7, 5)], kNone);
+    EXPECT_EQ(w.specials[cell_index(7, 5)], kNoSpecial);
     EXPECT_EQ(w.wall_interval, 5);
 }
 
@@ -421,16 +421,17 @@ TEST_F(DropWall, ClearsTheCellButKeepsItsSpecial) {
     EXPECT_EQ(w.tiles[cell], kTileSolid);
     EXPECT_EQ(w.burn_timer[cell], 0);
     EXPECT_EQ(w.flame_timer[cell], 0);
-    EXPECT_EQ(w.hidden_items[cell], kNone);
-    EXPECT_EQ(w.items[cell], kNone);
+    EXPECT_EQ(w.hidden_items[cell], kNoItem);
+    EXPECT_EQ(w.items[cell], kNoItem);
     EXPECT_EQ(w.specials[cell], kSpecialConveyor);
-    EXPECT_THAT(w.events, ElementsAre(EventExactly(SimEventKind::WallClosed, kNone, 3, 3, 0)));
+    EXPECT_THAT(w.events, ElementsAre(EventExactly(SimEventKind::WallClosed, kNoPlayer, 3, 3, 0)));
 }
 
 TEST_F(DropWall, SetsOffOnlyTheFirstBombWhichExplodesFromInsideTheWall) {
-    Bomb& first = put_bomb(w, 0, 3, 3, 30);
+    Bomb& first =
+        put_bomb(w, {.column = 3, .row = 3, .owner = 0, .countdown = 30, .counted = true});
     first.dud_delay = 100;
-    put_bomb(w, 1, 3, 3, 30);
+    put_bomb(w, {.column = 3, .row = 3, .owner = 1, .countdown = 30, .counted = true});
     drop_wall(w, 3, 3);
     EXPECT_EQ(w.bombs[0].countdown, 1);
     EXPECT_EQ(w.bombs[0].dud_delay, 0);
@@ -445,9 +446,9 @@ TEST_F(DropWall, SetsOffOnlyTheFirstBombWhichExplodesFromInsideTheWall) {
 
 TEST_F(DropWall, WithoutStompedDetonationRemovesEveryBombUnderIt) {
     w.tuning.stomped_bombs_detonate = 0;
-    put_bomb(w, 0, 3, 3);
-    put_bomb(w, 1, 3, 3);
-    put_bomb(w, 1, 4, 3);
+    put_bomb(w, {.column = 3, .row = 3, .owner = 0, .counted = true});
+    put_bomb(w, {.column = 3, .row = 3, .owner = 1, .counted = true});
+    put_bomb(w, {.column = 4, .row = 3, .owner = 1, .counted = true});
     drop_wall(w, 3, 3);
     EXPECT_EQ(w.players[0].bombs_out, 0);
     EXPECT_EQ(w.players[1].bombs_out, 1);
@@ -467,9 +468,9 @@ TEST_F(DropWall, KillsEveryGroundedPlayerOnTheTileAndReleasesACarriedBomb) {
     EXPECT_FALSE(w.players[1].alive);
     EXPECT_EQ(w.players[1].holding, 0);
     EXPECT_EQ(w.players[0].bombs_out, 0);
-    EXPECT_THAT(w.events, ElementsAre(EventExactly(SimEventKind::PlayerDied, 0, 5, 5, kNone),
-                                      EventExactly(SimEventKind::PlayerDied, 1, 5, 5, kNone),
-                                      EventExactly(SimEventKind::WallClosed, kNone, 5, 5, 0)));
+    EXPECT_THAT(w.events, ElementsAre(EventExactly(SimEventKind::PlayerDied, 0, 5, 5, kNoPlayer),
+                                      EventExactly(SimEventKind::PlayerDied, 1, 5, 5, kNoPlayer),
+                                      EventExactly(SimEventKind::WallClosed, kNoPlayer, 5, 5, 0)));
 }
 
 // Kept as the rules have it: a player in the air when the wall closes comes down inside

@@ -13,24 +13,10 @@
 namespace zephon::sim::test {
 namespace {
 
-World lane_world() {
-    return world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...0...........",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    });
-}
+World lane_world() { return world_from(open_two_seat_config(3, 5)); }
 
 void face(World& w, int seat, int direction) {
-    w.players[static_cast<std::size_t>(seat)].facing = facing_of_direction(direction);
+    w.player(seat).facing = facing_of_direction(direction);
 }
 
 TEST(PlaceBomb, RefusesOnWarpsFullCapacityAndTakenCells) {
@@ -270,7 +256,7 @@ TEST(SecondButton, StopsPunchesAndTriggersInOnePress) {
     create_bomb(w, 0, 8, 2, 0);  // kicked a moment ago, still sliding right
     Bomb& sliding = w.bombs.back();
     sliding.sliding = 1;
-    sliding.direction = facing_of_direction(1);
+    sliding.facing = facing_of_direction(1);
 
     const Played p = play(w, InputScript().seat(0, "S"));
     EXPECT_THAT(p.events[0],
@@ -300,7 +286,7 @@ TEST(Trigger, IgnoresARemoteBombPlacedInTheSameTick) {
     EXPECT_TRUE(w.detonations.empty());
     w.tick_count = 6;
     trigger_bomb(w, 0);
-    EXPECT_EQ(w.detonations, (std::vector<DetonationRequest>{{w.bombs[0].id, kNone}}));
+    EXPECT_EQ(w.detonations, (std::vector<DetonationRequest>{{w.bombs[0].id, kNoDirection}}));
 }
 
 TEST(RemoteBombs, OnlyAsManyAsTheCapacityAfterATriggerPickUp) {
@@ -361,26 +347,12 @@ TEST(Duds, OnlyFromTheDudTickAndNeverForJelly) {
 }
 
 TEST(Duds, ADudWaitsItsDelayBeforeTheFuseCounts) {
-    World w = world_from(
-        {
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...0...........",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "..............1",
-        },
-        [](MatchConfig& c) {
-            c.tuning.dud_min_seconds = 1;  // the window opens at tick 20
-            c.tuning.dud_range_seconds = 1;
-            c.tuning.dud_chance = 1;
-            c.tuning.dud_delay_ticks = 10;
-        });
+    World w = world_from(open_two_seat_config(3, 5), [](MatchConfig& c) {
+        c.tuning.dud_min_seconds = 1;  // the window opens at tick 20
+        c.tuning.dud_range_seconds = 1;
+        c.tuning.dud_chance = 1;
+        c.tuning.dud_delay_ticks = 10;
+    });
     ASSERT_EQ(w.next_dud_tick, 20u);
     w.players[0].bombs_max = 2;
     // A bomb at tick 0, another at tick 20 three tiles below, out of the first one's reach.

@@ -14,19 +14,7 @@ namespace zephon::sim::test {
 namespace {
 
 World lane_world() {
-    World w = world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...0...........",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    });
+    World w = world_from(open_two_seat_config(3, 5));
     w.players[1].bombs_max = 9;
     return w;
 }
@@ -38,7 +26,7 @@ Bomb& sliding_bomb(World& w, int column, int row, int direction) {
     Bomb& b = w.bombs.back();
     b.countdown = 1000;
     b.sliding = 1;
-    b.direction = facing_of_direction(direction);
+    b.facing = facing_of_direction(direction);
     return b;
 }
 
@@ -76,7 +64,7 @@ TEST(Slide, TurnsOnAnArrowAtItsCentre) {
     EXPECT_THAT(p.all_of(SimEventKind::BombStopped),
                 ::testing::ElementsAre(EventExactly(SimEventKind::BombStopped, 255, 6, 0, 0)));
     EXPECT_EQ(w.bombs[0].x, centre_x(6));
-    EXPECT_EQ(w.bombs[0].direction, facing_of_direction(0));
+    EXPECT_EQ(w.bombs[0].facing, facing_of_direction(0));
 }
 
 TEST(Slide, RunsOverAVisibleItemAndBurnsIt) {
@@ -88,7 +76,7 @@ TEST(Slide, RunsOverAVisibleItemAndBurnsIt) {
     EXPECT_THAT(p.all_of(SimEventKind::PowerupBurned),
                 ::testing::ElementsAre(EventExactly(SimEventKind::PowerupBurned, 255, 6, 5,
                                                     static_cast<int>(PowerupKind::Skate))));
-    EXPECT_EQ(w.items[cell_index(6, 5)], kNone);
+    EXPECT_EQ(w.items[cell_index(6, 5)], kNoItem);
     EXPECT_THAT(p.all_of(SimEventKind::BombStopped),
                 ::testing::ElementsAre(EventExactly(SimEventKind::BombStopped, 255, 8, 5, 0)));
 }
@@ -263,7 +251,7 @@ TEST(Flight, JellyBombMayTurnLeftOrRightOnLanding) {
     w.bombs[0].jelly = 1;
     start_flight(w, w.bombs[0], facing_of_direction(1), 3, 65);
     idle(w, 9);
-    const int d = direction_of_facing(w.bombs[0].direction);
+    const int d = direction_of_facing(w.bombs[0].facing);
     EXPECT_TRUE(d == 0 || d == 2) << d;
     EXPECT_FALSE(w.bombs[0].flying);
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
+#include "tests/sim/harness/random_round.h"
 #include "tests/sim_movement/scenario.h"
 
 namespace zephon::sim::test {
@@ -74,14 +76,9 @@ TEST(Determinism, ReplayAndMidRoundCopyGiveTheSameHashChain) {
     EXPECT_EQ(hash_chain(second, frames, 0), played.hashes);
 
     constexpr std::size_t kSplit = 70;
-    World original;
-    original.init(busy_config());
-    for (std::size_t t = 0; t < kSplit; ++t) original.fixed_tick(frames[t]);
-    World copy = original;
-    const std::vector<std::uint64_t> copied = hash_chain(copy, frames, kSplit);
-    EXPECT_EQ(copied, hash_chain(original, frames, kSplit));
-    EXPECT_EQ(copied,
-              std::vector<std::uint64_t>(played.hashes.begin() + kSplit, played.hashes.end()));
+    World start;
+    start.init(busy_config());
+    EXPECT_EQ(replay_mismatch(start, frames, kSplit), std::nullopt);
 
     // Pinned once the behaviour above was checked; any change to the rules shows here.
     EXPECT_EQ(first.hash(), 0xb4c776e8e4defa43ull) << std::hex << first.hash();

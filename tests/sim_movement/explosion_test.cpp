@@ -28,21 +28,9 @@ std::vector<std::string> flame_picture(const World& w) {
 }
 
 TEST(Explosion, WalkPlaceAndWalkAwayGivesTheFlameCrossAFuseLater) {
-    World w = world_from(
-        {
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "...0...........",
-            "...............",
-            "...............",
-            "...............",
-            "...............",
-            "..............1",
-        },
-        [](MatchConfig& c) { c.tuning.start_amount[static_cast<int>(PowerupKind::Flame)] = 3; });
+    World w = world_from(open_two_seat_config(3, 5), [](MatchConfig& c) {
+        c.tuning.start_amount[static_cast<int>(PowerupKind::Flame)] = 3;
+    });
 
     // Two steps right onto (4, 5), drop the bomb, then walk on out of reach.
     const Played p = play(w, InputScript().seat(0, "R*5 B R*25 .*15"));
@@ -60,19 +48,7 @@ TEST(Explosion, WalkPlaceAndWalkAwayGivesTheFlameCrossAFuseLater) {
 }
 
 TEST(Explosion, FlameLengthThreeInTheOpenMakesThirteenShapedCells) {
-    World w = world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "0..............",
-        "..............1",
-    });
+    World w = world_from(open_two_seat_config(0, 9));
     w.players[0].flame = 3;
     create_bomb(w, 0, 7, 4, 0);
     explode_bomb(w, 0, -1);
@@ -113,19 +89,7 @@ SimEvent ev(SimEventKind kind, int player, int col, int row, int data) {
 class ArmObstacle : public ::testing::TestWithParam<ArmCase> {};
 
 TEST_P(ArmObstacle, StopsTheArmAndReportsWhatItHit) {
-    World w = world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "0..............",
-        "..............1",
-    });
+    World w = world_from(open_two_seat_config(0, 9));
     w.players[0].flame = 4;
     GetParam().setup(w);
     create_bomb(w, 0, 1, 5, 0);
@@ -204,7 +168,7 @@ TEST(Explosion, BrickBurnsRevealsThenBurnsItsItemAndVanishesAfterItsTimer) {
     explode_bomb(w, 1, -1);
     EXPECT_EQ(count_events(w.events, SimEventKind::PowerupBurned), 1u);
     EXPECT_EQ(count_events(w.events, SimEventKind::BrickDestroyed), 0u);
-    EXPECT_EQ(w.items[kObstacle], kNone);
+    EXPECT_EQ(w.items[kObstacle], kNoItem);
 
     for (int t = 0; t < 9; ++t) decay_tick(w);
     EXPECT_EQ(w.tiles[kObstacle], kTileBrick) << "still burning after 9 ticks";
@@ -216,19 +180,7 @@ TEST(Explosion, BrickBurnsRevealsThenBurnsItsItemAndVanishesAfterItsTimer) {
 }
 
 TEST(Explosion, ChainSetsOffOneBombPerTickAndHandsThemToTheFirstOwner) {
-    World w = world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "0..............",
-        "..............1",
-    });
+    World w = world_from(open_two_seat_config(0, 9));
     create_bomb(w, 0, 3, 5, 0);
     create_bomb(w, 1, 5, 5, 0);
     create_bomb(w, 1, 7, 5, 0);
@@ -249,23 +201,11 @@ TEST(Explosion, ChainSetsOffOneBombPerTickAndHandsThemToTheFirstOwner) {
 }
 
 TEST(Explosion, QueuedTwiceExplodesOnceWithTheLaterSkip) {
-    World w = world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "0..............",
-        "..............1",
-    });
+    World w = world_from(open_two_seat_config(0, 9));
     create_bomb(w, 0, 7, 5, 0);
     queue_detonation(w, w.bombs[0].id, 0);
     queue_detonation(w, w.bombs[0].id, 2);
-    queue_detonation(w, 999, kNone);  // no such bomb: dropped
+    queue_detonation(w, 999, kNoDirection);  // no such bomb: dropped
     w.events.clear();
     detonate_queued(w);
     EXPECT_EQ(count_events(w.events, SimEventKind::Explosion), 1u);
@@ -275,19 +215,7 @@ TEST(Explosion, QueuedTwiceExplodesOnceWithTheLaterSkip) {
 }
 
 TEST(Explosion, FlameLengthZeroBurnsOnlyTheCentre) {
-    World w = world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "0..............",
-        "..............1",
-    });
+    World w = world_from(open_two_seat_config(0, 9));
     w.players[0].flame = 0;
     create_bomb(w, 0, 7, 5, 0);
     explode_bomb(w, 0, -1);

@@ -16,21 +16,7 @@ namespace {
 constexpr int kC = 7;  // the tile the geometry cases start on
 constexpr int kR = 5;
 
-World open_world() {
-    return world_from({
-        "0..............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    });
-}
+World open_world() { return world_from(open_two_seat_config()); }
 
 // Puts seat 0 at a pixel offset from the centre of (kC, kR).
 void put_player(World& w, int ox, int oy) {

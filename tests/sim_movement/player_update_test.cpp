@@ -13,21 +13,7 @@
 namespace zephon::sim::test {
 namespace {
 
-World open_world() {
-    return world_from({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        ".......0.......",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    });
-}
+World open_world() { return world_from(centred_seat_config()); }
 
 struct FootstepCase {
     const char* name;
@@ -95,19 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PressedDirections,
                                            PriorityCase{"U+R", true, 2}));
 
 TEST(PlayerUpdate, VariableStepFootstepIsScaledForOneSubStep) {
-    MatchConfig config = board_config({
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        ".......0.......",
-        "...............",
-        "...............",
-        "...............",
-        "...............",
-        "..............1",
-    });
+    MatchConfig config = centred_seat_config();
     Simulation sim(config);
     InputFrame input{};
     input[0].right = true;

@@ -22,11 +22,7 @@ std::vector<SimEvent> Played::all_of(SimEventKind kind) const {
 
 World world_from(std::initializer_list<std::string_view> rows,
                  const std::function<void(MatchConfig&)>& adjust) {
-    MatchConfig config = board_config(rows);
-    if (adjust) adjust(config);
-    World w;
-    w.init(config);
-    return w;
+    return world_from(board_config(rows), adjust);
 }
 
 Played play(World& w, const std::vector<InputFrame>& frames) {

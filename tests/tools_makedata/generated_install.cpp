@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "tools/makedata/installation.h"
 
 namespace zephon::tools::testing {
@@ -27,20 +25,6 @@ const GeneratedInstall& generated_install() {
         return g;
     }();
     return install;
-}
-
-std::vector<std::filesystem::path> files_with(const std::filesystem::path& dir,
-                                              const std::string& ext) {
-    std::vector<std::filesystem::path> out;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        std::string e = entry.path().extension().string();
-        std::transform(e.begin(), e.end(), e.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        if (e == ext) out.push_back(entry.path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 // The shared installation is removed when the test program ends.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/platform/folder_files.h"
+
 namespace zephon::tools::testing {
 
 struct GeneratedInstall {
@@ -16,8 +18,7 @@ const GeneratedInstall& generated_install();
 // A fresh, empty scratch folder below the system's temporary folder.
 std::filesystem::path scratch_folder(const std::string& name);
 
-// Files of a folder with the given upper-case extension, sorted by name.
-std::vector<std::filesystem::path> files_with(const std::filesystem::path& dir,
-                                              const std::string& ext);
+// Files of a folder with the given extension, sorted by name.
+using game::files_with;
 
 }  // namespace zephon::tools::testing

@@ -5,6 +5,7 @@
 
 #include "data/decoders/ani_file.h"
 #include "data/decoders/pcx.h"
+#include "data/platform/folder_files.h"
 #include "tools/contactsheet/board_scene.h"
 #include "tools/makedata/font_glyphs.h"
 
@@ -89,20 +90,6 @@ struct Flow {
     }
 };
 
-std::vector<std::filesystem::path> files_with(const std::filesystem::path& dir,
-                                              const std::string& ext) {
-    std::vector<std::filesystem::path> out;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        std::string e = entry.path().extension().string();
-        std::transform(e.begin(), e.end(), e.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        if (e == ext) out.push_back(entry.path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 }  // namespace
 
 ContactSheet render_contact_sheet(const std::filesystem::path& install,
@@ -126,7 +113,7 @@ ContactSheet render_contact_sheet(const std::filesystem::path& install,
         }
     }
     flow.newline();
-    for (const auto& path : files_with(install / data_folder / "ANI", ".ANI")) {
+    for (const auto& path : game::files_with(install / data_folder / "ANI", ".ANI")) {
         const std::string name = path.filename().string();
         try {
             game::AniFile ani = game::read_ani(path);
@@ -163,7 +150,7 @@ ContactSheet render_contact_sheet(const std::filesystem::path& install,
         }
     }
     flow.newline();
-    for (const auto& path : files_with(install / data_folder / "RES", ".PCX")) {
+    for (const auto& path : game::files_with(install / data_folder / "RES", ".PCX")) {
         const std::string name = path.stem().string();
         try {
             game::RgbaImage img = game::read_pcx(path);

@@ -97,4 +97,21 @@ MatchConfig open_two_seat_config(PictureOptions options) {
         options);
 }
 
+MatchConfig open_two_seat_config(int column, int row, PictureOptions options) {
+    MatchConfig config = open_two_seat_config(options);
+    config.starts[0] = StartTile{column, row};
+    return config;
+}
+
+MatchConfig centred_seat_config(PictureOptions options) {
+    return open_two_seat_config(kColumns / 2, kRows / 2, options);
+}
+
+World world_from(MatchConfig config, const std::function<void(MatchConfig&)>& adjust) {
+    if (adjust) adjust(config);
+    World w;
+    w.init(config);
+    return w;
+}
+
 }  // namespace zephon::sim::test

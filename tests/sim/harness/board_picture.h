@@ -8,10 +8,12 @@
 // Seats drawn take part; every other seat is disabled. The player count is the highest
 // seat drawn plus one.
 
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
 #include "sim/match_config.h"
+#include "sim/world.h"
 
 namespace zephon::sim::test {
 
@@ -27,5 +29,12 @@ MatchConfig board_config(std::initializer_list<std::string_view> rows, PictureOp
 
 // A 15 x 11 board framed by nothing: all empty, seats 0 and 1 in opposite corners.
 MatchConfig open_two_seat_config(PictureOptions options = {});
+// The same board with seat 0 on the given tile instead (seat 1 stays bottom right).
+MatchConfig open_two_seat_config(int column, int row, PictureOptions options = {});
+// The open board with seat 0 in the middle, on (7, 5).
+MatchConfig centred_seat_config(PictureOptions options = {});
+
+// A World built from a configuration; `adjust` may change the configuration first.
+World world_from(MatchConfig config, const std::function<void(MatchConfig&)>& adjust = nullptr);
 
 }  // namespace zephon::sim::test

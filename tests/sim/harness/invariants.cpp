@@ -57,11 +57,11 @@ std::vector<std::string> broken_invariants(const World& w) {
 
     for (int c = 0; c < kCells; ++c) {
         const std::string cell = "cell " + std::to_string(c) + ": ";
-        if (w.items[c] != kNone && w.items[c] >= kPowerupKinds)
+        if (w.items[c] != kNoItem && w.items[c] >= kPowerupKinds)
             fail(cell + "visible item of no kind");
-        if (w.hidden_items[c] != kNone && w.hidden_items[c] >= kPowerupKinds)
+        if (w.hidden_items[c] != kNoItem && w.hidden_items[c] >= kPowerupKinds)
             fail(cell + "hidden item of no kind");
-        if (w.hidden_items[c] != kNone && w.tiles[c] != kTileBrick)
+        if (w.hidden_items[c] != kNoItem && w.tiles[c] != kTileBrick)
             fail(cell + "hidden item outside a brick");
         if (w.flame_shape[c] > 8) fail(cell + "flame shape above 8");
     }
