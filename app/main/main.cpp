@@ -1,17 +1,21 @@
 // Open Quillfire: plays the 1997 game "Tessel Quillfire" on that game's installed data.
 #include <SDL3/SDL.h>
+
+#include "app/app_main.h"
+
+#ifdef _WIN32
 #include <SDL3/SDL_main.h>
 
-#include "data/platform/log.h"
+namespace {
+int SDLCALL run_app(int argc, char** argv) { return zephon::game::app_main(argc, argv); }
+}  // namespace
 
-int main(int /*argc*/, char** /*argv*/) {
-    using zephon::game::log_warn;
-    if (!SDL_Init(SDL_INIT_VIDEO)) {
-        log_warn("SDL_Init failed: %s", SDL_GetError());
-        return 1;
-    }
-    zephon::game::log_info("Open Quillfire: SDL %d.%d.%d started; the game itself is not built yet",
-                           SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_MICRO_VERSION);
-    SDL_Quit();
-    return 0;
+// SDL builds the UTF-8 argument vector from the process command line.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    return SDL_RunApp(0, nullptr, run_app, nullptr);
 }
+#else
+// Elsewhere the arguments are handed on as they come: SDL_RunApp without an argument vector
+// would replace them with a single program name.
+int main(int argc, char** argv) { return zephon::game::app_main(argc, argv); }
+#endif

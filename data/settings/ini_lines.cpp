@@ -22,34 +22,43 @@ bool split_line(const std::string& line, std::string& key, std::string& value) {
 
 }  // namespace
 
+// Every line the reader would take for the key is rewritten, not only the first: the
+// reader keeps the last of duplicates, so a later duplicate left alone would bring the old
+// value back at the next start.
 void IniLines::set_value(const std::string& key, const std::string& text) {
     std::string line_key;
     std::string line_value;
+    bool found = false;
     for (std::string& line : lines) {
         if (split_line(line, line_key, line_value) && equals_ignore_case(line_key, key.c_str())) {
             line = key + "=" + text;
-            return;
+            found = true;
         }
     }
-    lines.push_back(key + "=" + text);
+    if (!found) lines.push_back(key + "=" + text);
 }
 
 void IniLines::set_flag(const std::string& key, bool on) { set_value(key, on ? "1" : "0"); }
 
+// Lines are matched by the set and slot the reader would take from them (blanks included,
+// so slot 1 never matches a line for slot 10), every one of them for the same reason as
+// above.
 void IniLines::set_keydef(int set, int slot, std::int32_t code) {
-    // The comma after the slot keeps slot 1 from matching a line for slot 10.
-    const std::string prefix = std::to_string(set) + "," + std::to_string(slot) + ",";
-    const std::string replacement = "keydef=" + prefix + std::to_string(code);
+    const std::string replacement =
+        "keydef=" + std::to_string(set) + "," + std::to_string(slot) + "," + std::to_string(code);
     std::string line_key;
     std::string line_value;
+    bool found = false;
     for (std::string& line : lines) {
-        if (split_line(line, line_key, line_value) && equals_ignore_case(line_key, "keydef") &&
-            line_value.compare(0, prefix.size(), prefix) == 0) {
+        if (!split_line(line, line_key, line_value) || !equals_ignore_case(line_key, "keydef"))
+            continue;
+        const auto entry = parse_keydef_value(line_value);
+        if (entry && entry->set == set && entry->slot == slot) {
             line = replacement;
-            return;
+            found = true;
         }
     }
-    lines.push_back(replacement);
+    if (!found) lines.push_back(replacement);
 }
 
 void IniLines::set_options(const OptionsIni& options) {

@@ -14,11 +14,11 @@ namespace zephon::game {
 struct IniLines {
     std::vector<std::string> lines;
 
-    // Replaces the first line whose key matches without regard to case by key=text, or
+    // Replaces every line whose key matches without regard to case by key=text, or
     // appends that line when none does.
     void set_value(const std::string& key, const std::string& text);
     void set_flag(const std::string& key, bool on);
-    // Replaces the first "keydef" line for this set and slot, or appends one.
+    // Replaces every "keydef" line the reader takes for this set and slot, or appends one.
     void set_keydef(int set, int slot, std::int32_t code);
     // Every present field, in file order: the game options, the display flags, then the
     // keydef entries of 0 or more.

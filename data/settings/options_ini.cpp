@@ -11,6 +11,18 @@
 namespace zephon::game {
 namespace fs = std::filesystem;
 
+// Blanks may precede each number but not a comma; anything after the code is ignored.
+std::optional<KeydefEntry> parse_keydef_value(const std::string& value) {
+    std::size_t pos = 0;
+    const auto set = scan_i32_saturating(value, pos);
+    if (!set || pos >= value.size() || value[pos++] != ',') return std::nullopt;
+    const auto slot = scan_i32_saturating(value, pos);
+    if (!slot || pos >= value.size() || value[pos++] != ',') return std::nullopt;
+    const auto code = scan_i32_saturating(value, pos);
+    if (!code || *set < 0 || *set > 1 || *slot < 0 || *slot > 9) return std::nullopt;
+    return KeydefEntry{*set, *slot, *code};
+}
+
 namespace {
 
 using O = OptionsIni;
@@ -45,22 +57,16 @@ constexpr OptionKey kDisplayKeys[] = {
     {"soft_scaling", nullptr, &O::soft_scaling},
 };
 
-// "set,slot,code": blanks may precede each number but not a comma; anything after the
-// code is ignored. A line naming no valid slot changes nothing.
+// "set,slot,code": a line naming no valid slot changes nothing.
 bool parse_keydef(const std::string& value, OptionsIni& options) {
-    std::size_t pos = 0;
-    const auto set = scan_i32_saturating(value, pos);
-    if (!set || pos >= value.size() || value[pos++] != ',') return true;
-    const auto slot = scan_i32_saturating(value, pos);
-    if (!slot || pos >= value.size() || value[pos++] != ',') return true;
-    const auto code = scan_i32_saturating(value, pos);
-    if (!code || *set < 0 || *set > 1 || *slot < 0 || *slot > 9) return true;
+    const auto entry = parse_keydef_value(value);
+    if (!entry) return true;
     if (!options.keydef) {
         KeydefTable none;
         for (auto& row : none) row.fill(-1);
         options.keydef = none;
     }
-    (*options.keydef)[*set][*slot] = *code;
+    (*options.keydef)[entry->set][entry->slot] = entry->code;
     return true;
 }
 

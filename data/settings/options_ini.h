@@ -80,6 +80,15 @@ OptionsIni parse_options_lines(const std::vector<std::string>& lines);
 // other key. Numbers follow the atol rule but saturate instead of overflowing.
 bool parse_options_key(const std::string& key, const std::string& value, OptionsIni& options);
 
+// One "keydef" value: keyboard player, slot and code.
+struct KeydefEntry {
+    std::int32_t set = 0;
+    std::int32_t slot = 0;
+    std::int32_t code = 0;
+};
+// "set,slot,code" as the reader takes it; none when the value names no valid slot.
+std::optional<KeydefEntry> parse_keydef_value(const std::string& value);
+
 // The atol rule: leading white space, an optional sign, decimal digits up to the first
 // other character, 0 when there are none; values beyond 32 bits saturate.
 std::int32_t parse_atol_i32(const std::string& text);

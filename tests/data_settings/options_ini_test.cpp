@@ -164,7 +164,7 @@ TEST_F(SaveOptionsTest, RewritesOwnedLinesInPlaceAndKeepsEverythingElse) {
               "\n"
               "levelno=3\n"
               "playtime=120\n"
-              "playtime=100\n"
+              "playtime=120\n"
               "unknown_key = keep me \n"
               "keydef=0,10,5\n"
               "keydef=0,1,72\n"
@@ -176,9 +176,9 @@ TEST_F(SaveOptionsTest, RewritesOwnedLinesInPlaceAndKeepsEverythingElse) {
               "keydef=1,0,0\n");
     EXPECT_FALSE(has_temp_files(tmp.path()));
 
-    // Reading back: the duplicate "playtime" line after the rewritten one still wins.
+    // Reading back: a duplicate line is rewritten too, so the new value holds.
     const OptionsIni back = read_options_ini(file);
-    EXPECT_EQ(back.playtime, 100);
+    EXPECT_EQ(back.playtime, 120);
     EXPECT_EQ(back.levelno, 3);
     EXPECT_EQ(back.team_play, true);
     EXPECT_EQ((*back.keydef)[0][1], 72);
@@ -265,14 +265,14 @@ TEST_F(SaveOptionsTest, FailuresRaiseAndLeaveTheFileAsItWas) {
     EXPECT_FALSE(has_temp_files(tmp.path()));
 }
 
-TEST(IniLines, KeydefSlotMatchesExactlyAndValuesReplaceOnlyTheFirstMatch) {
+TEST(IniLines, KeydefSlotMatchesExactlyAndEveryDuplicateIsReplaced) {
     IniLines ini{{"keydef=0,10,5", "keydef = 0,1,17", "keydef= 0, 1, 18", "other=1", "OTHER=2"}};
     ini.set_keydef(0, 1, 40);
     ini.set_keydef(1, 1, 41);
     ini.set_value("Other", "3");
     EXPECT_EQ(ini.lines,
-              (std::vector<std::string>{"keydef=0,10,5", "keydef=0,1,40", "keydef= 0, 1, 18",
-                                        "Other=3", "OTHER=2", "keydef=1,1,41"}));
+              (std::vector<std::string>{"keydef=0,10,5", "keydef=0,1,40", "keydef=0,1,40",
+                                        "Other=3", "Other=3", "keydef=1,1,41"}));
 }
 
 }  // namespace

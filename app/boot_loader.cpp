@@ -1,0 +1,92 @@
+// The loading steps of the start-up, after the window exists, with the loading screen
+// showing their progress.
+#include <functional>
+#include <string>
+
+#include "app/game_app.h"
+#include "app/loading_screen.h"
+#include "data/platform/log.h"
+#include "data/texts/match_config_builder.h"
+
+namespace zephon::game {
+namespace {
+
+// Non-owning pointers into the application, alive only while the loading steps run.
+struct BootLoader {
+    GameApp* app;
+    SDL_Renderer* renderer;
+    AssetStore* assets;
+    SpriteBank* sprites;
+    BitmapFont* font;
+    GamepadList* gamepads;
+    AudioEngine* audio;
+    std::optional<BoardView>* board_view;
+    std::optional<PictureScreen>* picture_screen;
+    sim::Tuning* tuning;
+    Scheme* scheme;
+    ValueTable* values;
+
+    const std::filesystem::path& folder() const { return app->options.install_path; }
+
+    // One loading-screen frame. Events that arrive while loading are dropped, a quit
+    // request included: the loading cannot be interrupted.
+    void show_progress(const char* message, float fraction) const {
+        if (app->options.automated_run()) return;
+        SDL_Event ignored;
+        while (SDL_PollEvent(&ignored)) {}
+        const Picture& panel = assets->picture("WINZ");
+        draw_loading_screen(renderer, *font, &panel, message, fraction);
+    }
+
+    bool decode_assets() {
+        assets->load_font_file(folder());
+        font->build(renderer, assets->font);
+        assets->open(renderer, folder());
+        show_progress("Loading data...", 0.0f);
+        if (!assets->load_all(renderer, folder(),
+                              [this](float p) { show_progress("Loading data...", 0.55f * p); })) {
+            return false;
+        }
+        sprites->bind(*assets);
+        refresh_gamepads(*gamepads);
+        build_presentation();
+        load_sound();
+        return true;
+    }
+
+    void build_presentation() {
+        const sim::MatchConfig config =
+            build_match_config(*scheme, 2, 0, &values->values, false, false);
+        *tuning = config.tuning;
+        assets->set_fallback_tints(tuning->player_tint);
+        assets->build_player_colours(tuning->player_tint, [this](float p) {
+            show_progress("Loading data...", 0.55f + 0.45f * p);
+        });
+        sprites->bind(*assets);
+        board_view->reset();
+        board_view->emplace(renderer, assets, sprites, values);
+        picture_screen->reset();
+        picture_screen->emplace(assets, audio);
+    }
+
+    void load_sound() {
+        // Automated runs have no audio.
+        if (app->options.automated) return;
+        const std::string message = assets->text(200, "Loading sound...");
+        show_progress(message.c_str(), 0.0f);
+        if (!audio->init(folder(),
+                         [this, &message](float p) { show_progress(message.c_str(), p); })) {
+            log_warn("audio unavailable, continuing silent");
+        }
+    }
+};
+
+}  // namespace
+
+bool GameApp::load_presentation() {
+    BootLoader loader{this,   renderer.get(), &assets,         &sprites, &font,   &input.gamepads,
+                      &audio, &board_view,    &picture_screen, &tuning,  &scheme, &values};
+    return loader.decode_assets();
+}
+
+}  // namespace zephon::game

@@ -1,0 +1,28 @@
+#pragma once
+// Turning the process's arguments into `LaunchOptions`. Parsing never fails and never
+// prints: every argument is either taken by an option or becomes a positional argument.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/launch_options.h"
+
+namespace zephon::game {
+
+LaunchOptions parse_launch_options(int argc, char** argv);
+
+// "--demo", "--demo-shots", "--demo-players", "--demo-seed", "--qf-shot", "--menu-shot",
+// "--match". True when the argument was taken (its values consumed through the cursor).
+bool match_automation_option(const std::string& arg, LaunchOptions& options, ArgCursor& cursor);
+// "--host", "--join", "--matchmaker", "--matchmaker-stun", "--seed".
+bool match_netplay_option(const std::string& arg, LaunchOptions& options, ArgCursor& cursor);
+
+// "name:tick,name:tick,...": pieces without a name, a colon or a positive tick are skipped.
+std::vector<DemoShot> parse_demo_shots(const std::string& list);
+
+// The C library's strtoul with base 0 ("0x" hexadecimal, a leading "0" octal), computed in
+// 32 bits whatever the platform's long: 0xFFFFFFFF when the digits do not fit, and a minus
+// sign negates modulo 2^32.
+std::uint32_t parse_number_u32(const std::string& text);
+
+}  // namespace zephon::game

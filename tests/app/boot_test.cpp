@@ -1,0 +1,177 @@
+// Start-up and shut-down in process, on copies of the generated installation: seeds,
+// presentation mode, audio, the members made, SDL's life, and the bundles handed out.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "app/app_clock.h"
+#include "app/game_app.h"
+#include "data/texts/match_config_builder.h"
+#include "tests/app_support/app_fixture.h"
+#include "tests/presentation_support/log_capture.h"
+
+namespace zephon::game {
+namespace {
+namespace fs = std::filesystem;
+using test::InstallCopy;
+
+// Every file of a folder with its size and time, to show that nothing was written.
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> snapshot(
+    const fs::path& folder) {
+    std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+        }
+    }
+    return files;
+}
+
+TEST(Boot, AnApplicationThatNeverBootsTouchesNothing) {
+    InstallCopy install(false);
+    std::ofstream(install / "options.ini") << "goldfire=1\n";
+    const auto before = snapshot(install.path());
+    const int quits = SdlSession::quit_calls();
+    {
+        auto app = test::make_app(install.path());
+        app->settings.node_name = "Somebody";  // never loaded: no paths to write to
+        EXPECT_FALSE(app->sdl.has_value());
+        EXPECT_EQ(app->app_seed[0], 0x5E7C0DE5u);
+        EXPECT_EQ(app->seat_kind[0], 2);
+        EXPECT_EQ(app->seat_kind[1], 1);
+        EXPECT_EQ(app->menu_cursor.random_state, 0x51D0C0DEu);
+        EXPECT_TRUE(app->show_fps);
+        EXPECT_EQ(app->sprites.kSlotCount, 590);
+    }
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+    EXPECT_EQ(SdlSession::quit_calls(), quits);
+    EXPECT_EQ(snapshot(install.path()), before);
+}
+
+TEST(Boot, AutomatedAndOrdinaryRuns) {
+    for (const bool automated : {true, false}) {
+        SCOPED_TRACE(automated ? "automated" : "ordinary");
+        InstallCopy install(true);
+        std::ofstream(install / "options.ini") << "fullscreen=1\n";
+        const int quits = SdlSession::quit_calls();
+        const std::uint64_t frames = app_presented_frames();
+        test::LogCapture log;
+        {
+            // A close request during the loading frames is dropped with every other event.
+            test::EventScript script;
+            script.at(2, test::quit_event());
+            auto app = test::make_app(install.path(), automated);
+            ASSERT_TRUE(app->boot());
+            SDL_Event event;
+            bool quit = false;
+            while (SDL_PollEvent(&event)) quit = quit || event.type == SDL_EVENT_QUIT;
+            EXPECT_FALSE(quit);
+            if (!automated) {
+                EXPECT_GT(script.frames_seen(), 2u);
+            }
+            EXPECT_EQ(log.count("renderer: software"), 1);
+            for (const std::uint32_t seed : app->app_seed) {
+                EXPECT_TRUE(automated ? seed == 0xD3701234u : seed != 0u) << seed;
+            }
+            SDL_RendererLogicalPresentation mode{};
+            int w = 0, h = 0;
+            SDL_GetRenderLogicalPresentation(app->renderer.get(), &w, &h, &mode);
+            EXPECT_EQ(w, 640);
+            EXPECT_EQ(h, 480);
+            EXPECT_EQ(mode, automated ? SDL_LOGICAL_PRESENTATION_LETTERBOX
+                                      : SDL_LOGICAL_PRESENTATION_STRETCH);
+            EXPECT_TRUE(app->fullscreen);
+            const bool is_fullscreen =
+                (SDL_GetWindowFlags(app->window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+            EXPECT_EQ(is_fullscreen, !automated);
+            EXPECT_EQ(app->audio.ready(), !automated);
+            // Loading frames only in an ordinary run: one per progress report.
+            const std::uint64_t drawn = app_presented_frames() - frames;
+            if (automated)
+                EXPECT_EQ(drawn, 0u);
+            else
+                EXPECT_GT(drawn, 100u);
+            EXPECT_TRUE(app->board_view.has_value());
+            EXPECT_TRUE(app->picture_screen.has_value());
+            EXPECT_FALSE(app->settings.node_name.empty() && !automated);
+            const sim::MatchConfig config =
+                build_match_config(app->scheme, 2, 0, &app->values.values, false, false);
+            EXPECT_TRUE(app->tuning == config.tuning);
+            EXPECT_FALSE(app->sprites.slots[SpriteBank::kBomb + 3].empty());
+            SDL_EventFilter filter = nullptr;
+            void* user = nullptr;
+            ASSERT_TRUE(SDL_GetEventFilter(&filter, &user));
+            EXPECT_EQ(user, app.get());
+        }
+        EXPECT_EQ(SdlSession::quit_calls(), quits + 1);
+        EXPECT_EQ(SDL_WasInit(0), 0u);
+        // Only an ordinary run names its node; nothing else was changed.
+        EXPECT_EQ(fs::exists(install / "nodename.ini"), !automated);
+    }
+}
+
+TEST(Boot, AFailureAfterSdlInitStillShutsSdlDownOnce) {
+    InstallCopy install(false, "", "DATA/ANI/BOMBS.ANI");
+    const int quits = SdlSession::quit_calls();
+    test::LogCapture log;
+    {
+        auto app = test::make_app(install.path(), true);
+        EXPECT_FALSE(app->boot());
+        EXPECT_TRUE(app->sdl.has_value());
+        EXPECT_FALSE(app->board_view.has_value());
+    }
+    EXPECT_EQ(log.count("asset load failed: "), 1);
+    EXPECT_EQ(SdlSession::quit_calls(), quits + 1);
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+TEST(Boot, BundlesPointIntoTheApplication) {
+    auto app = test::make_app(test::pristine_install(false), true);
+    ASSERT_TRUE(app->boot());
+
+    const MatchRunnerState runner = app->match_runner_state();
+    EXPECT_EQ(runner.session, nullptr);
+    EXPECT_EQ(runner.failover, nullptr);
+    EXPECT_EQ(runner.local_seats, 0);
+    EXPECT_FALSE(runner.is_host);
+    EXPECT_EQ(runner.exit_reason, nullptr);
+    EXPECT_EQ(runner.board_view, &*app->board_view);
+    EXPECT_EQ(runner.seed_counter, &app->app_seed[3]);
+    EXPECT_EQ(runner.app, app.get());
+
+    const auto fields = [](const ScreenContext& c) {
+        return std::vector<const void*>{c.assets,   c.sound,  c.sound_events, c.key_bindings,
+                                        c.gamepads, c.font,   c.menu_cursor,  c.picture_screen,
+                                        c.sprites,  c.values, c.renderer,     c.window};
+    };
+    const ScreenContext first = app->screen_context();
+    app->menu_item = 4;  // the state changes, the pointers do not
+    const ScreenContext second = app->screen_context();
+    EXPECT_EQ(fields(first), fields(second));
+    EXPECT_EQ(first.picture_screen, &*app->picture_screen);
+    EXPECT_EQ(first.renderer, app->renderer.get());
+
+    const NetplaySeams seams = app->netplay_seams();
+    const ScreenContext a = seams.screen_context();
+    const ScreenContext b = seams.screen_context();
+    EXPECT_EQ(fields(a), fields(b));
+    const MatchRunnerState r1 = seams.match_runner_state();
+    const MatchRunnerState r2 = seams.match_runner_state();
+    EXPECT_EQ(std::memcmp(&r1, &r2, sizeof r1), 0);
+    const MapSelectState m1 = seams.map_select_state();
+    const MapSelectState m2 = seams.map_select_state();
+    EXPECT_EQ(m1.level, m2.level);
+    EXPECT_EQ(m1.app_seed, &app->app_seed);
+    EXPECT_EQ(seams.scoreboard_state().gate, nullptr);
+    EXPECT_EQ(seams.setup_state().campaign_key_count, &app->campaign_key_count);
+    EXPECT_EQ(seams.campaign_state().app, app.get());
+    EXPECT_EQ(seams.match_backdrop().simulation, &app->simulation);
+    EXPECT_EQ(seams.world, &app->simulation.world);
+    EXPECT_EQ(seams.stun_port, &app->options.stun_port);
+    EXPECT_EQ(seams.launch, &app->options);
+}
+
+}  // namespace
+}  // namespace zephon::game
