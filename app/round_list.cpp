@@ -44,7 +44,8 @@ bool load_round_list_entry(int index, CampaignState& campaign) {
         return false;
     bool occupied[10];
     for (std::size_t seat = 0; seat < 10; ++seat) occupied[seat] = (*campaign.seat_kind)[seat] != 0;
-    for (const int seat : pick_free_seats((*campaign.app_seed)[0], entry.computer_players, occupied))
+    for (const int seat :
+         pick_free_seats((*campaign.app_seed)[0], entry.computer_players, occupied))
         (*campaign.seat_kind)[static_cast<std::size_t>(seat)] = 1;
     *campaign.campaign_name = "(" + entry.name + ")";
     return true;

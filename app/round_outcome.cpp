@@ -90,8 +90,8 @@ AfterRoundDecision decide_after_round(const AfterRoundInput& in) {
                 out.wins[seat] = out.wins[ws];
         }
     }
-    const std::int32_t m = match_winner(in.teams, in.win_by_kills, out.wins, in.kills, in.present,
-                                        in.wins_needed);
+    const std::int32_t m =
+        match_winner(in.teams, in.win_by_kills, out.wins, in.kills, in.present, in.wins_needed);
     out.match_winner = m;
     const std::int32_t team = m >= 0 ? in.team_of[static_cast<std::size_t>(m)] : -1;
     if (in.goldfire) {

@@ -15,19 +15,19 @@ namespace {
 
 const char* screen_name(ScreenId id) {
     switch (id) {
-        case ScreenId::Title: return "Title";
-        case ScreenId::Blank1: return "Blank1";
-        case ScreenId::Blank2: return "Blank2";
-        case ScreenId::MainMenu: return "MainMenu";
-        case ScreenId::Match: return "Match";
-        case ScreenId::AfterMatch: return "AfterMatch";
-        case ScreenId::Options: return "Options";
-        case ScreenId::HelpInput: return "HelpInput";
-        case ScreenId::HelpNetwork: return "HelpNetwork";
-        case ScreenId::NetworkGame: return "NetworkGame";
-        case ScreenId::LanJoin: return "LanJoin";
-        case ScreenId::Credits: return "Credits";
-        case ScreenId::Quit: return "Quit";
+    case ScreenId::Title: return "Title";
+    case ScreenId::Blank1: return "Blank1";
+    case ScreenId::Blank2: return "Blank2";
+    case ScreenId::MainMenu: return "MainMenu";
+    case ScreenId::Match: return "Match";
+    case ScreenId::AfterMatch: return "AfterMatch";
+    case ScreenId::Options: return "Options";
+    case ScreenId::HelpInput: return "HelpInput";
+    case ScreenId::HelpNetwork: return "HelpNetwork";
+    case ScreenId::NetworkGame: return "NetworkGame";
+    case ScreenId::LanJoin: return "LanJoin";
+    case ScreenId::Credits: return "Credits";
+    case ScreenId::Quit: return "Quit";
     }
     return "?";
 }
@@ -41,25 +41,25 @@ std::optional<ScreenId> next_screen(ScreenId current, const ScreenResult& result
     const ScreenOutcome r = result.outcome;
     ScreenId next = ScreenId::MainMenu;
     switch (current) {
-        case ScreenId::Title: next = r == 1 ? ScreenId::MainMenu : ScreenId::Blank1; break;
-        case ScreenId::Blank1: next = ScreenId::Blank2; break;
-        case ScreenId::Blank2: next = ScreenId::MainMenu; break;
-        case ScreenId::MainMenu:
-            if (r == 1) {
-                next = ScreenId::Quit;
-            } else if (r == 5) {
-                next = ScreenId::Match;
-            } else if (r >= 6 && r <= 11) {
-                next = static_cast<ScreenId>(r);
-            } else {
-                next = ScreenId::MainMenu;
-            }
-            break;
-        case ScreenId::Match: next = r == 2 ? ScreenId::AfterMatch : ScreenId::Match; break;
-        case ScreenId::AfterMatch:
-            next = r == 3 || r == 4 ? ScreenId::Match : ScreenId::MainMenu;
-            break;
-        default: next = ScreenId::MainMenu; break;
+    case ScreenId::Title: next = r == 1 ? ScreenId::MainMenu : ScreenId::Blank1; break;
+    case ScreenId::Blank1: next = ScreenId::Blank2; break;
+    case ScreenId::Blank2: next = ScreenId::MainMenu; break;
+    case ScreenId::MainMenu:
+        if (r == 1) {
+            next = ScreenId::Quit;
+        } else if (r == 5) {
+            next = ScreenId::Match;
+        } else if (r >= 6 && r <= 11) {
+            next = static_cast<ScreenId>(r);
+        } else {
+            next = ScreenId::MainMenu;
+        }
+        break;
+    case ScreenId::Match: next = r == 2 ? ScreenId::AfterMatch : ScreenId::Match; break;
+    case ScreenId::AfterMatch:
+        next = r == 3 || r == 4 ? ScreenId::Match : ScreenId::MainMenu;
+        break;
+    default: next = ScreenId::MainMenu; break;
     }
     if (next == ScreenId::Quit) return std::nullopt;
     return next;
@@ -96,43 +96,57 @@ int GameApp::run() {
 
 ScreenResult GameApp::run_screen(ScreenId id) {
     switch (id) {
-        case ScreenId::Title: return valid(run_title_sequence(screen_context()));
-        case ScreenId::MainMenu: {
-            MainMenuArgs args{screen_context(), &menu_item,   &menu_last_input_ms,
-                              &menu_ctrl_e_count, &attract_mode, &attract_saved,
-                              &app_seed[1],       &seat_kind,    &seat_device,
-                              &team_of,           &level,        &team_play,
-                              &uncapped,          &native_cadence, &show_fps,
-                              &soft_scaling,      &settings_dirty, &app_seed,
-                              &scheme,            this,          &options.scheme_path};
-            const ScreenOutcome outcome = run_main_menu(args);
-            if (outcome == 5) return start_game();
-            return valid(outcome);
-        }
-        case ScreenId::Match: return valid(run_match_screen());
-        case ScreenId::AfterMatch: {
-            if (!round_list_active) return after_match();
-            return advance_round_list(
-                round_list_step(round_list_outcome, round_index, round_list.size()));
-        }
-        case ScreenId::Options: {
-            OptionsArgs args{screen_context(), &settings,  &settings_dirty,  &scheme, &app_seed,
-                             this,             &last_winner, &team_play, &conveyor_option, false};
-            return valid(run_options_screen(args));
-        }
-        case ScreenId::HelpInput: return valid(show_help_topic("INPUT"));
-        case ScreenId::HelpNetwork: return valid(show_help_topic("NETWORK"));
-        case ScreenId::Credits: return valid(show_help_topic("CREDITS"));
-        case ScreenId::NetworkGame:
-        case ScreenId::LanJoin: {
-            audio.play_music(1040);
-            const auto& entry = id == ScreenId::NetworkGame ? netplay_entries.run_network_menu
-                                                            : netplay_entries.run_lan_join;
-            if (!entry) return valid(0);
-            NetplaySeams seams = netplay_seams();
-            return valid(entry(seams));
-        }
-        default: return valid(0);
+    case ScreenId::Title: return valid(run_title_sequence(screen_context()));
+    case ScreenId::MainMenu: {
+        MainMenuArgs args{screen_context(),
+                          &menu_item,
+                          &menu_last_input_ms,
+                          &menu_ctrl_e_count,
+                          &attract_mode,
+                          &attract_saved,
+                          &app_seed[1],
+                          &seat_kind,
+                          &seat_device,
+                          &team_of,
+                          &level,
+                          &team_play,
+                          &uncapped,
+                          &native_cadence,
+                          &show_fps,
+                          &soft_scaling,
+                          &settings_dirty,
+                          &app_seed,
+                          &scheme,
+                          this,
+                          &options.scheme_path};
+        const ScreenOutcome outcome = run_main_menu(args);
+        if (outcome == 5) return start_game();
+        return valid(outcome);
+    }
+    case ScreenId::Match: return valid(run_match_screen());
+    case ScreenId::AfterMatch: {
+        if (!round_list_active) return after_match();
+        return advance_round_list(
+            round_list_step(round_list_outcome, round_index, round_list.size()));
+    }
+    case ScreenId::Options: {
+        OptionsArgs args{screen_context(), &settings,  &settings_dirty,  &scheme, &app_seed, this,
+                         &last_winner,     &team_play, &conveyor_option, false};
+        return valid(run_options_screen(args));
+    }
+    case ScreenId::HelpInput: return valid(show_help_topic("INPUT"));
+    case ScreenId::HelpNetwork: return valid(show_help_topic("NETWORK"));
+    case ScreenId::Credits: return valid(show_help_topic("CREDITS"));
+    case ScreenId::NetworkGame:
+    case ScreenId::LanJoin: {
+        audio.play_music(1040);
+        const auto& entry = id == ScreenId::NetworkGame ? netplay_entries.run_network_menu
+                                                        : netplay_entries.run_lan_join;
+        if (!entry) return valid(0);
+        NetplaySeams seams = netplay_seams();
+        return valid(entry(seams));
+    }
+    default: return valid(0);
     }
 }
 

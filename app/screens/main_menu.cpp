@@ -17,14 +17,14 @@ namespace {
 // Face buttons and start give Enter, the pad's up and down give Up and Down.
 SDL_Keycode gamepad_key(Uint8 button) {
     switch (button) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 6: return SDLK_RETURN;
-        case 11: return SDLK_UP;
-        case 12: return SDLK_DOWN;
-        default: return SDLK_UNKNOWN;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 6: return SDLK_RETURN;
+    case 11: return SDLK_UP;
+    case 12: return SDLK_DOWN;
+    default: return SDLK_UNKNOWN;
     }
 }
 
@@ -64,21 +64,21 @@ ScreenOutcome MainMenu::run() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
-                case SDL_EVENT_QUIT: return 12;
-                case SDL_EVENT_MOUSE_BUTTON_DOWN: note_input(); break;
-                case SDL_EVENT_GAMEPAD_BUTTON_DOWN: {
-                    note_input();
-                    const SDL_Keycode key = gamepad_key(event.gbutton.button);
-                    if (key != SDLK_UNKNOWN) push_key_down(key, args.context.window);
-                    break;
-                }
-                case SDL_EVENT_KEY_DOWN: {
-                    note_input();
-                    const MenuKeyResult result = key(event.key);
-                    if (result.valid) return result.outcome;
-                    break;
-                }
-                default: break;
+            case SDL_EVENT_QUIT: return 12;
+            case SDL_EVENT_MOUSE_BUTTON_DOWN: note_input(); break;
+            case SDL_EVENT_GAMEPAD_BUTTON_DOWN: {
+                note_input();
+                const SDL_Keycode key = gamepad_key(event.gbutton.button);
+                if (key != SDLK_UNKNOWN) push_key_down(key, args.context.window);
+                break;
+            }
+            case SDL_EVENT_KEY_DOWN: {
+                note_input();
+                const MenuKeyResult result = key(event.key);
+                if (result.valid) return result.outcome;
+                break;
+            }
+            default: break;
             }
         }
         if (idle_enabled && !exit_question && app_ticks_ms() - *args.last_input_ms >= idle_ms()) {
@@ -131,8 +131,9 @@ void MainMenu::draw_pointer() {
     if (!frames.empty()) {
         const SpriteFrame& f = frames[counter % frames.size()];
         if (f.texture == nullptr) return;
-        const SDL_FRect dst{x - static_cast<float>(f.hotspot_x), y - static_cast<float>(f.hotspot_y),
-                            static_cast<float>(f.width), static_cast<float>(f.height)};
+        const SDL_FRect dst{x - static_cast<float>(f.hotspot_x),
+                            y - static_cast<float>(f.hotspot_y), static_cast<float>(f.width),
+                            static_cast<float>(f.height)};
         SDL_RenderTexture(renderer, f.texture, nullptr, &dst);
         return;
     }

@@ -52,8 +52,8 @@ ResultsScreen open_results_screen(const ResultsArgs& args) {
     const ScoreboardState& s = args.scoreboard;
     const sim::World& world = s.simulation->world;
     screen.teams_shown = teams_in_play(s.team_play, world, *s.team_of);
-    screen.match_winner = match_winner(screen.teams_shown, screen.win_by_kills(), *s.wins,
-                                       *s.kills, present_seats(world), s.wins_needed);
+    screen.match_winner = match_winner(screen.teams_shown, screen.win_by_kills(), *s.wins, *s.kills,
+                                       present_seats(world), s.wins_needed);
     return screen;
 }
 

@@ -11,11 +11,11 @@ namespace zephon::game {
 
 // The screen's texts as the installation has them, or their built-in fallbacks.
 struct ResultsTexts {
-    std::string round = "Game Winner was %s !";                    // 30
-    std::string player = "Player %u score: %u (kills: %d)";        // 31
-    std::string team = "Team %u score: %u";                        // 38
-    std::string winner_name = "%s WINS THE MATCH!";                // 35
-    std::string winner_number = "PLAYER %u WINS THE MATCH!";       // 36
+    std::string round = "Game Winner was %s !";                          // 30
+    std::string player = "Player %u score: %u (kills: %d)";              // 31
+    std::string team = "Team %u score: %u";                              // 38
+    std::string winner_name = "%s WINS THE MATCH!";                      // 35
+    std::string winner_number = "PLAYER %u WINS THE MATCH!";             // 36
     std::string target_wins = "(Match winner must score %u victories)";  // 120
     std::string target_kills = "(Match winner must score %u kills)";     // 121
 };

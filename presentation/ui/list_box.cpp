@@ -85,24 +85,26 @@ ListBoxRects draw_list_box(const UiContext& ui, const ListBoxSpec& spec) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderRect(r, &box);
     draw_bevel(r, l.x, l.y, 1, 1, l.width - 2, l.height - 2, fill, false);
-    fill_rect(r, {box.x + 5, box.y + 5, static_cast<float>(l.title_fill_w),
-                  static_cast<float>(l.title_fill_h)},
+    fill_rect(r,
+              {box.x + 5, box.y + 5, static_cast<float>(l.title_fill_w),
+               static_cast<float>(l.title_fill_h)},
               fill);
     draw_bevel(r, l.x, l.y, 5, 5, l.title_frame_right, l.title_frame_bottom, fill, true);
     const UiColour label = UiPalette::label;
     draw_text(ui, title_of(spec),
               {box.x + static_cast<float>(l.title_x), box.y + static_cast<float>(l.title_y)},
               {label.r, label.g, label.b, 0, 0, 0});
-    fill_rect(r, {box.x + static_cast<float>(l.row_fill_x), box.y + static_cast<float>(l.row_fill_y),
-                  static_cast<float>(l.row_fill_w), static_cast<float>(l.row_fill_h)},
+    fill_rect(r,
+              {box.x + static_cast<float>(l.row_fill_x), box.y + static_cast<float>(l.row_fill_y),
+               static_cast<float>(l.row_fill_w), static_cast<float>(l.row_fill_h)},
               fill);
-    draw_bevel(r, l.x, l.y, 5, l.row_fill_y - 1, l.row_frame_right, l.row_frame_bottom, fill,
-               true);
+    draw_bevel(r, l.x, l.y, 5, l.row_fill_y - 1, l.row_frame_right, l.row_frame_bottom, fill, true);
     const float ax = box.x + static_cast<float>(l.arrow_x);
     draw_button(ui, {ax, box.y + static_cast<float>(l.up_arrow_y)}, kUpArrow, false);
     draw_button(ui, {ax, box.y + static_cast<float>(l.down_arrow_y)}, kDownArrow, false);
-    fill_rect(r, {box.x + static_cast<float>(l.track_x), box.y + static_cast<float>(l.track_y),
-                  static_cast<float>(l.track_w), static_cast<float>(l.track_h)},
+    fill_rect(r,
+              {box.x + static_cast<float>(l.track_x), box.y + static_cast<float>(l.track_y),
+               static_cast<float>(l.track_w), static_cast<float>(l.track_h)},
               fill);
     draw_bevel(r, l.x, l.y, l.track_frame_left, l.track_frame_top, l.track_frame_right,
                l.track_frame_bottom, fill, true);
@@ -136,8 +138,7 @@ ListHit hit_test_list_box(const BitmapFont& font, const ListBoxLayout& l, int ro
     const int py = static_cast<int>(point.y) - l.y;
     const int c = l.row_h;
     if (px < 0 || py < 0 || px >= l.width || py >= l.height) return {};
-    if (in(px, l.rows_x, l.rows_w) && in(py, l.rows_y, rows * c))
-        return {1, (py - l.rows_y) / c};
+    if (in(px, l.rows_x, l.rows_w) && in(py, l.rows_y, rows * c)) return {1, (py - l.rows_y) / c};
     const int lh = ui_line_height(&font);
     const int arrow_w =
         std::max(ui_text_width(&font, kDownArrow), ui_text_width(&font, kUpArrow)) + 16;

@@ -54,8 +54,7 @@ SDL_FRect message_box_rect(const BitmapFont& font, const std::string& line1,
 SDL_FRect message_box_button_rect(const BitmapFont& font, const SDL_FRect& box,
                                   const std::string& label) {
     const float lh = lh_of(font);
-    return {box.x + box.w / 2 - 32, box.y + box.h - 32 - lh - 6, tw_of(font, label) + 16,
-            lh + 6};
+    return {box.x + box.w / 2 - 32, box.y + box.h - 32 - lh - 6, tw_of(font, label) + 16, lh + 6};
 }
 
 void draw_message_box(const UiContext& ui, const Picture* panel, const DialogText& text,

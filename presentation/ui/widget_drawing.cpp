@@ -20,8 +20,8 @@ void tile(SDL_Renderer* renderer, const Picture& panel, const SDL_FRect& piece,
         for (int j = 0; static_cast<float>(j) * piece.h < area.h; ++j) {
             const float dy = static_cast<float>(j) * piece.h;
             const float h = std::min(area.h - dy, piece.h);
-            const SDL_FRect src =
-                scale_source_rect(panel.texture, panel.width, panel.height, {piece.x, piece.y, w, h});
+            const SDL_FRect src = scale_source_rect(panel.texture, panel.width, panel.height,
+                                                    {piece.x, piece.y, w, h});
             const SDL_FRect dst{area.x + dx, area.y + dy, w, h};
             SDL_RenderTexture(renderer, panel.texture, &src, &dst);
         }
@@ -81,8 +81,12 @@ void draw_panel(SDL_Renderer* renderer, const SDL_FRect& rect, const Picture* pa
 void draw_text(const UiContext& ui, const std::string& text, SDL_FPoint position,
                const OutlineColours& colours) {
     if (ui.renderer == nullptr || ui.font == nullptr || ui.font->glyphs.empty()) return;
-    const OutlineTextStyle style{colours.fill_r,    colours.fill_g,    colours.fill_b,
-                                 colours.outline_r, colours.outline_g, colours.outline_b,
+    const OutlineTextStyle style{colours.fill_r,
+                                 colours.fill_g,
+                                 colours.fill_b,
+                                 colours.outline_r,
+                                 colours.outline_g,
+                                 colours.outline_b,
                                  0.0f};
     ui.font->draw_outlined(ui.renderer, text, position.x, position.y, style);
 }
@@ -107,8 +111,7 @@ SDL_FRect button_rect(const BitmapFont* font, SDL_FPoint position, const std::st
             static_cast<float>(ui_line_height(font) + 6)};
 }
 
-void draw_button(const UiContext& ui, SDL_FPoint position, const std::string& label,
-                 bool pressed) {
+void draw_button(const UiContext& ui, SDL_FPoint position, const std::string& label, bool pressed) {
     if (ui.renderer == nullptr) return;
     const SDL_FRect box = button_rect(ui.font, position, label);
     const float x = box.x, y = box.y, w = box.w, h = box.h;

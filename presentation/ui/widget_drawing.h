@@ -62,8 +62,7 @@ void draw_bevel(SDL_Renderer* renderer, int origin_x, int origin_y, int left, in
 
 // A bevelled button with its top left at `position`, as wide as the label plus 16 and as
 // high as a line plus 6. Callers that hit-test it compute the same rectangle.
-void draw_button(const UiContext& ui, SDL_FPoint position, const std::string& label,
-                 bool pressed);
+void draw_button(const UiContext& ui, SDL_FPoint position, const std::string& label, bool pressed);
 SDL_FRect button_rect(const BitmapFont* font, SDL_FPoint position, const std::string& label);
 
 // The picture "MAINMENU" at (0, 0) in its nominal size; nothing without a texture.

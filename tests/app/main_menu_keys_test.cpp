@@ -116,8 +116,8 @@ TEST(MainMenuKeys, NavigationAndHotkeys) {
         {SDLK_A, SDL_KMOD_LALT, false, 2, {5, true}, 0, false, {"play 20"}},
     };
     for (const Step& s : steps) {
-        SCOPED_TRACE(std::string(SDL_GetKeyName(s.key)) + " mod " + std::to_string(s.mod) +
-                     " on " + std::to_string(s.selected_before));
+        SCOPED_TRACE(std::string(SDL_GetKeyName(s.key)) + " mod " + std::to_string(s.mod) + " on " +
+                     std::to_string(s.selected_before));
         MenuFixture f;
         f.selected = s.selected_before;
         const MenuKeyResult r = f.press(s.key, s.mod, s.repeat);

@@ -88,9 +88,9 @@ TEST(ResultsText, AutomaticClose) {
         bool closes;
     };
     const Case cases[] = {
-        {false, 0, false, human, false}, {false, 0, false, pad, false},
+        {false, 0, false, human, false},    {false, 0, false, pad, false},
         {false, 0, false, computers, true}, {true, 0, false, human, true},
-        {false, 100, false, human, true}, {false, 0, true, human, true},
+        {false, 100, false, human, true},   {false, 0, true, human, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(results_close_by_themselves(c.automated, c.demo_ticks, c.shots, c.seats),

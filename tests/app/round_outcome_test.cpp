@@ -109,7 +109,7 @@ TEST(AfterRound, SharedRules) {
     EXPECT_EQ(unique_leader({5, 5, 2}, four, 4), -1);
     EXPECT_EQ(unique_leader({6, 5, 2}, four, 4), 0);
     EXPECT_EQ(unique_leader({3, 2}, four, 4), -1);
-    EXPECT_EQ(unique_leader({1, 9}, seats({0}), 1), 0);  // absent seats never lead
+    EXPECT_EQ(unique_leader({1, 9}, seats({0}), 1), 0);           // absent seats never lead
     EXPECT_EQ(unique_leader({-1, -2}, seats({0, 1, 2}), -5), 2);  // negatives never lead
     EXPECT_EQ(unique_leader({}, SeatFlags{}, 0), -1);
     EXPECT_EQ(victory_picture_name(false, 4, 0), "VICTORY4");
@@ -185,12 +185,15 @@ TEST(ScreenFlow, NextScreenTable) {
         std::optional<S> next;
     };
     std::vector<Case> cases = {
-        {S::Title, 1, S::MainMenu},     {S::Title, 0, S::Blank1},       {S::Title, 3, S::Blank1},
-        {S::Blank1, 0, S::Blank2},      {S::Blank1, 7, S::Blank2},      {S::Blank2, 0, S::MainMenu},
-        {S::MainMenu, 1, std::nullopt}, {S::MainMenu, 5, S::Match},     {S::MainMenu, 0, S::MainMenu},
-        {S::MainMenu, 2, S::MainMenu},  {S::MainMenu, 13, S::MainMenu}, {S::Match, 2, S::AfterMatch},
-        {S::Match, 0, S::Match},        {S::AfterMatch, 3, S::Match},   {S::AfterMatch, 4, S::Match},
-        {S::AfterMatch, 0, S::MainMenu}, {S::AfterMatch, 1, S::MainMenu},
+        {S::Title, 1, S::MainMenu},      {S::Title, 0, S::Blank1},
+        {S::Title, 3, S::Blank1},        {S::Blank1, 0, S::Blank2},
+        {S::Blank1, 7, S::Blank2},       {S::Blank2, 0, S::MainMenu},
+        {S::MainMenu, 1, std::nullopt},  {S::MainMenu, 5, S::Match},
+        {S::MainMenu, 0, S::MainMenu},   {S::MainMenu, 2, S::MainMenu},
+        {S::MainMenu, 13, S::MainMenu},  {S::Match, 2, S::AfterMatch},
+        {S::Match, 0, S::Match},         {S::AfterMatch, 3, S::Match},
+        {S::AfterMatch, 4, S::Match},    {S::AfterMatch, 0, S::MainMenu},
+        {S::AfterMatch, 1, S::MainMenu},
     };
     for (int id = 6; id <= 11; ++id) {
         cases.push_back({S::MainMenu, static_cast<ScreenOutcome>(id), static_cast<S>(id)});
