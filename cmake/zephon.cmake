@@ -102,13 +102,14 @@ function(zephon_add_program name out_var)
   endif()
 endfunction()
 
-# zephon_add_test(<name> SOURCES ... [LIBS ...] [WHOLE]): one GoogleTest executable whose
-# cases CTest knows one by one, so a single case can be filtered and cases run in parallel.
+# zephon_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WHOLE]): one GoogleTest
+# executable whose cases CTest knows one by one, so a single case can be filtered and cases
+# run in parallel. LABELS go on every case.
 # WHOLE registers the executable as one test instead, for suites whose cases share a
 # fixture that is expensive to build once per process. The common entry point
 # (tests/support) sets the headless SDL drivers.
 function(zephon_add_test name)
-  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LIBS;LABELS" ${ARGN})
   zephon_add_program(${name} kind SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} zephon_test_main)
   if(kind STREQUAL "skipped")
     return()
@@ -117,6 +118,12 @@ function(zephon_add_test name)
   endif()
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
+    if(ARG_LABELS)
+      set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+  elseif(ARG_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      PROPERTIES LABELS "${ARG_LABELS}")
   else()
     # The cases are listed when CTest runs, not after every link.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
