@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/netplay_seams.h"
-#include "net/lobby_config.h"
+#include "net/lobby_flow.h"
 
 namespace zephon::game {
 
