@@ -18,8 +18,11 @@ namespace zephon::game {
 // The help over the match: closes at once.
 std::uint8_t run_help_over_match(const MatchHelpArgs&) { return 0; }
 
-// The netplay overlay: nothing to draw until the netplay front end lands.
-void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&, std::uint16_t) {}
+// The netplay overlay lives in the netplay library, which the app library does not link:
+// this empty body stands in for programs and tests without it, and gives way (a weak
+// definition) where the netplay library's is linked, as in the program.
+__attribute__((weak)) void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&,
+                                        std::uint16_t) {}
 
 // Player setup: accepts the seats as they are.
 ScreenOutcome run_player_setup(PlayerSetupArgs&) { return 0; }

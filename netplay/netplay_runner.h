@@ -1,0 +1,62 @@
+#pragma once
+// The one entry object of networked play. The shell builds it on the seams of the
+// application object and calls one entry; every screen record is made fresh from the seams
+// on demand, and the runner owns nothing the seams point to. Each netplay concern adds its
+// operations in a file of its own.
+#include <cstdint>
+#include <string>
+
+#include "app/netplay_seams.h"
+#include "net/lobby_flow.h"
+
+namespace zephon::game {
+
+// The seats of one networked match as seen from this machine (bits 0 to 9).
+struct NetSeats {
+    std::uint16_t local_seats = 0;
+    std::uint16_t all_seats = 0;
+    bool is_host = false;
+    bool operator==(const NetSeats&) const = default;
+};
+
+// The command-line and LAN matches: the host plays seat 0, the joining side seat 1.
+inline constexpr NetSeats kDirectHostSeats{0x001, 0x003, true};
+inline constexpr NetSeats kDirectGuestSeats{0x002, 0x003, false};
+
+// The project runs no public matchmaking server: the default address lies in the reserved
+// ".invalid" domain, which never resolves, so online play needs "--matchmaker" or
+// ZEPHON_MATCHMAKER_URL and nothing ever contacts a stranger's machine by default.
+inline constexpr const char* kDefaultMatchmakerUrl = "wss://matchmaker.invalid/ws";
+inline constexpr std::uint16_t kDefaultProbePort = 8081;
+inline constexpr const char* kMatchmakerUrlVariable = "ZEPHON_MATCHMAKER_URL";
+inline constexpr const char* kProbeHostVariable = "ZEPHON_MATCHMAKER_STUN_HOST";
+inline constexpr const char* kProbePortVariable = "ZEPHON_MATCHMAKER_STUN_PORT";
+
+// The environment variable's value, empty when unset.
+std::string env_string(const char* name);
+// The host of "scheme://host:port/path", or of "host:port/path"; empty for an empty URL.
+std::string url_host(const std::string& url);
+// A decimal port in 1..65535, or 0 for anything else (empty, letters, 0, too large).
+std::uint16_t parse_probe_port(const std::string& text);
+// The name the other players see: the node name cleaned to printable ASCII (the JSON
+// writer refuses bytes that are not UTF-8), "PLAYER" when nothing is left.
+std::string lobby_player_name(const std::string& node_name);
+// A copy with this build's fingerprint filled in; every lobby flow is built from one.
+net::LobbyConfig with_build_fingerprint(const net::LobbyConfig& config);
+
+class NetplayRunner {
+public:
+    explicit NetplayRunner(NetplaySeams seams) : seams(std::move(seams)) {}
+
+    // The matchmaking configuration: command line, then environment, then the default.
+    net::LobbyConfig lobby_config() const;
+    std::string matchmaker_url() const;
+    std::string stun_host() const;
+    std::uint16_t stun_port() const;
+    // Role 1 hosts; any other role joins.
+    bool is_host() const;
+
+    NetplaySeams seams;
+};
+
+}  // namespace zephon::game
