@@ -4,8 +4,6 @@
 #include "app/net_hud.h"
 #include "app/screens/campaign_notices.h"
 #include "app/screens/debug_info.h"
-#include "app/screens/help_browser.h"
-#include "app/screens/help_loop.h"
 #include "app/screens/level_select.h"
 #include "app/screens/options_screen.h"
 #include "app/screens/player_setup.h"
@@ -14,9 +12,6 @@
 #include "app/screens/video_settings.h"
 
 namespace zephon::game {
-
-// The help over the match: closes at once.
-std::uint8_t run_help_over_match(const MatchHelpArgs&) { return 0; }
 
 // The netplay overlay: nothing to draw until the netplay front end lands.
 void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&, std::uint16_t) {}
@@ -31,7 +26,6 @@ ScreenOutcome run_options_screen(OptionsArgs&) { return 0; }
 std::uint8_t run_debug_info(const ScreenContext&) { return 0; }
 void run_video_settings(VideoSettingsArgs&) {}
 void run_scheme_editor(SchemeEditorArgs&) {}
-std::uint8_t run_help_browser(const ScreenContext&) { return 0; }
 std::uint8_t show_campaign_failed(const CampaignNoticeArgs&) { return 0; }
 std::uint8_t show_campaign_prepare(const CampaignNoticeArgs&) { return 0; }
 std::uint8_t show_campaign_complete(const CampaignNoticeArgs&) { return 0; }
