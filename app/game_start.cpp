@@ -48,7 +48,7 @@ GameApp::PlayersAndLevel GameApp::choose_players_and_level() {
     if (r == 1) return {false, true};
     // A campaign started from player setup skips the level select.
     if (round_list_active) return {true, true};
-    LevelSelectArgs select{screen_context(), map_select_state()};
+    LevelSelectArgs select{screen_context(), map_select_state(), NetSetupLink{}, nullptr};
     const ScreenOutcome chosen = run_level_select(select);
     if (chosen == kOutcomeWindowClosed) return {false, false};
     return {chosen != 1, true};

@@ -4,7 +4,6 @@
 #include "app/net_hud.h"
 #include "app/screens/campaign_notices.h"
 #include "app/screens/debug_info.h"
-#include "app/screens/level_select.h"
 #include "app/screens/options_screen.h"
 #include "app/screens/player_setup.h"
 #include "app/screens/prize_ring.h"
@@ -18,8 +17,6 @@ void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&, std::u
 
 // Player setup: accepts the seats as they are.
 ScreenOutcome run_player_setup(PlayerSetupArgs&) { return 0; }
-// Level select: accepts the choice unchanged.
-ScreenOutcome run_level_select(LevelSelectArgs&) { return 0; }
 // Prize ring: goes on to the setup and leaves the prize alone.
 ScreenOutcome run_prize_ring(PrizeRingArgs&) { return 0; }
 ScreenOutcome run_options_screen(OptionsArgs&) { return 0; }

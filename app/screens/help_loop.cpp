@@ -2,6 +2,7 @@
 
 #include "app/app_clock.h"
 #include "app/screens/help_browser.h"
+#include "app/screens/level_select.h"
 #include "data/texts/res_table.h"
 #include "presentation/audio/audio_engine.h"
 #include "presentation/board/board_view.h"
@@ -93,6 +94,16 @@ std::uint8_t run_help_over_match(const MatchHelpArgs& args) {
                           backdrop.board_view->draw_frame(backdrop.simulation->world, 1.0f);
                       },
                       nullptr});
+}
+
+// The exchange and the chat keep being serviced while the help covers the screen.
+std::uint8_t run_help_over_level_select(LevelSelectScreen& screen) {
+    return run_help_loop(screen.context, HelpLoopHooks{[&screen] { screen.draw(); },
+                                                       [&screen] {
+                                                           screen.link.pump();
+                                                           if (screen.chat != nullptr)
+                                                               screen.chat->tick();
+                                                       }});
 }
 
 }  // namespace zephon::game
