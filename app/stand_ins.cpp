@@ -2,7 +2,6 @@
 // its real definition lands. They do the least that keeps the program whole.
 #include "app/game_app.h"
 #include "app/net_hud.h"
-#include "app/screens/campaign_notices.h"
 #include "app/screens/debug_info.h"
 #include "app/screens/options_screen.h"
 #include "app/screens/player_setup.h"
@@ -23,8 +22,5 @@ ScreenOutcome run_options_screen(OptionsArgs&) { return 0; }
 std::uint8_t run_debug_info(const ScreenContext&) { return 0; }
 void run_video_settings(VideoSettingsArgs&) {}
 void run_scheme_editor(SchemeEditorArgs&) {}
-std::uint8_t show_campaign_failed(const CampaignNoticeArgs&) { return 0; }
-std::uint8_t show_campaign_prepare(const CampaignNoticeArgs&) { return 0; }
-std::uint8_t show_campaign_complete(const CampaignNoticeArgs&) { return 0; }
 
 }  // namespace zephon::game

@@ -3,6 +3,7 @@
 #include "app/app_clock.h"
 #include "app/screens/help_browser.h"
 #include "app/screens/level_select.h"
+#include "app/screens/silent_sink.h"
 #include "data/texts/res_table.h"
 #include "presentation/audio/audio_engine.h"
 #include "presentation/board/board_view.h"
@@ -38,16 +39,6 @@ bool route_events(const ScreenContext& context, HelpBrowser& browser, SoundSink&
     return true;
 }
 
-// Screens without a sound device still take keys; their sounds go nowhere.
-class SilentSink final : public SoundSink {
-public:
-    void play(int) override {}
-    void play_exact(int, std::uint64_t) override {}
-    void play_throttled(int, std::uint64_t) override {}
-    bool chance(int) override { return false; }
-    int random(int) override { return 0; }
-};
-
 }  // namespace
 
 bool online_manual_enabled(const ScreenContext& context) {
@@ -60,7 +51,7 @@ std::uint8_t run_help_loop(const ScreenContext& context, const HelpLoopHooks& ho
     HelpBrowser browser(context.assets, context.font);
     browser.enter(online_manual_enabled(context));
     SilentSink silent;
-    SoundSink& sound = context.sound != nullptr ? *context.sound : silent;
+    SoundSink& sound = sink_or(context.sound, silent);
     while (!browser.closed) {
         if (!route_events(context, browser, sound)) return kWindowClosed;
         browser.close_finished_page();
