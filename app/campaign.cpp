@@ -4,6 +4,7 @@
 
 #include "app/app_clock.h"
 #include "app/backdrop_name.h"
+#include "app/game_app.h"
 #include "app/round_list.h"
 #include "app/screens/campaign_file_picker.h"
 #include "app/screens/silent_sink.h"
@@ -18,6 +19,7 @@ namespace zephon::game {
 void cancel_campaign(const CampaignState& campaign) {
     *campaign.round_list_active = false;
     campaign.round_list->clear();
+    campaign.app->round_list_seats = 0;
 }
 
 void start_campaign(const CampaignScreens& screens, const std::filesystem::path& path) {
@@ -32,8 +34,10 @@ void start_campaign(const CampaignScreens& screens, const std::filesystem::path&
     if (file.entries.empty()) return;
     *campaign.round_list = std::move(file.entries);
     *campaign.round_index = 0;
+    campaign.app->round_list_seats = 0;
     if (!load_round_list_entry(0, campaign)) {
         campaign.round_list->clear();
+        campaign.app->round_list_seats = 0;
         return;
     }
     *campaign.round_list_active = true;

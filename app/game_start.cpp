@@ -12,6 +12,7 @@ namespace zephon::game {
 ScreenResult GameApp::start_game() {
     round_list_active = false;
     round_list.clear();
+    round_list_seats = 0;
     round_index = 0;
     reset_wins();
     audio.play_music(1020);

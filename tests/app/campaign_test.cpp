@@ -10,6 +10,7 @@
 #include "app/app_clock.h"
 #include "app/campaign.h"
 #include "app/game_app.h"
+#include "app/round_list.h"
 #include "app/screens/campaign_file_picker.h"
 #include "tests/app_support/app_fixture.h"
 #include "tests/presentation_assets/installations.h"
@@ -166,6 +167,43 @@ TEST_F(CampaignStart, ASecondCampaignReplacesTheFirst) {
     cancel_campaign(app->campaign_state());
     EXPECT_FALSE(app->round_list_active);
     EXPECT_TRUE(app->round_list.empty());
+}
+
+// Each entry's computer players replace the last entry's, a retry adds none, and the player's
+// own seats stay as they are.
+TEST_F(CampaignStart, EntriesReplaceTheComputerSeatsTheListPlaced) {
+    app->seat_kind[6] = 1;  // the player's own computer opponent
+    app->round_list = {CampaignEntry{"A", 1, "BASIC", 0, 0, 0, 0, 4, 0},
+                       CampaignEntry{"B", 2, "SPEED", 0, 0, 0, 0, 2, 0},
+                       CampaignEntry{"C", 3, "CASTLE", 0, 0, 0, 0, 0, 0}};
+    CampaignState state = app->campaign_state();
+    const int want[] = {5, 5, 3, 1};
+    const int entries[] = {0, 0, 1, 2};
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(load_round_list_entry(entries[step], state));
+        EXPECT_EQ(computers(), want[step]);
+        EXPECT_EQ(app->seat_kind[0], 2);
+        EXPECT_EQ(app->seat_kind[6], 1);
+    }
+    EXPECT_EQ(app->round_list_seats, 0);
+}
+
+// A scheme that fails to read keeps the current one and answers false, with one log line.
+TEST_F(CampaignStart, AnUnreadableSchemeIsALoadThatFailed) {
+    test::InstallCopy copy(false);
+    std::ofstream(copy / "DATA/SCHEMES/BROKEN.SCH") << "-V,2\n-B,notanumber\n";
+    app->options.install_path = copy.path();
+    app->round_list = {CampaignEntry{"A", 1, "BASIC", 0, 0, 0, 0, 1, 0},
+                       CampaignEntry{"B", 2, "BROKEN", 0, 0, 0, 0, 1, 0}};
+    CampaignState state = app->campaign_state();
+    ASSERT_TRUE(load_round_list_entry(0, state));
+    const std::string name = app->scheme.name;
+    test::LogCapture log;
+    EXPECT_FALSE(load_round_list_entry(1, state));
+    EXPECT_EQ(log.count("scheme 'BROKEN' not loaded"), 1);
+    EXPECT_EQ(app->scheme.name, name);
+    EXPECT_EQ(app->campaign_name, "(A)");
 }
 
 TEST_F(CampaignStart, NoticesClickOnOtherKeysAndIgnoreTheMouse) {
