@@ -194,6 +194,7 @@ LevelSelectResult LevelSelectScreen::update() {
 ScreenOutcome run_level_select(LevelSelectArgs& args) {
     LevelSelectScreen screen(args);
     const ScreenContext& context = screen.context;
+    app_report("screen LevelSelect");
     for (;;) {
         SDL_Event event;
         // Once the choice is taken, later events stay queued for the next screen.
