@@ -92,6 +92,7 @@ ScreenResult GameApp::advance_round_list(const RoundListStep& step) {
     }
     round_list_active = false;
     round_list.clear();
+    round_list_seats = 0;
     round_index = 0;
     return {0, true};
 }

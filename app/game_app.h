@@ -119,6 +119,9 @@ public:
     std::vector<CampaignEntry> round_list;
     std::int32_t round_index = 0;
     std::string campaign_name;
+    // The seats the round list gave to computer players, bit per seat: the next entry's
+    // players replace them instead of adding to them. Cleared with the list.
+    std::uint16_t round_list_seats = 0;
     RoundListOutcome round_list_outcome;
     std::int32_t last_winner = -1;
     std::int32_t prize = -1;

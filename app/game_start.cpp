@@ -13,6 +13,7 @@ namespace zephon::game {
 ScreenResult GameApp::start_game() {
     round_list_active = false;
     round_list.clear();
+    round_list_seats = 0;
     round_index = 0;
     reset_wins();
     audio.play_music(1020);
@@ -50,7 +51,7 @@ GameApp::PlayersAndLevel GameApp::choose_players_and_level() {
     if (r == 1) return {false, true};
     // A campaign started from player setup skips the level select.
     if (round_list_active) return {true, true};
-    LevelSelectArgs select{screen_context(), map_select_state()};
+    LevelSelectArgs select{screen_context(), map_select_state(), NetSetupLink{}, nullptr};
     const ScreenOutcome chosen = run_level_select(select);
     if (chosen == kOutcomeWindowClosed) return {false, false};
     return {chosen != 1, true};

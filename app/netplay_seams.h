@@ -15,7 +15,7 @@ struct World;
 namespace zephon::game {
 
 struct LaunchOptions;
-class NetSetupLink;
+struct NetSetupLink;
 class ChatOverlay;
 class NetplayRunner;
 

@@ -1,8 +1,10 @@
 #include "app/round_list.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "app/game_app.h"
+#include "data/platform/log.h"
 #include "data/texts/scheme_search.h"
 
 namespace zephon::game {
@@ -36,17 +38,34 @@ std::vector<int> pick_free_seats(std::uint32_t& seed, int count, const bool occu
     return chosen;
 }
 
+// A scheme that cannot be read keeps the current one and answers false, so the list rules
+// end the campaign instead of the program. The entry's computer players replace those the
+// list placed before (still computer seats only); the player's own seats are never touched.
 bool load_round_list_entry(int index, CampaignState& campaign) {
     const std::vector<CampaignEntry>& list = *campaign.round_list;
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
     const CampaignEntry& entry = list[static_cast<std::size_t>(index)];
-    if (!find_scheme(*campaign.scheme, campaign.app->options.install_path, entry.scheme))
+    try {
+        if (!find_scheme(*campaign.scheme, campaign.app->options.install_path, entry.scheme))
+            return false;
+    } catch (const std::exception& e) {
+        log_warn("campaign round '%s': scheme '%s' not loaded: %s", entry.name.c_str(),
+                 entry.scheme.c_str(), e.what());
         return false;
+    }
+    SeatInts& kinds = *campaign.seat_kind;
+    std::uint16_t& placed = campaign.app->round_list_seats;
+    for (std::size_t seat = 0; seat < 10; ++seat) {
+        if ((placed >> seat & 1u) != 0 && kinds[seat] == 1) kinds[seat] = 0;
+    }
+    placed = 0;
     bool occupied[10];
-    for (std::size_t seat = 0; seat < 10; ++seat) occupied[seat] = (*campaign.seat_kind)[seat] != 0;
+    for (std::size_t seat = 0; seat < 10; ++seat) occupied[seat] = kinds[seat] != 0;
     for (const int seat :
-         pick_free_seats((*campaign.app_seed)[0], entry.computer_players, occupied))
-        (*campaign.seat_kind)[static_cast<std::size_t>(seat)] = 1;
+         pick_free_seats((*campaign.app_seed)[0], entry.computer_players, occupied)) {
+        kinds[static_cast<std::size_t>(seat)] = 1;
+        placed = static_cast<std::uint16_t>(placed | 1u << seat);
+    }
     *campaign.campaign_name = "(" + entry.name + ")";
     return true;
 }

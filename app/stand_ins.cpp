@@ -2,11 +2,7 @@
 // its real definition lands. They do the least that keeps the program whole.
 #include "app/game_app.h"
 #include "app/net_hud.h"
-#include "app/screens/campaign_notices.h"
 #include "app/screens/debug_info.h"
-#include "app/screens/help_browser.h"
-#include "app/screens/help_loop.h"
-#include "app/screens/level_select.h"
 #include "app/screens/options_screen.h"
 #include "app/screens/player_setup.h"
 #include "app/screens/prize_ring.h"
@@ -14,9 +10,6 @@
 #include "app/screens/video_settings.h"
 
 namespace zephon::game {
-
-// The help over the match: closes at once.
-std::uint8_t run_help_over_match(const MatchHelpArgs&) { return 0; }
 
 // The netplay overlay lives in the netplay library, which the app library does not link:
 // this empty body stands in for programs and tests without it, and gives way (a weak
@@ -26,17 +19,11 @@ __attribute__((weak)) void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::N
 
 // Player setup: accepts the seats as they are.
 ScreenOutcome run_player_setup(PlayerSetupArgs&) { return 0; }
-// Level select: accepts the choice unchanged.
-ScreenOutcome run_level_select(LevelSelectArgs&) { return 0; }
 // Prize ring: goes on to the setup and leaves the prize alone.
 ScreenOutcome run_prize_ring(PrizeRingArgs&) { return 0; }
 ScreenOutcome run_options_screen(OptionsArgs&) { return 0; }
 std::uint8_t run_debug_info(const ScreenContext&) { return 0; }
 void run_video_settings(VideoSettingsArgs&) {}
 void run_scheme_editor(SchemeEditorArgs&) {}
-std::uint8_t run_help_browser(const ScreenContext&) { return 0; }
-std::uint8_t show_campaign_failed(const CampaignNoticeArgs&) { return 0; }
-std::uint8_t show_campaign_prepare(const CampaignNoticeArgs&) { return 0; }
-std::uint8_t show_campaign_complete(const CampaignNoticeArgs&) { return 0; }
 
 }  // namespace zephon::game

@@ -1,22 +1,39 @@
 #pragma once
-// The notices between the rounds of a round list (the campaign issue builds them; until
-// then stand-ins return 0).
+// The notices of a campaign, drawn over the frozen match: the activation note, the prepare
+// notice before each round, and the completion and failure boxes. One input rule for all:
+// a window close gives 12 at once, every key clicks, and Return, Escape, Space or keypad
+// Enter closes with 0; the mouse does nothing.
+#include <SDL3/SDL.h>
+
 #include <cstdint>
+#include <string>
 
 #include "app/bundles.h"
 #include "presentation/screen_context.h"
 
 namespace zephon::game {
 
+class BitmapFont;
+
+// The record the campaign operations work on.
 struct CampaignNoticeArgs {
     ScreenContext context;
     CampaignState campaign;
     MatchBackdrop backdrop;
 };
+using CampaignScreens = CampaignNoticeArgs;
 
-// Each: 12 when the window was closed, else 0.
-std::uint8_t show_campaign_failed(const CampaignNoticeArgs& args);
+// The activation note's panel: as wide as the wider text plus 64 (at least 144), six lines
+// plus 64 high, centred on the screen.
+SDL_FRect activation_panel_rect(const BitmapFont* font, const std::string& title,
+                                const std::string& body);
+
+std::uint8_t show_campaign_activated(const ScreenContext& context, const MatchBackdrop& backdrop);
+// 0 at once without a round name, else after 2000 ms or a closing key.
 std::uint8_t show_campaign_prepare(const CampaignNoticeArgs& args);
+std::uint8_t show_campaign_message(const ScreenContext& context, const MatchBackdrop& backdrop,
+                                   const std::string& title, const std::string& body);
 std::uint8_t show_campaign_complete(const CampaignNoticeArgs& args);
+std::uint8_t show_campaign_failed(const CampaignNoticeArgs& args);
 
 }  // namespace zephon::game

@@ -31,13 +31,21 @@ bool font_empty(const BitmapFont* font) {
 }  // namespace
 
 void TextView::load(const std::string& name) {
+    const std::filesystem::path folder =
+        assets != nullptr ? assets->game_dir : std::filesystem::path();
+    read_page(folder / std::filesystem::path(name + ".QF"), name);
+}
+
+void TextView::load_file(const std::filesystem::path& path) {
+    read_page(path, path.stem().string());
+}
+
+void TextView::read_page(const std::filesystem::path& path, const std::string& name) {
     scroll = 0;
     closed = false;
     lines.lines.clear();
-    const std::filesystem::path folder =
-        assets != nullptr ? assets->game_dir : std::filesystem::path();
     try {
-        lines = read_rich_text_file(folder / std::filesystem::path(name + ".QF"));
+        lines = read_rich_text_file(path);
     } catch (const std::exception& e) {
         log_warn("QF screen '%s' load failed: %s", name.c_str(), e.what());
         lines.lines.clear();

@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
 
     // Reads "<name>.QF" of the game folder; "CREDITS" also gets the program's own credits.
     void load(const std::string& name);
+    // Reads the file at `path`; its stem plays the name's part (the log line, the credits).
+    void load_file(const std::filesystem::path& path);
     void draw(SDL_Renderer* renderer);
     void key(SDL_Keycode key);
     int max_scroll() const;
@@ -52,6 +55,7 @@ public:
     bool closed = false;
 
 private:
+    void read_page(const std::filesystem::path& path, const std::string& name);
     int draw_picture(SDL_Renderer* renderer, const std::string& name, int pen_x, int y);
 };
 

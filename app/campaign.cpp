@@ -1,0 +1,97 @@
+#include "app/campaign.h"
+
+#include <exception>
+
+#include "app/app_clock.h"
+#include "app/backdrop_name.h"
+#include "app/game_app.h"
+#include "app/round_list.h"
+#include "app/screens/campaign_file_picker.h"
+#include "app/screens/silent_sink.h"
+#include "data/platform/log.h"
+#include "data/texts/campaign.h"
+#include "data/texts/res_table.h"
+#include "presentation/asset_store.h"
+#include "presentation/audio/audio_engine.h"
+#include "presentation/ui/ui_input.h"
+
+namespace zephon::game {
+void cancel_campaign(const CampaignState& campaign) {
+    *campaign.round_list_active = false;
+    campaign.round_list->clear();
+    campaign.app->round_list_seats = 0;
+}
+
+void start_campaign(const CampaignScreens& screens, const std::filesystem::path& path) {
+    CampaignState campaign = screens.campaign;
+    Campaign file;
+    try {
+        file = read_campaign(path);
+    } catch (const std::exception& e) {
+        log_warn("campaign '%s' not started: %s", path.string().c_str(), e.what());
+        return;
+    }
+    if (file.entries.empty()) return;
+    *campaign.round_list = std::move(file.entries);
+    *campaign.round_index = 0;
+    campaign.app->round_list_seats = 0;
+    if (!load_round_list_entry(0, campaign)) {
+        campaign.round_list->clear();
+        campaign.app->round_list_seats = 0;
+        return;
+    }
+    *campaign.round_list_active = true;
+    if (show_campaign_activated(screens.context, screens.backdrop) == kOutcomeWindowClosed) {
+        cancel_campaign(campaign);
+        return;
+    }
+    if (show_campaign_prepare(screens) == kOutcomeWindowClosed) cancel_campaign(campaign);
+}
+
+void run_campaign_picker(const CampaignScreens& screens) {
+    const ScreenContext& context = screens.context;
+    static const ValueTable no_values;
+    const std::string backdrop = glue_backdrop_name(
+        (*screens.campaign.app_seed)[0], context.values != nullptr ? *context.values : no_values);
+    CampaignFilePicker picker(context.assets, context.font);
+    const std::filesystem::path folder =
+        context.assets != nullptr ? context.assets->game_dir : std::filesystem::path();
+    picker.enter(folder, backdrop);
+    SilentSink silent;
+    SoundSink& sound = sink_or(context.sound, silent);
+    for (;;) {
+        if (picker.done != 0) {
+            if (picker.cancelled == 0 && !picker.list.entries.empty())
+                start_campaign(screens, picker.selected_path());
+            return;
+        }
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_EVENT_QUIT) return;
+            float x = 0, y = 0;
+            if (event_to_logical(context.renderer, event, &x, &y)) {
+                if (event.type == SDL_EVENT_MOUSE_MOTION) {
+                    picker.mouse_motion(x, y, event.motion.state != 0);
+                } else if (event.button.button == SDL_BUTTON_LEFT) {
+                    if (event.type == SDL_EVENT_MOUSE_BUTTON_DOWN) {
+                        picker.mouse_down(x, y);
+                    } else {
+                        picker.mouse_up(x, y);
+                    }
+                }
+            } else if (event.type == SDL_EVENT_KEY_DOWN) {
+                picker.key(event.key.key, sound);
+            }
+        }
+        pump_music(context.sound);
+        if (SDL_Renderer* renderer = context.renderer) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            picker.draw(renderer);
+            app_present(renderer);
+        }
+        app_delay_ms(2);
+    }
+}
+
+}  // namespace zephon::game
