@@ -10,6 +10,7 @@ struct ClockState {
     std::uint64_t now_ns = 0;
     std::uint64_t frames = 0;
     std::function<void(std::uint64_t)> hook;
+    std::function<void(const std::string&)> report;
 };
 
 ClockState& state() {
@@ -67,6 +68,14 @@ void use_real_clock() { state().virtual_time = false; }
 
 void set_frame_hook(std::function<void(std::uint64_t frame)> hook) {
     state().hook = std::move(hook);
+}
+
+void app_report(const std::string& where) {
+    if (state().report) state().report(where);
+}
+
+void set_report_hook(std::function<void(const std::string&)> hook) {
+    state().report = std::move(hook);
 }
 
 }  // namespace zephon::game

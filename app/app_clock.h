@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace zephon::game {
 
@@ -27,5 +28,11 @@ std::uint64_t app_presented_frames();
 void use_virtual_clock(std::uint64_t start_ns);
 void use_real_clock();
 void set_frame_hook(std::function<void(std::uint64_t frame)> hook);
+
+// Tells the report hook (when one is installed) where the program is: each screen the state
+// machine enters ("screen <name>") and each slide's picture ("slide <name>"), so tests can
+// check the path a run took.
+void app_report(const std::string& where);
+void set_report_hook(std::function<void(const std::string&)> hook);
 
 }  // namespace zephon::game

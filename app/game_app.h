@@ -15,6 +15,7 @@
 #include "app/launch_options.h"
 #include "app/menu_cursor.h"
 #include "app/netplay_seams.h"
+#include "app/round_list.h"
 #include "app/sdl_owners.h"
 #include "app/settings_in_force.h"
 #include "data/game_settings.h"
@@ -63,6 +64,31 @@ public:
     int run();
     // The scripted runs of the command line (automation.cpp): 0 success, 1 failure.
     int run_automation();
+<<<<<<< HEAD
+=======
+
+    // --- The state machine (screen_flow.cpp) ----------------------------------------------
+    ScreenResult run_screen(ScreenId id);
+    // --- A new game (game_start.cpp) ------------------------------------------------------
+    // Outcome 5 when a match is set up, 0 when the user backed out; not valid when the
+    // window was closed.
+    ScreenResult start_game();
+    struct PlayersAndLevel {
+        bool proceed = false;
+        bool valid = false;
+    };
+    PlayersAndLevel choose_players_and_level();
+    ScreenOutcome run_match_screen();
+    ScreenOutcome show_help_topic(const std::string& name);
+    // --- After a round (after_match.cpp) --------------------------------------------------
+    // 3 plays the next round, 12 the window was closed, any other value the main menu.
+    ScreenResult after_match();
+    ScreenOutcome show_draw();
+    ScreenOutcome show_scoreboard();
+    ScreenOutcome show_slide(const PicturePage& page);
+    void reset_wins();
+    ScreenResult advance_round_list(const RoundListStep& step);
+>>>>>>> i21
 
     SettingsContext settings_context();
     ScreenContext screen_context();
@@ -131,6 +157,7 @@ public:
     // The round length "ZEPHON_GAME_SECONDS" asked for, when it was set and not empty; the
     // round configuration reads it here.
     std::optional<std::int32_t> game_seconds;
+    NetplayEntries netplay_entries;
 };
 
 // One application seed from the steady clock and the system's random source; never 0.

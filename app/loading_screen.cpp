@@ -18,7 +18,7 @@ constexpr float kPanelWidth = 360.0f;
 
 // Centred in the panel, outlined in black.
 void draw_centred(const UiContext& ui, const std::string& text, float y,
-                  const std::uint8_t (&colours)[6]) {
+                  const OutlineColours& colours) {
     const float width = ui.font->glyphs.empty() ? 0.0f : float(ui.font->text_width(text));
     draw_text(ui, text, SDL_FPoint{kPanelX + (kPanelWidth - width) / 2.0f, y}, colours);
 }

@@ -52,4 +52,15 @@ struct NetplaySeams {
     std::uint16_t* stun_port = nullptr;
 };
 
+// The netplay front end's entry operations. The application library does not link netplay
+// (netplay links it), so the program's entry sets these; unset, the command-line network
+// game fails with exit code 1 and screens 9 and 10 return to the main menu.
+struct NetplayEntries {
+    // The command-line network game: 1 means it failed.
+    std::function<std::uint8_t(NetplaySeams&)> run_direct;
+    // The NETWORK GAME menu and the LAN join screen: 12 when the window was closed.
+    std::function<ScreenOutcome(NetplaySeams&)> run_network_menu;
+    std::function<ScreenOutcome(NetplaySeams&)> run_lan_join;
+};
+
 }  // namespace zephon::game

@@ -1,9 +1,17 @@
 // Stand-in bodies for functions that later parts of the program bring: each is deleted when
 // its real definition lands. They do the least that keeps the program whole.
-#include "app/app_clock.h"
 #include "app/game_app.h"
 #include "app/net_hud.h"
+#include "app/screens/campaign_notices.h"
+#include "app/screens/debug_info.h"
+#include "app/screens/help_browser.h"
 #include "app/screens/help_loop.h"
+#include "app/screens/level_select.h"
+#include "app/screens/options_screen.h"
+#include "app/screens/player_setup.h"
+#include "app/screens/prize_ring.h"
+#include "app/screens/scheme_editor.h"
+#include "app/screens/video_settings.h"
 
 namespace zephon::game {
 
@@ -13,6 +21,7 @@ std::uint8_t run_help_over_match(const MatchHelpArgs&) { return 0; }
 // The netplay overlay: nothing to draw until the netplay front end lands.
 void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&, std::uint16_t) {}
 
+<<<<<<< HEAD
 namespace {
 
 // Stands in for the title pages and the screens after them: the first title picture until
@@ -50,5 +59,21 @@ int GameApp::run() {
     save_settings(context);
     return code;
 }
+=======
+// Player setup: accepts the seats as they are.
+ScreenOutcome run_player_setup(PlayerSetupArgs&) { return 0; }
+// Level select: accepts the choice unchanged.
+ScreenOutcome run_level_select(LevelSelectArgs&) { return 0; }
+// Prize ring: goes on to the setup and leaves the prize alone.
+ScreenOutcome run_prize_ring(PrizeRingArgs&) { return 0; }
+ScreenOutcome run_options_screen(OptionsArgs&) { return 0; }
+std::uint8_t run_debug_info(const ScreenContext&) { return 0; }
+void run_video_settings(VideoSettingsArgs&) {}
+void run_scheme_editor(SchemeEditorArgs&) {}
+std::uint8_t run_help_browser(const ScreenContext&) { return 0; }
+std::uint8_t show_campaign_failed(const CampaignNoticeArgs&) { return 0; }
+std::uint8_t show_campaign_prepare(const CampaignNoticeArgs&) { return 0; }
+std::uint8_t show_campaign_complete(const CampaignNoticeArgs&) { return 0; }
+>>>>>>> i21
 
 }  // namespace zephon::game

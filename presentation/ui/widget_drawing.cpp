@@ -10,102 +10,129 @@
 namespace zephon::game {
 namespace {
 
-constexpr std::uint8_t kLabelColours[6] = {168, 168, 164, 0, 0, 0};
-// The button face and its bevel, light above and left, dark below and right.
-constexpr SDL_Color kFace{88, 84, 80, 255};
-constexpr SDL_Color kLight{148, 144, 136, 255};
-constexpr SDL_Color kDark{40, 38, 36, 255};
-
-void fill(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color c) {
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(renderer, &rect);
-}
-
-// One slice of the panel picture (in nominal pixels) tiled over the target area; the last
-// tile of a row or column is cut, never stretched.
-void tile(SDL_Renderer* renderer, const Picture& panel, const SDL_FRect& source,
+// One piece of the panel (nominal coordinates) tiled over an area: columns and rows of the
+// piece's size, the last of each cropped to what is left, never scaled.
+void tile(SDL_Renderer* renderer, const Picture& panel, const SDL_FRect& piece,
           const SDL_FRect& area) {
-    if (source.w <= 0 || source.h <= 0) return;
-    for (float y = area.y; y < area.y + area.h; y += source.h) {
-        float h = std::min(source.h, area.y + area.h - y);
-        for (float x = area.x; x < area.x + area.w; x += source.w) {
-            float w = std::min(source.w, area.x + area.w - x);
-            SDL_FRect src{source.x, source.y, w, h};
-            src = scale_source_rect(panel.texture, panel.width, panel.height, src);
-            SDL_FRect dst{x, y, w, h};
+    for (int i = 0; static_cast<float>(i) * piece.w < area.w; ++i) {
+        const float dx = static_cast<float>(i) * piece.w;
+        const float w = std::min(area.w - dx, piece.w);
+        for (int j = 0; static_cast<float>(j) * piece.h < area.h; ++j) {
+            const float dy = static_cast<float>(j) * piece.h;
+            const float h = std::min(area.h - dy, piece.h);
+            const SDL_FRect src = scale_source_rect(panel.texture, panel.width, panel.height,
+                                                    {piece.x, piece.y, w, h});
+            const SDL_FRect dst{area.x + dx, area.y + dy, w, h};
             SDL_RenderTexture(renderer, panel.texture, &src, &dst);
         }
     }
 }
 
+void line(SDL_Renderer* renderer, float x, float y, float w, float h, UiColour colour) {
+    fill_rect(renderer, {x, y, w, h}, colour);
+}
+
 }  // namespace
 
 int ui_line_height(const BitmapFont* font) {
-    if (font == nullptr || font->glyphs.empty() || font->line_height < 1) return 12;
+    if (font == nullptr || font->glyphs.empty()) return 12;
     return font->line_height;
+}
+
+int ui_text_width(const BitmapFont* font, const std::string& text) {
+    if (font == nullptr || font->glyphs.empty()) return 0;
+    return font->text_width(text);
+}
+
+void fill_rect(SDL_Renderer* renderer, const SDL_FRect& rect, UiColour colour) {
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
+    SDL_RenderFillRect(renderer, &rect);
 }
 
 void draw_panel(SDL_Renderer* renderer, const SDL_FRect& rect, const Picture* panel) {
     if (renderer == nullptr) return;
-    if (panel == nullptr || panel->texture == nullptr || panel->width < 3 || panel->height < 3) {
-        fill(renderer, rect, kFace);
+    // A nominal side of 0 would make a third of 0, on which the tiling never advances.
+    if (panel == nullptr || panel->texture == nullptr || panel->width <= 0 || panel->height <= 0) {
+        fill_rect(renderer, rect, UiPalette::fill);
         return;
     }
-    const float cw = static_cast<float>(panel->width / 3);
-    const float ch = static_cast<float>(panel->height / 3);
-    const float mw = static_cast<float>(panel->width) - 2 * cw;
-    const float mh = static_cast<float>(panel->height) - 2 * ch;
-    const float right = rect.x + rect.w - cw;
-    const float bottom = rect.y + rect.h - ch;
-    const float inner_w = std::max(0.0f, rect.w - 2 * cw);
-    const float inner_h = std::max(0.0f, rect.h - 2 * ch);
-    const float sx[3] = {0, cw, cw + mw};
-    const float sy[3] = {0, ch, ch + mh};
-
-    tile(renderer, *panel, {sx[1], sy[1], mw, mh}, {rect.x + cw, rect.y + ch, inner_w, inner_h});
-    tile(renderer, *panel, {sx[1], sy[0], mw, ch}, {rect.x + cw, rect.y, inner_w, ch});
-    tile(renderer, *panel, {sx[1], sy[2], mw, ch}, {rect.x + cw, bottom, inner_w, ch});
-    tile(renderer, *panel, {sx[0], sy[1], cw, mh}, {rect.x, rect.y + ch, cw, inner_h});
-    tile(renderer, *panel, {sx[2], sy[1], cw, mh}, {right, rect.y + ch, cw, inner_h});
-    tile(renderer, *panel, {sx[0], sy[0], cw, ch}, {rect.x, rect.y, cw, ch});
-    tile(renderer, *panel, {sx[2], sy[0], cw, ch}, {right, rect.y, cw, ch});
-    tile(renderer, *panel, {sx[0], sy[2], cw, ch}, {rect.x, bottom, cw, ch});
-    tile(renderer, *panel, {sx[2], sy[2], cw, ch}, {right, bottom, cw, ch});
+    const float tw = static_cast<float>(panel->width) / 3.0f;
+    const float th = static_cast<float>(panel->height) / 3.0f;
+    const float x = rect.x, y = rect.y, w = rect.w, h = rect.h;
+    tile(renderer, *panel, {tw, th, tw, th}, rect);
+    tile(renderer, *panel, {tw, 0, tw, th}, {x, y, w, std::min(h, th)});
+    tile(renderer, *panel, {tw, 2 * th, tw, th}, {x, y + h - th, w, th});
+    tile(renderer, *panel, {0, th, tw, th}, {x, y, std::min(w, tw), h});
+    tile(renderer, *panel, {2 * tw, th, tw, th}, {x + w - tw, y, tw, h});
+    const struct {
+        float sx, sy, dx, dy;
+    } corners[] = {{0, 0, x, y},
+                   {2 * tw, 0, x + w - tw, y},
+                   {0, 2 * th, x, y + h - th},
+                   {2 * tw, 2 * th, x + w - tw, y + h - th}};
+    for (const auto& c : corners) {
+        const SDL_FRect src =
+            scale_source_rect(panel->texture, panel->width, panel->height, {c.sx, c.sy, tw, th});
+        const SDL_FRect dst{c.dx, c.dy, tw, th};
+        SDL_RenderTexture(renderer, panel->texture, &src, &dst);
+    }
 }
 
 void draw_text(const UiContext& ui, const std::string& text, SDL_FPoint position,
-               const std::uint8_t colours[6]) {
+               const OutlineColours& colours) {
     if (ui.renderer == nullptr || ui.font == nullptr || ui.font->glyphs.empty()) return;
-    OutlineTextStyle style;
-    style.fill_r = colours[0];
-    style.fill_g = colours[1];
-    style.fill_b = colours[2];
-    style.outline_r = colours[3];
-    style.outline_g = colours[4];
-    style.outline_b = colours[5];
-    style.max_width = 0;
+    const OutlineTextStyle style{colours.fill_r,
+                                 colours.fill_g,
+                                 colours.fill_b,
+                                 colours.outline_r,
+                                 colours.outline_g,
+                                 colours.outline_b,
+                                 0.0f};
     ui.font->draw_outlined(ui.renderer, text, position.x, position.y, style);
 }
 
-SDL_FRect draw_button(const UiContext& ui, SDL_FPoint top_left, const std::string& label,
-                      bool sunken) {
-    const int label_width = ui.font != nullptr ? ui.font->text_width(label) : 0;
-    const SDL_FRect box{top_left.x, top_left.y, static_cast<float>(label_width + 16),
-                        static_cast<float>(ui_line_height(ui.font) + 6)};
-    if (ui.renderer == nullptr) return box;
+void draw_bevel(SDL_Renderer* renderer, int origin_x, int origin_y, int left, int top, int right,
+                int bottom, UiColour fill, bool sunken) {
+    const float x = static_cast<float>(left + origin_x);
+    const float y = static_cast<float>(top + origin_y);
+    const float w = static_cast<float>(right - left + 1);
+    const float h = static_cast<float>(bottom - top + 1);
+    const UiColour lit = sunken ? UiPalette::edge_dark : UiPalette::edge_light;
+    const UiColour shade = sunken ? UiPalette::edge_light : UiPalette::edge_dark;
+    fill_rect(renderer, {x, y, w, h}, fill);
+    line(renderer, x, y, w, 1, lit);
+    line(renderer, x, y, 1, h, lit);
+    line(renderer, x, y + h - 1, w, 1, shade);
+    line(renderer, x + w - 1, y, 1, h, shade);
+}
 
-    fill(ui.renderer, box, kFace);
-    const SDL_Color top = sunken ? kDark : kLight;
-    const SDL_Color low = sunken ? kLight : kDark;
-    fill(ui.renderer, {box.x, box.y, box.w, 1}, top);
-    fill(ui.renderer, {box.x, box.y, 1, box.h}, top);
-    fill(ui.renderer, {box.x, box.y + box.h - 1, box.w, 1}, low);
-    fill(ui.renderer, {box.x + box.w - 1, box.y, 1, box.h}, low);
+SDL_FRect button_rect(const BitmapFont* font, SDL_FPoint position, const std::string& label) {
+    return {position.x, position.y, static_cast<float>(ui_text_width(font, label) + 16),
+            static_cast<float>(ui_line_height(font) + 6)};
+}
 
-    // A pressed button's label sinks with it by one pixel.
-    const float shift = sunken ? 1.0f : 0.0f;
-    draw_text(ui, label, {box.x + 8 + shift, box.y + 3 + shift}, kLabelColours);
-    return box;
+void draw_button(const UiContext& ui, SDL_FPoint position, const std::string& label, bool pressed) {
+    if (ui.renderer == nullptr) return;
+    const SDL_FRect box = button_rect(ui.font, position, label);
+    const float x = box.x, y = box.y, w = box.w, h = box.h;
+    fill_rect(ui.renderer, box, pressed ? UiPalette::fill : UiPalette::face);
+    const UiColour lit = pressed ? UiPalette::edge_dark : UiPalette::edge_light;
+    const UiColour shade = pressed ? UiPalette::edge_light : UiPalette::edge_dark;
+    // The inner ring first, then the outer one.
+    for (const float inset : {2.0f, 1.0f}) {
+        const float rx = x + inset, ry = y + inset;
+        const float rw = w - 2 * inset, rh = h - 2 * inset;
+        line(ui.renderer, rx, ry, rw, 1, lit);
+        line(ui.renderer, rx, ry, 1, rh, lit);
+        line(ui.renderer, rx, ry + rh - 1, rw, 1, shade);
+        line(ui.renderer, rx + rw - 1, ry, 1, rh, shade);
+    }
+    SDL_SetRenderDrawColor(ui.renderer, 0, 0, 0, 255);
+    SDL_RenderRect(ui.renderer, &box);
+    if (ui.font != nullptr && !ui.font->glyphs.empty()) {
+        const TextStyle style{UiPalette::label.r, UiPalette::label.g, UiPalette::label.b, 1.0f};
+        ui.font->draw(ui.renderer, label, x + 8, y + 3, style);
+    }
 }
 
 void draw_mainmenu_backdrop(const ScreenContext& context) {

@@ -68,7 +68,7 @@ TEST(LoadingScreen, BarAndPercentageFollowTheClampedFraction) {
 
         // The expected text alone, centred in the panel as the screen centres it.
         f.target.clear();
-        const std::uint8_t colours[6] = {252, 248, 88, 0, 0, 0};
+        const OutlineColours colours{252, 248, 88, 0, 0, 0};
         const float x = 140.0f + (360.0f - float(f.font.text_width(c.text))) / 2.0f;
         draw_text(UiContext{f.target.renderer(), &f.font}, c.text,
                   SDL_FPoint{x, 200.0f + 3.5f * float(lh)}, colours);

@@ -54,14 +54,14 @@ TEST(WidgetDrawing, PanelIsANineSliceOrAFlatFill) {
 TEST(WidgetDrawing, ButtonSizeFollowsItsLabel) {
     testing::PageFixture page;
     const UiContext ui{page.target.renderer(), &page.font};
-    const SDL_FRect box = draw_button(ui, {50, 408}, "Done", false);
+    const SDL_FRect box = button_rect(ui.font, {50, 408}, "Done");
     EXPECT_EQ(box.x, 50);
     EXPECT_EQ(box.y, 408);
     EXPECT_EQ(box.w, page.font.text_width("Done") + 16);
     EXPECT_EQ(box.h, page.font.line_height + 6);
 
     const UiContext no_font{page.target.renderer(), nullptr};
-    const SDL_FRect bare = draw_button(no_font, {0, 0}, "Done", true);
+    const SDL_FRect bare = button_rect(no_font.font, {0, 0}, "Done");
     EXPECT_EQ(bare.w, 16);
     EXPECT_EQ(bare.h, 18);
 }
