@@ -64,8 +64,6 @@ public:
     int run();
     // The scripted runs of the command line (automation.cpp): 0 success, 1 failure.
     int run_automation();
-<<<<<<< HEAD
-=======
 
     // --- The state machine (screen_flow.cpp) ----------------------------------------------
     ScreenResult run_screen(ScreenId id);
@@ -88,7 +86,6 @@ public:
     ScreenOutcome show_slide(const PicturePage& page);
     void reset_wins();
     ScreenResult advance_round_list(const RoundListStep& step);
->>>>>>> i21
 
     SettingsContext settings_context();
     ScreenContext screen_context();

@@ -21,45 +21,6 @@ std::uint8_t run_help_over_match(const MatchHelpArgs&) { return 0; }
 // The netplay overlay: nothing to draw until the netplay front end lands.
 void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&, std::uint16_t) {}
 
-<<<<<<< HEAD
-namespace {
-
-// Stands in for the title pages and the screens after them: the first title picture until
-// the window is closed.
-void show_title_until_closed(GameApp& app) {
-    PictureScreen& page = *app.picture_screen;
-    page.start(PicturePage{"VTLOGO", {}, 0, false, 2}, app_ticks_ms());
-    for (;;) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_EVENT_QUIT) return;
-        }
-        page.tick(app_ticks_ms());
-        SDL_SetRenderDrawColor(app.renderer.get(), 0, 0, 0, 255);
-        SDL_RenderClear(app.renderer.get());
-        page.draw(app.renderer.get());
-        app_present(app.renderer.get());
-        app_delay_ms(16);
-    }
-}
-
-}  // namespace
-
-// The screen state machine: boots, runs, saves the settings; the exit code is 2 when no
-// installation was given or found, 1 for any other failed start-up, else 0.
-int GameApp::run() {
-    if (!boot()) return options.install_path.empty() ? 2 : 1;
-    int code = 0;
-    if (!options.page_name.empty() || !options.menu_shot.empty() || options.automated) {
-        code = run_automation();
-    } else {
-        show_title_until_closed(*this);
-    }
-    SettingsContext context = settings_context();
-    save_settings(context);
-    return code;
-}
-=======
 // Player setup: accepts the seats as they are.
 ScreenOutcome run_player_setup(PlayerSetupArgs&) { return 0; }
 // Level select: accepts the choice unchanged.
@@ -74,6 +35,5 @@ std::uint8_t run_help_browser(const ScreenContext&) { return 0; }
 std::uint8_t show_campaign_failed(const CampaignNoticeArgs&) { return 0; }
 std::uint8_t show_campaign_prepare(const CampaignNoticeArgs&) { return 0; }
 std::uint8_t show_campaign_complete(const CampaignNoticeArgs&) { return 0; }
->>>>>>> i21
 
 }  // namespace zephon::game
