@@ -9,7 +9,6 @@
 #include "app/screens/help_loop.h"
 #include "app/screens/level_select.h"
 #include "app/screens/options_screen.h"
-#include "app/screens/prize_ring.h"
 #include "app/screens/scheme_editor.h"
 #include "app/screens/video_settings.h"
 
@@ -23,8 +22,6 @@ void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&, std::u
 
 // Level select: accepts the choice unchanged.
 ScreenOutcome run_level_select(LevelSelectArgs&) { return 0; }
-// Prize ring: goes on to the setup and leaves the prize alone.
-ScreenOutcome run_prize_ring(PrizeRingArgs&) { return 0; }
 ScreenOutcome run_options_screen(OptionsArgs&) { return 0; }
 std::uint8_t run_debug_info(const ScreenContext&) { return 0; }
 void run_video_settings(VideoSettingsArgs&) {}

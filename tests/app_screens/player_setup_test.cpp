@@ -6,19 +6,9 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "app/app_clock.h"
-#include "app/game_app.h"
-#include "presentation/input/gamepads.h"
 #include "tests/app_screens/fake_setup_link.h"
-#include "tests/app_support/app_fixture.h"
-#include "tests/presentation_audio/recording_sink.h"
+#include "tests/app_screens/screen_fixture.h"
 #include "tests/presentation_support/golden_image.h"
-#include "tests/support/sample_install.h"
 
 namespace zephon::game {
 namespace {
@@ -48,63 +38,27 @@ private:
     SDL_JoystickID id_ = 0;
 };
 
-class PlayerSetup : public ::testing::Test {
+class PlayerSetup : public testing::ScreenTest {
 protected:
-    void SetUp() override {
-        app = test::make_app(test::sample_install(false), true);
-        ASSERT_TRUE(app->boot());
-        SDL_SetWindowSize(app->window.get(), 640, 480);
-        SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
-        set_report_hook([this](const std::string& where) { reports.push_back(where); });
-    }
-    void TearDown() override {
-        set_report_hook(nullptr);
-        set_frame_hook(nullptr);
-        if (app) {
-            close_gamepads(*app->screen_context().gamepads);
-            app->settings_dirty = false;
-        }
-    }
-
     PlayerSetupArgs args(NetSetupLink link = {}) {
-        ScreenContext context = app->screen_context();
-        context.sound = &sink;
-        return {context, app->setup_state(), app->campaign_state(), app->match_backdrop(), link,
+        return {context(), app->setup_state(), app->campaign_state(), app->match_backdrop(), link,
                 nullptr};
     }
-    // One visit with the given events pushed after the given presented frames. With
-    // `skip_lock` the clock jumps past the first second after frame 1, so that start keys
-    // from frame 2 on count without 500 frames of waiting.
-    ScreenOutcome visit(const std::vector<std::pair<std::uint64_t, SDL_Event>>& events,
-                        NetSetupLink link = {}, bool skip_lock = false) {
-        const std::uint64_t first = app_presented_frames();
-        set_frame_hook([&](std::uint64_t frame) {
-            frames = frame - first;
-            if (skip_lock && frames == 1) app_delay_ms(1000);
-            for (const auto& [at, event] : events) {
-                if (at != frames) continue;
-                SDL_Event copy = event;
-                SDL_PushEvent(&copy);
-            }
-        });
+    // One visit. With `skip_lock` the clock jumps past the first second after frame 1, so
+    // that start keys from frame 2 on count without 500 frames of waiting.
+    ScreenOutcome visit(const testing::FrameEvents& events, NetSetupLink link = {},
+                        bool skip_lock = false) {
         PlayerSetupArgs a = args(link);
-        const ScreenOutcome outcome = run_player_setup(a);
-        set_frame_hook(nullptr);
-        return outcome;
+        return run(
+            events, [&a] { return run_player_setup(a); },
+            [skip_lock](std::uint64_t frame) {
+                if (skip_lock && frame == 1) app_delay_ms(1000);
+            });
     }
     void seats(const SeatInts& kinds, const SeatInts& devices = {}) {
         app->seat_kind = kinds;
         app->seat_device = devices;
     }
-    int count(const std::string& call) const {
-        return static_cast<int>(std::count(sink.calls.begin(), sink.calls.end(), call));
-    }
-
-    test::VirtualClock clock;
-    std::unique_ptr<GameApp> app;
-    testing::RecordingSink sink;
-    std::vector<std::string> reports;
-    std::uint64_t frames = 0;
 };
 
 // The labels a seat passes through on Right from OFF until it is OFF again.
@@ -269,24 +223,19 @@ TEST_F(PlayerSetup, FiveCampaignKeysOverTwoVisitsOpenThePickerOnce) {
 TEST_F(PlayerSetup, GamepadPluggedInWhileOpenIsListedAndCycled) {
     seats({0, 0});
     std::unique_ptr<VirtualPad> pad;
-    set_frame_hook([&pad](std::uint64_t frame) {
-        static std::uint64_t first = 0;
-        if (first == 0) first = frame;
-        const std::uint64_t n = frame - first;
-        if (n == 2) pad = std::make_unique<VirtualPad>("Hot Pad");
-        // OFF, COMPUTER, KEYBOARD 0, KEYBOARD 1, JOYSTICK 0.
-        if (n >= 5 && n < 9) {
-            SDL_Event e = key_down(SDLK_RIGHT, SDL_KMOD_NONE, n > 5);
-            SDL_PushEvent(&e);
-        }
-        if (n == 12) {
-            SDL_Event e = key_down(SDLK_ESCAPE);
-            SDL_PushEvent(&e);
-        }
-    });
+    // OFF, COMPUTER, KEYBOARD 0, KEYBOARD 1 (repeats), GAMEPAD 0.
+    const testing::FrameEvents keys{{5, key_down(SDLK_RIGHT)},
+                                    {6, key_down(SDLK_RIGHT, SDL_KMOD_NONE, true)},
+                                    {7, key_down(SDLK_RIGHT, SDL_KMOD_NONE, true)},
+                                    {8, key_down(SDLK_RIGHT, SDL_KMOD_NONE, true)},
+                                    {12, key_down(SDLK_ESCAPE)}};
     PlayerSetupArgs a = args();
-    EXPECT_EQ(run_player_setup(a), 1);
-    set_frame_hook(nullptr);
+    EXPECT_EQ(run(
+                  keys, [&a] { return run_player_setup(a); },
+                  [&pad](std::uint64_t frame) {
+                      if (frame == 2) pad = std::make_unique<VirtualPad>("Hot Pad");
+                  }),
+              1);
     ASSERT_TRUE(pad && pad->attached());
     EXPECT_EQ(a.context.gamepads->pads.size(), 1u);
     EXPECT_EQ(app->seat_kind[0], 3);
@@ -323,7 +272,7 @@ TEST_F(PlayerSetup, GuestFollowsTheHostAndCannotEdit) {
     exchange.host_teams = {0, 1, 1};
     exchange.host_team_play = true;
     exchange.map_select_after_pumps = 60;
-    std::vector<std::pair<std::uint64_t, SDL_Event>> events;
+    testing::FrameEvents events;
     std::uint64_t frame = 2;
     for (SDL_Keycode key : {SDLK_RIGHT, SDLK_LEFT, SDLK_0, SDLK_O, SDLK_T, SDLK_RETURN}) {
         events.push_back({frame++, key_down(key)});
