@@ -4,13 +4,11 @@
 #include "app/game_app.h"
 #include "app/net_hud.h"
 #include "app/screens/campaign_notices.h"
-#include "app/screens/debug_info.h"
 #include "app/screens/help_browser.h"
 #include "app/screens/help_loop.h"
 #include "app/screens/level_select.h"
 #include "app/screens/options_screen.h"
 #include "app/screens/scheme_editor.h"
-#include "app/screens/video_settings.h"
 
 namespace zephon::game {
 
@@ -23,8 +21,6 @@ void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&, std::u
 // Level select: accepts the choice unchanged.
 ScreenOutcome run_level_select(LevelSelectArgs&) { return 0; }
 ScreenOutcome run_options_screen(OptionsArgs&) { return 0; }
-std::uint8_t run_debug_info(const ScreenContext&) { return 0; }
-void run_video_settings(VideoSettingsArgs&) {}
 void run_scheme_editor(SchemeEditorArgs&) {}
 std::uint8_t run_help_browser(const ScreenContext&) { return 0; }
 std::uint8_t show_campaign_failed(const CampaignNoticeArgs&) { return 0; }
