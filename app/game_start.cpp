@@ -1,5 +1,6 @@
 // Starting a new game from the main menu: the attract match, the prize ring, player setup
 // and level select; and the two screens the state machine runs directly.
+#include "app/app_clock.h"
 #include "app/game_app.h"
 #include "app/match_runner.h"
 #include "app/screens/level_select.h"
@@ -19,6 +20,7 @@ ScreenResult GameApp::start_game() {
     if (attract_mode) {
         // Any input ends the attract match; the menu's setup comes back and no after-round
         // step follows.
+        app_report("attract match");
         if (run_match_screen() == kOutcomeWindowClosed) return {};
         if (attract_mode) {
             level = attract_saved.level;
