@@ -263,6 +263,7 @@ SetupStep PlayerSetupScreen::net_step() {
 }
 
 ScreenOutcome run_player_setup(PlayerSetupArgs& args) {
+    app_report("player setup");
     reset_teams(args.setup);
     PlayerSetupScreen screen(args);
     for (;;) {
