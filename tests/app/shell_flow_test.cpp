@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/app_clock.h"
@@ -281,40 +282,40 @@ TEST(ShellFlow, IdleAttract) {
 
 // Damaged installations: the flow still completes (a match of one win), with black pages,
 // fallback texts or no text at all.
-TEST(ShellFlow, DamagedInstallations) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> removed;
-        std::string truncated;
-    };
+void play_damaged(const std::vector<std::string>& removed, const std::string& truncated,
+                  bool escape_title, const std::function<void(GameApp&)>& check) {
+    EnvVar seconds("ZEPHON_GAME_SECONDS", "30");
+    ShellRun run;
+    for (const std::string& file : removed) run.install.remove(file);
+    if (!truncated.empty()) run.install.truncate(truncated);
+    std::ofstream(run.install / "options.ini") << "num_to_win_match=1\n";
+    Path expected;
+    std::int32_t winner = -1;
+    play_local_match(run, expected, winner, 1, escape_title);
+    EXPECT_EQ(run.script.path(), expected);
+    EXPECT_GE(winner, 0);
+    check(*run.app);
+}
+
+TEST(ShellFlow, PicturesLeftOut) {
     std::vector<std::string> pictures = {"DATA/RES/MAINMENU.PCX", "DATA/RES/TITLE.PCX",
                                          "DATA/RES/RESULTS.PCX"};
     for (int seat = 0; seat < 10; ++seat)
         pictures.push_back("DATA/RES/VICTORY" + std::to_string(seat) + ".PCX");
-    const Case cases[] = {
-        {"pictures left out", pictures, ""},
-        {"MESSAGES.TXT left out", {"MESSAGES.TXT"}, ""},
-        {"FONT6.FON truncated", {}, "FONT6.FON"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EnvVar seconds("ZEPHON_GAME_SECONDS", "30");
-        ShellRun run;
-        for (const std::string& file : c.removed) run.install.remove(file);
-        if (!c.truncated.empty()) run.install.truncate(c.truncated);
-        std::ofstream(run.install / "options.ini") << "num_to_win_match=1\n";
-        Path expected;
-        std::int32_t winner = -1;
-        const bool pictures_case = !c.removed.empty() && c.removed.size() > 1;
-        play_local_match(run, expected, winner, 1, !pictures_case);
-        EXPECT_EQ(run.script.path(), expected);
-        EXPECT_GE(winner, 0);
-        if (pictures_case) EXPECT_EQ(run.app->assets.picture("TITLE").texture, nullptr);
-        if (c.removed == std::vector<std::string>{"MESSAGES.TXT"}) {
-            EXPECT_EQ(run.app->assets.text(30, "fallback"), "fallback");
-        }
-        if (!c.truncated.empty()) EXPECT_TRUE(run.app->font.glyphs.empty());
-    }
+    // The title pages time out as black pages.
+    play_damaged(pictures, "", false, [](GameApp& app) {
+        EXPECT_EQ(app.assets.picture("TITLE").texture, nullptr);
+        EXPECT_EQ(app.assets.picture("MAINMENU").texture, nullptr);
+    });
+}
+
+TEST(ShellFlow, MessagesLeftOut) {
+    play_damaged({"MESSAGES.TXT"}, "", true,
+                 [](GameApp& app) { EXPECT_EQ(app.assets.text(30, "fallback"), "fallback"); });
+}
+
+TEST(ShellFlow, FontTruncated) {
+    play_damaged({}, "FONT6.FON", true, [](GameApp& app) { EXPECT_TRUE(app.font.glyphs.empty()); });
 }
 
 }  // namespace

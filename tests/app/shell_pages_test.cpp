@@ -332,8 +332,8 @@ TEST(ShellPagesDamaged, BlinkingBarAndNoFont) {
     auto bar_pixel = [&] {
         SDL_Surface* s = SDL_RenderReadPixels(r, nullptr);
         SDL_Surface* c = SDL_ConvertSurface(s, SDL_PIXELFORMAT_XRGB8888);
-        const Uint32 p = static_cast<const Uint32*>(c->pixels)[(140 + 2 * 38 + 5) * c->pitch / 4 +
-                                                               332 + 100];
+        const Uint32 p =
+            static_cast<const Uint32*>(c->pixels)[(140 + 2 * 38 + 5) * c->pitch / 4 + 332 + 100];
         SDL_DestroySurface(s);
         SDL_DestroySurface(c);
         return p;
