@@ -1,0 +1,422 @@
+#include "net/lobby_client.h"
+
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <atomic>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+#include "data/platform/log.h"
+#include "net/lobby_writers.h"
+
+namespace zephon::net {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = boost::beast::websocket;
+using tcp = boost::asio::ip::tcp;
+using game::log_warn;
+
+namespace {
+
+// Resolve, TCP connect, TLS and the WebSocket handshake together; a server that accepts
+// and then says nothing must not leave the lobby waiting for ever.
+constexpr auto kConnectLimit = std::chrono::seconds(10);
+// The close handshake gets this long before the socket is simply closed.
+constexpr auto kCloseLimit = std::chrono::milliseconds(1500);
+
+std::string lower_ascii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// The part of the connection that lives on the I/O thread. Every operation below runs on
+// that thread only: Beast streams are not safe to use from two threads.
+class Session {
+public:
+    virtual ~Session() = default;
+    virtual void start() = 0;
+    virtual void send(std::string text) = 0;
+    virtual void shutdown() = 0;
+};
+
+}  // namespace
+
+struct LobbyClient::State {
+    std::mutex mutex;
+    std::deque<std::string> inbox;  // guarded by mutex
+    std::atomic<bool> connected{false};
+    // Declared before the session and the TLS context so that it is freed after them.
+    asio::io_context io;
+    std::unique_ptr<asio::ssl::context> tls;
+    std::unique_ptr<Session> session;
+    std::thread thread;
+    bool started = false;  // main thread only
+
+    // I/O thread: false when the inbox is full and the connection must end.
+    bool deliver(std::string&& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (inbox.size() >= kInboxLimit) return false;
+        inbox.push_back(std::move(text));
+        return true;
+    }
+};
+
+namespace {
+
+template <bool Tls>
+class WsSession final : public Session {
+public:
+    using Lower = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+
+    WsSession(LobbyClient::State& state, LobbyUrl url)
+        : state_(state),
+          url_(std::move(url)),
+          ws_(make_stream(state)),
+          resolver_(state.io),
+          limit_(state.io) {}
+
+    void start() override {
+        arm_limit(kConnectLimit);
+        resolver_.async_resolve(
+            url_.host, url_.port, [this](beast::error_code ec, tcp::resolver::results_type found) {
+                if (ec) return fail("cannot resolve the matchmaker", ec);
+                beast::get_lowest_layer(ws_).async_connect(
+                    found, [this](beast::error_code ec2, const auto&) { on_tcp(ec2); });
+            });
+    }
+
+    void send(std::string text) override {
+        if (!open_ || closing_) return;
+        outbox_.push_back(std::move(text));
+        if (!writing_) write_next();
+    }
+
+    void shutdown() override {
+        if (closing_) return;
+        closing_ = true;
+        resolver_.cancel();
+        if (!open_) return close_socket();
+        arm_limit(kCloseLimit);
+        if (!writing_) start_close();
+    }
+
+private:
+    static auto make_stream(LobbyClient::State& state) {
+        if constexpr (Tls) {
+            return websocket::stream<Lower>(state.io, *state.tls);
+        } else {
+            return websocket::stream<Lower>(state.io);
+        }
+    }
+
+    void on_tcp(beast::error_code ec) {
+        if (ec) return fail("cannot reach the matchmaker", ec);
+        if constexpr (Tls) {
+            if (!require_identity()) return fail("cannot set up TLS", {});
+            ws_.next_layer().async_handshake(asio::ssl::stream_base::client,
+                                             [this](beast::error_code ec2) { on_secure(ec2); });
+        } else {
+            on_secure({});
+        }
+    }
+
+    // The certificate must chain to the system's store and name the URL's host; the
+    // server name goes out with the handshake (SNI) for hosts that are names.
+    bool require_identity() {
+        SSL* ssl = ws_.next_layer().native_handle();
+        X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
+        X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+        beast::error_code ec;
+        asio::ip::make_address(url_.host, ec);
+        if (!ec) return X509_VERIFY_PARAM_set1_ip_asc(param, url_.host.c_str()) == 1;
+        return SSL_set_tlsext_host_name(ssl, url_.host.c_str()) == 1 &&
+               X509_VERIFY_PARAM_set1_host(param, url_.host.c_str(), 0) == 1;
+    }
+
+    void on_secure(beast::error_code ec) {
+        if (ec) return fail("TLS handshake with the matchmaker failed", ec);
+        websocket::stream_base::timeout timeout{};
+        timeout.handshake_timeout = std::chrono::seconds(5);
+        timeout.idle_timeout = websocket::stream_base::none();
+        timeout.keep_alive_pings = false;
+        ws_.set_option(timeout);
+        ws_.read_message_max(LobbyClient::kMessageLimit);
+        const std::string host_field = url_.port_given ? url_.host + ":" + url_.port : url_.host;
+        ws_.async_handshake(host_field, url_.target,
+                            [this](beast::error_code ec2) { on_open(ec2); });
+    }
+
+    void on_open(beast::error_code ec) {
+        if (ec) return fail("WebSocket handshake with the matchmaker failed", ec);
+        limit_.cancel();
+        if (closing_) return start_close_after_open();
+        open_ = true;
+        ws_.text(true);
+        state_.connected.exchange(true);
+        read_next();
+    }
+
+    void start_close_after_open() {
+        open_ = true;
+        arm_limit(kCloseLimit);
+        start_close();
+    }
+
+    void read_next() {
+        ws_.async_read(buffer_, [this](beast::error_code ec, std::size_t) {
+            if (ec == websocket::error::message_too_big) {
+                return fail("a matchmaker message over 64 KiB, closing", ec);
+            }
+            if (ec) return fail("the matchmaker connection ended", ec);
+            std::string text = beast::buffers_to_string(buffer_.data());
+            buffer_.consume(buffer_.size());
+            if (!state_.deliver(std::move(text))) {
+                return fail("more than 1024 unread matchmaker messages, closing", {});
+            }
+            read_next();
+        });
+    }
+
+    void write_next() {
+        writing_ = true;
+        ws_.async_write(asio::buffer(outbox_.front()), [this](beast::error_code ec, std::size_t) {
+            writing_ = false;
+            if (ec) return fail("sending to the matchmaker failed", ec);
+            outbox_.pop_front();
+            if (closing_) return start_close();
+            if (!outbox_.empty()) write_next();
+        });
+    }
+
+    void start_close() {
+        ws_.async_close(websocket::close_reason(websocket::close_code::normal, "Normal closure"),
+                        [this](beast::error_code) {
+                            mark_closed();
+                            close_socket();
+                        });
+    }
+
+    void arm_limit(std::chrono::steady_clock::duration limit) {
+        limit_.expires_after(limit);
+        limit_.async_wait([this](beast::error_code ec) {
+            if (ec == asio::error::operation_aborted) return;
+            if (!closing_) log_warn("lobby: the matchmaker did not answer in time");
+            mark_closed();
+            close_socket();
+        });
+    }
+
+    void fail(const char* what, beast::error_code ec) {
+        if (!closing_ && !failed_) {
+            if (ec) {
+                log_warn("lobby: %s: %s", what, ec.message().c_str());
+            } else {
+                log_warn("lobby: %s", what);
+            }
+        }
+        failed_ = true;
+        mark_closed();
+        close_socket();
+    }
+
+    void mark_closed() {
+        open_ = false;
+        state_.connected.exchange(false);
+    }
+
+    // The end of the one connection of this client: the socket is closed and the I/O
+    // thread stops at once. Beast keeps a timer of its own pending after a failed
+    // handshake; handlers still queued are freed unrun with the io_context.
+    void close_socket() {
+        beast::error_code ignored;
+        resolver_.cancel();
+        limit_.cancel();
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+        state_.io.stop();
+    }
+
+    LobbyClient::State& state_;
+    LobbyUrl url_;
+    websocket::stream<Lower> ws_;
+    tcp::resolver resolver_;
+    asio::steady_timer limit_;
+    beast::flat_buffer buffer_;
+    std::deque<std::string> outbox_;
+    bool writing_ = false;
+    bool open_ = false;
+    bool closing_ = false;
+    bool failed_ = false;
+};
+
+std::unique_ptr<asio::ssl::context> make_tls_context() {
+    auto context = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
+    SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
+    beast::error_code ec;
+    // The system's store; SSL_CERT_FILE and SSL_CERT_DIR are honoured here.
+    context->set_default_verify_paths(ec);
+    if (ec) log_warn("lobby: no system certificate store: %s", ec.message().c_str());
+    context->set_verify_mode(asio::ssl::verify_peer);
+    return context;
+}
+
+}  // namespace
+
+bool parse_lobby_url(const std::string& url, LobbyUrl& out) {
+    const auto marker = url.find("://");
+    if (marker == std::string::npos) return false;
+    const std::string scheme = lower_ascii(url.substr(0, marker));
+    LobbyUrl parsed;
+    if (scheme == "wss") {
+        parsed.tls = true;
+    } else if (scheme != "ws") {
+        return false;
+    }
+    std::string rest = url.substr(marker + 3);
+    const auto slash = rest.find_first_of("/?");
+    parsed.target = slash == std::string::npos ? "/" : rest.substr(slash);
+    if (!parsed.target.empty() && parsed.target[0] == '?') parsed.target.insert(0, "/");
+    std::string authority = rest.substr(0, slash);
+    std::string host = authority;
+    std::string port;
+    if (!authority.empty() && authority[0] == '[') {
+        const auto close = authority.find(']');
+        if (close == std::string::npos) return false;
+        host = authority.substr(1, close - 1);
+        if (close + 1 < authority.size()) {
+            if (authority[close + 1] != ':') return false;
+            port = authority.substr(close + 2);
+        }
+    } else if (const auto colon = authority.rfind(':'); colon != std::string::npos) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon + 1);
+    }
+    if (host.empty() || authority.find('@') != std::string::npos) return false;
+    if (!port.empty()) {
+        if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(port) < 1 || std::stoi(port) > 65535) {
+            return false;
+        }
+        parsed.port = port;
+        parsed.port_given = true;
+    } else if (authority.back() == ':') {
+        return false;
+    } else {
+        parsed.port = parsed.tls ? "443" : "80";
+    }
+    parsed.host = host;
+    out = std::move(parsed);
+    return true;
+}
+
+bool is_loopback_host(const std::string& host) {
+    if (lower_ascii(host) == "localhost") return true;
+    beast::error_code ec;
+    const asio::ip::address address = asio::ip::make_address(host, ec);
+    return !ec && address.is_loopback();
+}
+
+LobbyClient::LobbyClient() : state_(std::make_unique<State>()) {}
+
+LobbyClient::~LobbyClient() {
+    if (state_->thread.joinable()) {
+        Session* session = state_->session.get();
+        asio::post(state_->io, [session] { session->shutdown(); });
+        state_->thread.join();
+    }
+}
+
+bool LobbyClient::connect(const std::string& url) {
+    if (url.empty()) return false;
+    if (state_->started) return true;
+    LobbyUrl parsed;
+    if (!parse_lobby_url(url, parsed)) {
+        log_warn("lobby: matchmaker URL \"%s\" is not a ws:// or wss:// URL", url.c_str());
+        return true;
+    }
+    if (!parsed.tls && !is_loopback_host(parsed.host)) {
+        log_warn("lobby: refusing plain ws:// to %s: only loopback may go unencrypted",
+                 parsed.host.c_str());
+        return false;
+    }
+    state_->started = true;
+    if (parsed.tls) {
+        state_->tls = make_tls_context();
+        state_->session = std::make_unique<WsSession<true>>(*state_, std::move(parsed));
+    } else {
+        state_->session = std::make_unique<WsSession<false>>(*state_, std::move(parsed));
+    }
+    Session* session = state_->session.get();
+    asio::post(state_->io, [session] { session->start(); });
+    state_->thread = std::thread([state = state_.get()] { state->io.run(); });
+    return true;
+}
+
+bool LobbyClient::is_connected() const { return state_->connected.load(); }
+
+void LobbyClient::poll_messages(const std::function<void(const LobbyServerMessage&)>& handler) {
+    std::deque<std::string> taken;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        taken.swap(state_->inbox);
+    }
+    if (!handler) return;
+    for (const std::string& text : taken) handler(parse_server_message(text));
+}
+
+void LobbyClient::send_text(const std::string& text) {
+    if (!state_->connected.load()) return;
+    Session* session = state_->session.get();
+    asio::post(state_->io, [session, text] { session->send(text); });
+}
+
+void LobbyClient::send_create_lobby(const std::string& visibility, const std::string& lobby_name,
+                                    int max_seats, std::uint32_t build_hash,
+                                    const std::string& player_name) {
+    send_text(encode_create_lobby(visibility, lobby_name, max_seats, build_hash, player_name));
+}
+
+void LobbyClient::send_join_by_code(const std::string& code, std::uint32_t build_hash,
+                                    const std::string& player_name) {
+    send_text(encode_join_by_code(code, build_hash, player_name));
+}
+
+void LobbyClient::send_list_public(std::uint32_t build_hash) {
+    send_text(encode_list_public(build_hash));
+}
+
+void LobbyClient::send_heartbeat() { send_text(encode_heartbeat()); }
+
+void LobbyClient::send_set_ready(bool ready) { send_text(encode_set_ready(ready)); }
+
+void LobbyClient::send_start_match(const std::string& lobby_id, const std::string& host_token,
+                                   int input_delay, std::uint32_t match_config_digest) {
+    send_text(encode_start_match(lobby_id, host_token, input_delay, match_config_digest));
+}
+
+void LobbyClient::send_candidates(const std::string& lobby_id, int seat,
+                                  const std::vector<PeerCandidate>& candidates) {
+    send_text(encode_candidates(lobby_id, seat, candidates));
+}
+
+void LobbyClient::send_chat(const std::string& text) { send_text(encode_chat(text)); }
+
+}  // namespace zephon::net

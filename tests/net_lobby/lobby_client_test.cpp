@@ -1,0 +1,288 @@
+#include "net/lobby_client.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/lobby_writers.h"
+#include "tests/net_lobby/lobby_peer.h"
+#include "tests/net_lobby/standin_process.h"
+#include "tests/net_lobby/test_certificates.h"
+
+namespace zephon::net {
+namespace {
+
+using testing::eventually;
+using testing::kBuild;
+using testing::LobbyPeer;
+using testing::StandinProcess;
+
+TEST(LobbyUrl, Parts) {
+    LobbyUrl url;
+    ASSERT_TRUE(parse_lobby_url("WSS://Host.Example:8443/Path?x=1", url));
+    EXPECT_TRUE(url.tls);
+    EXPECT_EQ(url.host, "Host.Example");
+    EXPECT_EQ(url.port, "8443");
+    EXPECT_TRUE(url.port_given);
+    EXPECT_EQ(url.target, "/Path?x=1");
+    ASSERT_TRUE(parse_lobby_url("Ws://127.0.0.1", url));
+    EXPECT_FALSE(url.tls);
+    EXPECT_EQ(url.port, "80");
+    EXPECT_FALSE(url.port_given);
+    EXPECT_EQ(url.target, "/");
+    ASSERT_TRUE(parse_lobby_url("wss://[::1]:9000/ws", url));
+    EXPECT_EQ(url.host, "::1");
+    EXPECT_EQ(url.port, "9000");
+    for (const std::string bad :
+         {"", "noscheme", "http://host/ws", "ws://", "ws://:80/", "ws://h:0/", "ws://h:65536/",
+          "ws://h:/", "ws://h:x/", "ws://user@h/", "ws://[::1/"}) {
+        EXPECT_FALSE(parse_lobby_url(bad, url)) << bad;
+    }
+    for (const std::string host : {"localhost", "LocalHost", "127.0.0.1", "127.9.8.7", "::1"}) {
+        EXPECT_TRUE(is_loopback_host(host)) << host;
+    }
+    for (const std::string host : {"10.0.0.1", "example.com", "128.0.0.1", "localhost.evil"}) {
+        EXPECT_FALSE(is_loopback_host(host)) << host;
+    }
+}
+
+TEST(LobbyClient, RefusedUrlsAndANeverConnectedClient) {
+    LobbyClient client;
+    EXPECT_FALSE(client.connect(""));
+    EXPECT_FALSE(client.connect("ws://10.1.2.3:80/ws"));
+    EXPECT_FALSE(client.connect("WS://example.com/ws"));
+    EXPECT_FALSE(client.is_connected());
+    client.send_heartbeat();  // dropped
+    int calls = 0;
+    client.poll_messages([&](const LobbyServerMessage&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    // Destroying it returns at once: there is no thread to end.
+}
+
+TEST(LobbyClient, CreateJoinListAndChatOverPlainLoopback) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    LobbyPeer host(standin.ws_url);
+    LobbyPeer guest(standin.ws_url);
+    ASSERT_TRUE(host.connected && guest.connected);
+
+    host.client.send_create_lobby("public", "Loop", 4, kBuild, "Ann");
+    const LobbyServerMessage created = host.expect(kLobbyCreated);
+    ASSERT_EQ(created.code.size(), 6u);
+    EXPECT_EQ(created.your_seat, 0);
+    EXPECT_EQ(created.host_token.size(), 32u);
+
+    guest.client.send_list_public(kBuild);
+    const LobbyServerMessage listed = guest.expect(kPublicList);
+    EXPECT_EQ(listed.lobbies, (std::vector<PublicLobbyEntry>{{created.code, "Loop", 1, 4, true}}));
+
+    guest.client.send_join_by_code(created.code, kBuild, "Bob");
+    const LobbyServerMessage joined = guest.expect(kJoinAccepted);
+    EXPECT_EQ(joined.lobby_id, created.lobby_id);
+    EXPECT_EQ(joined.your_seat, 1);
+    EXPECT_EQ(joined.roster, (std::vector<RosterEntry>{{0, "Ann", false, true, -1},
+                                                       {1, "Bob", false, false, -1}}));
+
+    guest.client.send_chat("hello there");
+    for (LobbyPeer* peer : {&host, &guest}) {
+        const LobbyServerMessage chat = peer->expect(kLobbyChat);
+        EXPECT_EQ(chat.chat_seat, 1);
+        EXPECT_EQ(chat.chat_name, "Bob");
+        EXPECT_EQ(chat.chat_text, "hello there");
+    }
+}
+
+TEST(LobbyClient, TextsArriveInOrderAndPollingWithoutHandlerDropsThem) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    LobbyPeer peer(standin.ws_url);
+    ASSERT_TRUE(peer.connected);
+    peer.client.send_create_lobby("private", "x", 2, kBuild, "Ann");
+    const std::string code = peer.expect(kLobbyCreated).code;
+    peer.expect(kRosterUpdate);
+
+    for (const std::string text :
+         {R"({"type":"Error","code":"a"})", "not json", R"({"type":"Error","code":"c"})"}) {
+        ASSERT_EQ(standin.control("inject " + code + " 0 " + text), "OK inject");
+    }
+    std::vector<LobbyServerMessage> calls;
+    ASSERT_TRUE(eventually([&] {
+        peer.client.poll_messages([&](const LobbyServerMessage& m) { calls.push_back(m); });
+        return calls.size() >= 3;
+    }));
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].error_code, "a");
+    EXPECT_EQ(calls[1].kind, 0);
+    EXPECT_EQ(calls[2].error_code, "c");
+
+    ASSERT_EQ(standin.control("inject " + code + " 0 {\"type\":\"HeartbeatAck\"}"), "OK inject");
+    peer.client.send_heartbeat();
+    // The handler-less poll takes both acknowledgements once they are in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    peer.client.poll_messages({});
+    calls.clear();
+    peer.client.poll_messages([&](const LobbyServerMessage& m) { calls.push_back(m); });
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST(LobbyClient, ASendBeforeTheOpenIsLostAndOneAfterArrives) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    LobbyClient client;
+    client.send_list_public(kBuild);
+    client.connect(standin.ws_url);
+    ASSERT_TRUE(eventually([&] { return client.is_connected(); }));
+    client.send_heartbeat();
+    std::vector<std::int32_t> kinds;
+    ASSERT_TRUE(eventually([&] {
+        client.poll_messages([&](const LobbyServerMessage& m) { kinds.push_back(m.kind); });
+        return !kinds.empty();
+    }));
+    // A marker round trip: anything sent before it would have been answered before it.
+    client.send_create_lobby("private", "x", 2, kBuild, "Ann");
+    ASSERT_TRUE(eventually([&] {
+        client.poll_messages([&](const LobbyServerMessage& m) { kinds.push_back(m.kind); });
+        return kinds.back() == kRosterUpdate;
+    }));
+    EXPECT_EQ(kinds, (std::vector<std::int32_t>{kHeartbeatAck, kLobbyCreated, kRosterUpdate}));
+}
+
+TEST(LobbyClient, AnOversizedMessageClosesTheConnection) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    LobbyPeer peer(standin.ws_url);
+    ASSERT_TRUE(peer.connected);
+    peer.client.send_create_lobby("private", "x", 2, kBuild, "Ann");
+    const std::string code = peer.expect(kLobbyCreated).code;
+    const std::string big = R"({"type":"Chat","text":")" + std::string(70000, 'x') + R"("})";
+    ASSERT_EQ(standin.control("inject " + code + " 0 " + big), "OK inject");
+    EXPECT_TRUE(eventually([&] { return !peer.client.is_connected(); }));
+    // The stand-in sees the member go.
+    EXPECT_TRUE(eventually(
+        [&] { return standin.control("stats").find("\"members\":0") != std::string::npos; }));
+}
+
+TEST(LobbyClient, ADroppedConnectionReadsAsNotConnected) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    LobbyPeer peer(standin.ws_url);
+    ASSERT_TRUE(peer.connected);
+    peer.client.send_create_lobby("private", "x", 2, kBuild, "Ann");
+    const std::string code = peer.expect(kLobbyCreated).code;
+    ASSERT_EQ(standin.control("disconnect " + code + " 0"), "OK disconnect");
+    EXPECT_TRUE(eventually([&] { return !peer.client.is_connected(); }));
+    // There is no second attempt.
+    EXPECT_TRUE(peer.client.connect(standin.ws_url));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(peer.client.is_connected());
+}
+
+// A TCP port that accepts connections and never says a word.
+struct MuteServer {
+    MuteServer() {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(fd, 8);
+        socklen_t size = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+    }
+    ~MuteServer() { close(fd); }
+    int fd = -1;
+    std::uint16_t port = 0;
+};
+
+TEST(LobbyClient, DestroyingInTheMiddleOfAConnectOrOfTrafficIsClean) {
+    MuteServer mute;
+    for (const std::string scheme : {"ws", "wss"}) {
+        auto client = std::make_unique<LobbyClient>();
+        ASSERT_TRUE(client->connect(scheme + "://127.0.0.1:" + std::to_string(mute.port) + "/ws"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_FALSE(client->is_connected());
+        client.reset();
+    }
+
+    StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    for (int round = 0; round < 3; ++round) {
+        auto peer = std::make_unique<LobbyPeer>(standin.ws_url);
+        ASSERT_TRUE(peer->connected);
+        peer->client.send_create_lobby("private", "x", 2, kBuild, "Ann");
+        for (int i = 0; i < 200; ++i) {
+            peer->client.send_heartbeat();
+            peer->client.send_chat("chat " + std::to_string(i));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(round * 5));
+        peer.reset();
+    }
+    EXPECT_TRUE(eventually(
+        [&] { return standin.control("stats").find("\"members\":0") != std::string::npos; }));
+}
+
+// TLS: a certificate authority made here, trusted through SSL_CERT_FILE.
+class LobbyClientTls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = testing::make_temp_folder();
+        trusted = std::make_unique<testing::TestPki>(folder, "trusted");
+        untrusted = std::make_unique<testing::TestPki>(folder, "untrusted");
+        setenv("SSL_CERT_FILE", trusted->ca_file().c_str(), 1);
+    }
+    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+
+    // Connects to a stand-in serving the certificate; true when the link opens within 1 s.
+    bool opens(const testing::TestCertificate& served, const std::string& host) {
+        StandinProcess standin({"--tls", served.cert_file, served.key_file});
+        EXPECT_TRUE(standin.ready());
+        const std::string port = standin.ws_url.substr(standin.ws_url.rfind(':'));
+        LobbyClient client;
+        client.connect("wss://" + host + port);
+        return eventually([&] { return client.is_connected(); }, 1000);
+    }
+
+    std::string folder;
+    std::unique_ptr<testing::TestPki> trusted;
+    std::unique_ptr<testing::TestPki> untrusted;
+};
+
+TEST_F(LobbyClientTls, VerifiedServerRoundTrips) {
+    const auto served = trusted->issue("localhost", {"DNS:localhost"});
+    StandinProcess standin({"--tls", served.cert_file, served.key_file});
+    ASSERT_TRUE(standin.ready());
+    ASSERT_EQ(standin.ws_url.rfind("wss://localhost:", 0), 0u);
+    LobbyPeer host(standin.ws_url);
+    LobbyPeer guest(standin.ws_url);
+    ASSERT_TRUE(host.connected && guest.connected);
+    host.client.send_create_lobby("public", "Secure", 2, kBuild, "Ann");
+    const LobbyServerMessage created = host.expect(kLobbyCreated);
+    ASSERT_FALSE(created.code.empty());
+    guest.client.send_join_by_code(created.code, kBuild, "Bob");
+    EXPECT_EQ(guest.expect(kJoinAccepted).your_seat, 1);
+    guest.client.send_list_public(kBuild);
+    const auto listed = guest.expect(kPublicList).lobbies;
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].players, 2);
+    host.client.send_chat("over tls");
+    EXPECT_EQ(guest.expect(kLobbyChat).chat_text, "over tls");
+}
+
+TEST_F(LobbyClientTls, UntrustedOrMisnamedCertificatesNeverConnect) {
+    EXPECT_TRUE(opens(trusted->issue("good", {"DNS:localhost"}), "localhost"));
+    EXPECT_FALSE(opens(untrusted->issue("stranger", {"DNS:localhost"}), "localhost"));
+    EXPECT_FALSE(opens(trusted->issue("other", {"DNS:other.example"}), "localhost"));
+    // The certificate names the host, not its address.
+    EXPECT_FALSE(opens(trusted->issue("named", {"DNS:localhost"}), "127.0.0.1"));
+    EXPECT_TRUE(opens(trusted->issue("address", {"IP:127.0.0.1"}), "127.0.0.1"));
+}
+
+}  // namespace
+}  // namespace zephon::net

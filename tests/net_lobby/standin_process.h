@@ -1,0 +1,41 @@
+#pragma once
+// Runs the oq-standin program for one test: waits for its READY line, sends it test
+// controls and reads their answers. Every wait is bounded; the program ends when the
+// helper closes its standard input (and is killed if it does not).
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zephon::net::testing {
+
+class StandinProcess {
+public:
+    explicit StandinProcess(const std::vector<std::string>& arguments = {});
+    ~StandinProcess();
+    StandinProcess(const StandinProcess&) = delete;
+    StandinProcess& operator=(const StandinProcess&) = delete;
+
+    bool ready() const { return ready_; }
+    // One control line; its one answer line ("" when none came within 5 s).
+    std::string control(const std::string& line);
+
+    std::string ws_url;
+    std::string probe_host;
+    std::uint16_t probe_port = 0;
+    std::string relay_addr;
+    std::string silent_addr;
+
+private:
+    std::string read_line(int timeout_ms);
+
+    pid_t pid_ = -1;
+    int to_child_ = -1;
+    int from_child_ = -1;
+    std::string pending_;
+    bool ready_ = false;
+};
+
+}  // namespace zephon::net::testing

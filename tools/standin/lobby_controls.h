@@ -1,0 +1,20 @@
+#pragma once
+// The stand-in's test controls: one command per line on standard input, one answer line
+// on standard output. Commands:
+//   candidates pass | candidates silent | candidates map FROM TO ADDR[,ADDR...]
+//   relay grant | relay refuse | relay delay MS
+//   inject CODE SEAT TEXT     (the rest of the line, sent raw to that member)
+//   disconnect CODE SEAT
+//   stats
+// Answers: "OK <command>", "ERR <line>", or "STATS {json}".
+
+#include <string>
+
+#include "tools/standin/lobby_rooms.h"
+#include "tools/standin/relay_service.h"
+
+namespace zephon::standin {
+
+std::string run_control(const std::string& line, LobbyRooms& rooms, RelayService& relay);
+
+}  // namespace zephon::standin

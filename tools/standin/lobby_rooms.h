@@ -1,0 +1,123 @@
+#pragma once
+// The stand-in matchmaker's lobbies: who is in which lobby at which seat, and what the
+// server answers to each client message. It knows connections only by number and talks
+// back through the callbacks it is given, so it runs the same under the WebSocket server
+// and in tests. Single-threaded: the caller serialises every call.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zephon::standin {
+
+using ConnectionId = std::uint64_t;
+
+struct RelayGrant {
+    std::string relay_addr;
+    std::string alloc_id;
+};
+
+struct LobbyCallbacks {
+    std::function<void(ConnectionId, const std::string&)> send;
+    std::function<void(ConnectionId)> disconnect;
+    // Asks the relay service for an allocation between two seats; done gets nothing when
+    // the relay refuses. done may be called later (a delayed relay), from the same thread.
+    std::function<void(int, int, std::function<void(std::optional<RelayGrant>)>)> allocate_relay;
+    std::function<void(const std::string&)> log;
+};
+
+// How published candidate addresses reach the other members (test controls).
+enum class CandidateMode { Pass, Silent, Map };
+
+class LobbyRooms {
+public:
+    // silent_addr is a bound UDP port that never answers ("127.0.0.1:port").
+    LobbyRooms(LobbyCallbacks callbacks, std::string silent_addr);
+
+    void on_text(ConnectionId connection, const std::string& text);
+    void on_closed(ConnectionId connection);
+
+    // Test controls.
+    void pass_candidates();
+    void silence_candidates();
+    // From now on, what `from` publishes reaches `to` as these "host" addresses.
+    void map_candidates(int from, int to, std::vector<std::string> addrs);
+    bool inject(const std::string& code, int seat, const std::string& text);
+    bool disconnect(const std::string& code, int seat);
+    nlohmann::json stats() const;
+    // The allocation ids handed out to lobbies that still exist.
+    std::vector<std::string> granted_allocations() const;
+
+private:
+    struct Member {
+        ConnectionId connection = 0;
+        std::string name;
+        bool ready = false;
+        nlohmann::json candidates = nlohmann::json::array();
+        bool published = false;
+    };
+    enum class RelayState { None, Pending, Granted };
+    struct Lobby {
+        std::string code;
+        std::string id;
+        std::string name;
+        std::string build_hash;
+        std::string host_token;
+        bool is_public = false;
+        bool started = false;
+        int max_seats = 2;
+        int host_seat = 0;
+        std::map<int, Member> members;  // by seat
+        std::vector<int> match_seats;
+        RelayState relay = RelayState::None;
+        RelayGrant grant;
+        std::vector<ConnectionId> relay_waiting;
+    };
+    struct Place {
+        std::string code;
+        int seat = -1;
+    };
+
+    void create_lobby(ConnectionId connection, const nlohmann::json& request);
+    void join_lobby(ConnectionId connection, const nlohmann::json& request);
+    void list_public(ConnectionId connection, const nlohmann::json& request);
+    void set_ready(Lobby& lobby, int seat, const nlohmann::json& request);
+    void publish_candidates(Lobby& lobby, int seat, const nlohmann::json& request);
+    void chat(Lobby& lobby, int seat, const nlohmann::json& request);
+    void start_match(Lobby& lobby, int seat, const nlohmann::json& request);
+    void allocate_relay(Lobby& lobby, int seat);
+    void relay_answered(const std::string& lobby_id, std::optional<RelayGrant> grant);
+    void leave(ConnectionId connection);
+
+    void send(ConnectionId connection, const nlohmann::json& message);
+    void send_error(ConnectionId connection, const std::string& code, const std::string& text);
+    void send_roster(const Lobby& lobby);
+    nlohmann::json roster_of(const Lobby& lobby) const;
+    nlohmann::json candidates_for(int from, int to, const nlohmann::json& list) const;
+    void send_candidates(const Lobby& lobby, int from, int to);
+    Lobby* lobby_of(ConnectionId connection, int* seat);
+    void log(const std::string& line) const;
+
+    std::string new_code();
+    std::string random_hex(std::size_t digits);
+
+    LobbyCallbacks callbacks_;
+    std::string silent_addr_;
+    CandidateMode candidate_mode_ = CandidateMode::Pass;
+    std::map<std::pair<int, int>, std::vector<std::string>> candidate_map_;
+    std::map<std::string, Lobby> lobbies_;  // by code
+    std::map<ConnectionId, Place> places_;
+    std::random_device random_;
+};
+
+// What logs may show of a token or id.
+std::string id_prefix(const std::string& id);
+
+}  // namespace zephon::standin
