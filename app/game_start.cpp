@@ -45,7 +45,8 @@ ScreenResult GameApp::start_game() {
 }
 
 GameApp::PlayersAndLevel GameApp::choose_players_and_level() {
-    PlayerSetupArgs setup{screen_context(), setup_state(), campaign_state(), match_backdrop()};
+    PlayerSetupArgs setup{screen_context(), setup_state(),  campaign_state(),
+                          match_backdrop(), NetSetupLink{}, nullptr};
     const ScreenOutcome r = run_player_setup(setup);
     if (r == kOutcomeWindowClosed) return {false, false};
     if (r == 1) return {false, true};

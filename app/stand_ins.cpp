@@ -2,12 +2,8 @@
 // its real definition lands. They do the least that keeps the program whole.
 #include "app/game_app.h"
 #include "app/net_hud.h"
-#include "app/screens/debug_info.h"
 #include "app/screens/options_screen.h"
-#include "app/screens/player_setup.h"
-#include "app/screens/prize_ring.h"
 #include "app/screens/scheme_editor.h"
-#include "app/screens/video_settings.h"
 
 namespace zephon::game {
 
@@ -17,13 +13,7 @@ namespace zephon::game {
 __attribute__((weak)) void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&,
                                         std::uint16_t) {}
 
-// Player setup: accepts the seats as they are.
-ScreenOutcome run_player_setup(PlayerSetupArgs&) { return 0; }
-// Prize ring: goes on to the setup and leaves the prize alone.
-ScreenOutcome run_prize_ring(PrizeRingArgs&) { return 0; }
 ScreenOutcome run_options_screen(OptionsArgs&) { return 0; }
-std::uint8_t run_debug_info(const ScreenContext&) { return 0; }
-void run_video_settings(VideoSettingsArgs&) {}
 void run_scheme_editor(SchemeEditorArgs&) {}
 
 }  // namespace zephon::game

@@ -36,4 +36,8 @@ std::uint8_t show_campaign_message(const ScreenContext& context, const MatchBack
 std::uint8_t show_campaign_complete(const CampaignNoticeArgs& args);
 std::uint8_t show_campaign_failed(const CampaignNoticeArgs& args);
 
+// The campaign file picker opened from player setup; a chosen campaign replaces the round
+// list. A window close only ends the picker.
+void run_campaign_picker(const CampaignNoticeArgs& args);
+
 }  // namespace zephon::game

@@ -62,8 +62,13 @@ MenuKeyResult MainMenu::key(const SDL_KeyboardEvent& event) {
     }
     if (k == SDLK_F10) {
         play(kClick);
-        VideoSettingsArgs video{args.context,  args.uncapped,     args.native_cadence,
-                                args.show_fps, args.soft_scaling, args.settings_dirty};
+        VideoSettingsPanel video{args.context,
+                                 args.uncapped,
+                                 args.native_cadence,
+                                 args.show_fps,
+                                 args.soft_scaling,
+                                 args.settings_dirty,
+                                 0};
         run_video_settings(video);
         return {};
     }

@@ -75,6 +75,11 @@ TEST(MainMenuKeys, EditorCount) {
 
     f.editor_count = 0;
     for (int i = 0; i < 3; ++i) f.press(SDLK_E, SDL_KMOD_LCTRL);
+    // The video panel ends silently on a close, which it does not pass on.
+    SDL_Event close{};
+    close.type = SDL_EVENT_QUIT;
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    SDL_PushEvent(&close);
     f.press(SDLK_F10);  // the video panel does not reset the count
     for (int i = 0; i < 2; ++i) f.press(SDLK_E, SDL_KMOD_LCTRL);
     f.sink.take();
@@ -120,6 +125,16 @@ TEST(MainMenuKeys, NavigationAndHotkeys) {
                      std::to_string(s.selected_before));
         MenuFixture f;
         f.selected = s.selected_before;
+        if (s.key == SDLK_D) {
+            // A held Enter leaves the debug page at once without a click.
+            SDL_Event held{};
+            held.type = SDL_EVENT_KEY_DOWN;
+            held.key.key = SDLK_RETURN;
+            held.key.repeat = true;
+            held.key.down = true;
+            SDL_InitSubSystem(SDL_INIT_EVENTS);
+            SDL_PushEvent(&held);
+        }
         const MenuKeyResult r = f.press(s.key, s.mod, s.repeat);
         EXPECT_EQ(r.valid, s.result.valid);
         EXPECT_EQ(r.outcome, s.result.outcome);

@@ -87,6 +87,9 @@ struct ShellRun {
     std::unique_ptr<GameApp> app;
 };
 
+// Player setup takes a start key only after its first second: 2 ms frames.
+constexpr int kPastSetupLock = 510;
+
 const Path kTitleEscapes = {"screen Title", "slide VTLOGO", "slide RZLOGO", "slide TITLE",
                             "screen MainMenu"};
 
@@ -100,6 +103,7 @@ void play_local_match(ShellRun& run, Path& expected, std::int32_t& match_winner,
         run.script.on("slide TITLE", {key_down(SDLK_ESCAPE)}, 1);
     }
     run.script.on("screen MainMenu", {key_down(SDLK_RETURN)}, 1);
+    run.script.on("player setup", {key_down(SDLK_RETURN)}, 0, kPastSetupLock);
     run.script.on("screen MainMenu", {key_down(SDLK_ESCAPE), key_down(SDLK_Y)}, 2);
     run.script.bound("screen Match", 12);
 
@@ -115,7 +119,7 @@ void play_local_match(ShellRun& run, Path& expected, std::int32_t& match_winner,
         GameApp& app = *run.app;
         // Fixed seeds: the same rounds on every run.
         if (where == "screen Title") app.app_seed = {1, 2, 3, 4};
-        if (where == "screen Match") {
+        if (where == "screen Match" || where == "player setup") {
             expected.push_back(where);
         } else if (where == "screen AfterMatch") {
             expected.push_back(where);
@@ -180,6 +184,7 @@ TEST(ShellFlow, DefaultSeatsWaitForKeys) {
         run.script.on("slide RZLOGO", {key_down(SDLK_ESCAPE)}, 1);
         run.script.on("slide TITLE", {key_down(SDLK_ESCAPE)}, 1);
         if (boot_match == nullptr) run.script.on("screen MainMenu", {key_down(SDLK_RETURN)}, 1);
+        run.script.on("player setup", {key_down(SDLK_RETURN)}, 1, kPastSetupLock);
         // Later than either page's time-out would have closed it.
         run.script.on("slide DRAW", {key_down(SDLK_RETURN)}, 1, 700);
         run.script.on("screen Results", {key_down(SDLK_ESCAPE)}, 1, 3500);
@@ -195,6 +200,7 @@ TEST(ShellFlow, DefaultSeatsWaitForKeys) {
         };
         EXPECT_EQ(run.run(), 0);
         Path expected = boot_match ? Path{} : Path(kTitleEscapes);
+        if (boot_match == nullptr) expected.push_back("player setup");
         for (const char* step : {"screen Match", "screen AfterMatch", "slide DRAW",
                                  "screen Results", "screen MainMenu"}) {
             expected.push_back(step);
