@@ -10,6 +10,14 @@ NetplayEntries netplay_entries() {
         NetplayRunner runner(seams);
         return runner.run_direct();
     };
+    entries.run_network_menu = [](NetplaySeams& seams) {
+        NetplayRunner runner(seams);
+        return runner.run_network_menu();
+    };
+    entries.run_lan_join = [](NetplaySeams& seams) {
+        NetplayRunner runner(seams);
+        return runner.run_lan_join();
+    };
     return entries;
 }
 

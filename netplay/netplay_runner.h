@@ -11,8 +11,10 @@
 #include "sim/match_config.h"
 
 namespace zephon::net {
+class PathFailover;
+class Transport;
 class UdpTransport;
-}
+}  // namespace zephon::net
 
 namespace zephon::game {
 
@@ -51,6 +53,12 @@ net::LobbyConfig with_build_fingerprint(const net::LobbyConfig& config);
 
 struct NetSetupLink;
 
+// What the first match of a session starts from.
+struct FirstMatch {
+    std::uint32_t seed = 0;
+    sim::MatchConfig config;
+};
+
 // The outcome of a network match setup: 0 with the agreed configuration, 1 when the player
 // backed out or the other machine was lost, 12 when the window was closed.
 struct SetupResult {
@@ -61,6 +69,19 @@ struct SetupResult {
 class NetplayRunner {
 public:
     explicit NetplayRunner(NetplaySeams seams) : seams(std::move(seams)) {}
+
+    // --- Sessions started from the menus (session_flow.cpp) ------------------------------
+    // Screen 9: 12 when the window was closed, else the session's outcome.
+    std::uint8_t run_network_menu();
+    // Screen 10: joining a LAN game by address.
+    std::uint8_t run_lan_join();
+    // A LAN session: connect, agree the setup, play. The socket is closed on return.
+    std::uint8_t run_lan_session(bool hosting);
+    // Match after match over one link while the machines agree a rematch: 12 when the
+    // window was closed, 0 when a rematch setup ended without a match, else the last
+    // match's result.
+    std::uint8_t play_matches(net::Transport* link, NetSeats seats, const FirstMatch& first,
+                              ChatOverlay* chat, net::PathFailover* failover);
 
     // --- The network match setup (net_setup.cpp) ---------------------------------------
     // Agrees the first round's configuration over the link: the host's player setup and
