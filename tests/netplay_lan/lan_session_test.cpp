@@ -190,10 +190,12 @@ TEST(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
 
 TEST(LanSession, RematchesThenTheHostLeavesTheThirdSetup) {
     LanPair pair("lan-rematch");
-    // A key on the host's winner page asks for a rematch; the guest's page follows it.
+    // A key on the host's winner page asks for a rematch; the guest's page follows it. The
+    // host stays three seconds in its third player setup, so that its setup headers reach the
+    // guest's winner page even when the one vote datagram went to the guest's ending round.
     pair.start(
         kPageRules + winner_page_rule("Return") + kHostLan + kHostSetup + kHostSetup +
-            "report player setup => key Escape; " + kQuitAtMenu,
+            "report player setup => key Down; ms 3000 => key Escape; " + kQuitAtMenu,
         kPageRules + kJoinByAddress + "report screen NetMessage => key Return; " + kQuitAtMenu);
     EXPECT_EQ(pair.host.wait_exit(kRunLimitMs), 0) << pair.host.log();
     const auto host_left = Clock::now();
@@ -206,10 +208,18 @@ TEST(LanSession, RematchesThenTheHostLeavesTheThirdSetup) {
         ASSERT_EQ(p->netdiag_lines().size(), 2u) << p->log();
         expect_match_line(netdiag(*p, 0), hosting);
         expect_match_line(netdiag(*p, 1), hosting);
-        // Two rematch setups: the second match's seed and first tick, then the third's.
+        // Two rematch setups. The second match's seed, and its first tick: its round numbers
+        // go on from the first match's last round (rounds 0 to n - 1), n << 22.
+        const std::string log = p->log();
+        const auto second = log.find("netplay: rematch seed");
+        ASSERT_NE(second, std::string::npos) << log;
+        std::size_t rounds = 0;
+        for (auto at = log.find(" winner="); at < second; at = log.find(" winner=", at + 1))
+            ++rounds;
         const auto rematches = p->lines_with("netplay: rematch seed");
-        ASSERT_EQ(rematches.size(), 2u) << p->log();
-        EXPECT_NE(rematches[0].find("seed 0x9E378BED first tick 4194304"), std::string::npos)
+        ASSERT_EQ(rematches.size(), 2u) << log;
+        EXPECT_NE(rematches[0].find("seed 0x9E378BED first tick " + std::to_string(rounds << 22)),
+                  std::string::npos)
             << rematches[0];
     }
     expect_same_matches(pair.host, pair.guest);
