@@ -117,11 +117,10 @@ TEST(CliMatch, BlackoutInMidRoundIsRidden) {
 TEST(CliMatch, HostEscapeAbandonsTheRoundAsADraw) {
     DirectMatch match("abandon");
     DirectMatchSetup setup = two_round_setup(150);
-    setup.options = {"num_to_win_match=1", "playtime=60"};
-    // No key on the guest's draw page: it closes by itself.
+    // No key on the guest's draw page: it closes by itself. Round 0 is a draw, so the guest
+    // wins the match in rounds 1 and 2.
     setup.host_env["ZEPHON_TEST_EVENTS"] =
-        "round 0 tick 100 => key Escape; report slide DRAW => key Return; "
-        "report screen Results => key Return; report screen Results => key Return";
+        "round 0 tick 100 => key Escape; report slide DRAW => key Return;" + results_keys(4);
     match.start(setup);
     EXPECT_EQ(finish_both(match, 90000), std::make_pair(0, 0));
     const auto host_lines = match.host().lines_with("netplay: round 0 abandoned at tick ");
