@@ -37,11 +37,11 @@ work=$1; shot=$2; host_port=$3; guest_port=$4
 export SDL_AUDIO_DRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ZEPHON_GAME_SECONDS=90
 (cd "$work/host" && ZEPHON_TEST_SEAT_INPUT="0:R,10:D,20:-" \
   ZEPHON_TEST_EVENTS="tick 5 => key F3; tick 100 => key Escape; report slide DRAW => key Return" \
-  ./openquillfire game --host "$host_port" 127.0.0.1 "$guest_port" 2>stderr.txt) &
+  exec ./openquillfire game --host "$host_port" 127.0.0.1 "$guest_port" 2>stderr.txt) &
 host=$!
 (cd "$work/guest" && SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software \
   ZEPHON_TEST_SEAT_INPUT="0:L,10:U,20:-" \
-  ./openquillfire game --join "$guest_port" 127.0.0.1 "$host_port" 2>stderr.txt) &
+  exec ./openquillfire game --join "$guest_port" 127.0.0.1 "$host_port" 2>stderr.txt) &
 guest=$!
 taken=0
 for _ in $(seq 1 200); do
