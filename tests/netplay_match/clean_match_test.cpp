@@ -106,12 +106,17 @@ TEST(CliMatch, BlackoutInMidRoundIsRidden) {
     DirectMatch match("blackout");
     DirectMatchSetup setup = two_round_setup(200);
     setup.proxy = {"all delay=5"};
-    // The round starts about a second after the proxy; the link goes dark for 3 s.
-    setup.proxy_at = {{3000, "set all blackout=0:3000"}};
     match.start(setup);
+    // Two seconds into round 0 the link goes dark both ways for 3 s.
+    ASSERT_NE(match.guest().wait_for("netplay: match config agreed", 30000), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_NE(match.proxy_command("set all blackout=0:3000"), "");
     EXPECT_EQ(finish_both(match, 90000), std::make_pair(0, 0));
     expect_completed_match(match);
-    report_traffic(match, "blackout");
+    const auto stats = report_traffic(match, "blackout");
+    if (stats.is_null()) return;
+    EXPECT_GT(stats.at("0:xy").at("dropped").get<int>(), 30);
+    EXPECT_GT(stats.at("0:yx").at("dropped").get<int>(), 30);
 }
 
 TEST(CliMatch, HostEscapeAbandonsTheRoundAsADraw) {

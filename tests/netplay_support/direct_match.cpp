@@ -86,6 +86,12 @@ void DirectMatch::start_guest() {
     guest_->start(args, env, setup_.limit_s);
 }
 
+std::string DirectMatch::proxy_command(const std::string& line) {
+    if (!proxy_) return "";
+    proxy_->write_line(line);
+    return proxy_->expect("OK ", 5000);
+}
+
 std::string DirectMatch::proxy_stats() {
     if (!proxy_) return stats_;
     proxy_->finish(5000);
