@@ -71,9 +71,6 @@ struct ShellRun {
         script.observe = [this, observer, resized](const std::string& where) mutable {
             if (!resized && app->window) {
                 SDL_SetWindowSize(app->window.get(), 640, 480);
-                // The software renderer keeps vsync by sleeping in real time, which the
-                // virtual clock makes pointless.
-                SDL_SetRenderVSync(app->renderer.get(), 0);
                 resized = true;
             }
             if (observer) observer(where);
