@@ -190,8 +190,8 @@ TEST_F(PlayerSetup, ErrorPagesHoldTheScreenAndAClosePassesThrough) {
     }
     EXPECT_EQ(visit({{3, test::quit_event()}}), 12);
     // The help over the screen: Escape leaves the browser only; a close inside it passes on.
-    EXPECT_EQ(visit({{2, key_down(SDLK_F1)}, {4, key_down(SDLK_ESCAPE)}, {6, key_down(SDLK_ESCAPE)}}),
-              1);
+    EXPECT_EQ(
+        visit({{2, key_down(SDLK_F1)}, {4, key_down(SDLK_ESCAPE)}, {6, key_down(SDLK_ESCAPE)}}), 1);
     EXPECT_EQ(visit({{2, key_down(SDLK_F1)}, {5, test::quit_event()}}), 12);
 }
 
@@ -199,9 +199,8 @@ TEST_F(PlayerSetup, ErrorPageGolden) {
     seats({2, 2}, {0, 0});
     app->team_play = false;
     bool matched = false;
-    const testing::FrameEvents events{{2, key_down(SDLK_RETURN)},
-                                      {10, key_down(SDLK_SPACE)},
-                                      {12, key_down(SDLK_ESCAPE)}};
+    const testing::FrameEvents events{
+        {2, key_down(SDLK_RETURN)}, {10, key_down(SDLK_SPACE)}, {12, key_down(SDLK_ESCAPE)}};
     PlayerSetupArgs a = args();
     // The software renderer keeps the presented frame in its target, so it can be read back
     // while the page is up.
