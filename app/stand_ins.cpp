@@ -14,8 +14,8 @@ __attribute__((weak)) void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::N
                                         std::uint16_t) {}
 
 void run_scheme_editor(SchemeEditorArgs&) {}
-SchemePickerResult run_scheme_picker(const ScreenContext&, const std::filesystem::path&,
-                                     const std::string&) {
+SchemePickResult run_scheme_picker(const ScreenContext&, const std::filesystem::path&,
+                                   const std::string&) {
     return {};
 }
 

@@ -13,7 +13,7 @@ namespace zephon::game {
 void run_options_scheme_picker(OptionsContext& context, OptionsScreen& screen,
                                const std::string& backdrop) {
     if (context.install_folder == nullptr) return;
-    const SchemePickerResult picked =
+    const SchemePickResult picked =
         run_scheme_picker(context.context, *context.install_folder / "DATA" / "SCHEMES", backdrop);
     if (picked.quit || !picked.chosen) return;
     apply_scheme_choice(context, screen, picked.path);

@@ -11,15 +11,15 @@ namespace zephon::game {
 
 class AssetStore;
 
-struct SchemePickerResult {
+struct SchemePickResult {
     bool quit = false;  // the window was closed
     std::filesystem::path path;
     bool chosen = false;
 };
 
 // The modal picker over `folder` with the backdrop picture behind the list.
-SchemePickerResult run_scheme_picker(const ScreenContext& context,
-                                     const std::filesystem::path& folder,
-                                     const std::string& backdrop);
+SchemePickResult run_scheme_picker(const ScreenContext& context,
+                                   const std::filesystem::path& folder,
+                                   const std::string& backdrop);
 
 }  // namespace zephon::game
