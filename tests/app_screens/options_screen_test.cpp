@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/screen_flow.h"
 #include "app/screens/node_name_entry.h"
 #include "app/screens/options_scheme_choice.h"
 #include "data/texts/scheme_search.h"
@@ -301,6 +302,21 @@ TEST_F(Options, Golden) {
     screen.draw(app->renderer.get());
     EXPECT_TRUE(
         test::matches_golden(app->renderer.get(), "tests/app_screens/golden/options.png", 2));
+}
+
+TEST_F(Options, ReachedFromTheMainMenuAndBackWithEscape) {
+    app->menu_item = 3;  // OPTIONS
+    app->settings = GameSettings{};
+    app->settings_dirty = false;
+    const ScreenResult menu =
+        run({{3, key_down(SDLK_RETURN)}}, [this] { return app->run_screen(ScreenId::MainMenu); });
+    ASSERT_EQ(next_screen(ScreenId::MainMenu, menu), ScreenId::Options);
+    const ScreenResult options =
+        run({{2, key_down(SDLK_DOWN)}, {3, key_down(SDLK_RETURN)}, {4, key_down(SDLK_ESCAPE)}},
+            [this] { return app->run_screen(ScreenId::Options); });
+    EXPECT_EQ(next_screen(ScreenId::Options, options), ScreenId::MainMenu);
+    EXPECT_EQ(app->settings.random_start, !GameSettings{}.random_start);
+    EXPECT_TRUE(app->settings_dirty);
 }
 
 // The scheme choice on a copy of the installation, one file of which is broken.
