@@ -10,6 +10,7 @@ struct ClockState {
     std::uint64_t now_ns = 0;
     std::uint64_t frames = 0;
     std::function<void(std::uint64_t)> hook;
+    std::function<void(SDL_Renderer*)> before_present;
     std::function<void(const std::string&)> report;
 };
 
@@ -52,6 +53,7 @@ void app_spin_until_ns(std::uint64_t deadline_ns) {
 void app_delay_ms(std::uint32_t ms) { app_delay_ns(std::uint64_t{ms} * 1000000u); }
 
 void app_present(SDL_Renderer* renderer) {
+    if (state().before_present) state().before_present(renderer);
     if (state().virtual_time) {
         // A renderer that cannot wait for the display keeps vsync by sleeping in real time,
         // which means nothing on the virtual clock: present without it, then put it back.
@@ -78,6 +80,10 @@ void use_real_clock() { state().virtual_time = false; }
 
 void set_frame_hook(std::function<void(std::uint64_t frame)> hook) {
     state().hook = std::move(hook);
+}
+
+void set_present_hook(std::function<void(SDL_Renderer*)> hook) {
+    state().before_present = std::move(hook);
 }
 
 void app_report(const std::string& where) {

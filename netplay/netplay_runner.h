@@ -8,6 +8,11 @@
 
 #include "app/netplay_seams.h"
 #include "net/lobby_flow.h"
+#include "sim/match_config.h"
+
+namespace zephon::net {
+class UdpTransport;
+}
 
 namespace zephon::game {
 
@@ -55,6 +60,16 @@ public:
     std::uint16_t stun_port() const;
     // Role 1 hosts; any other role joins.
     bool is_host() const;
+
+    // The command-line match (cli_match.cpp): 1 when it cannot start, else the match's
+    // result (12 when the window was closed).
+    std::uint8_t run_direct();
+    // Agrees the one configuration of a command-line match; true when both sides hold it.
+    bool exchange_cli_config(net::UdpTransport& socket, bool host, std::uint32_t seed,
+                             sim::MatchConfig& config);
+    // The host's configuration for a command-line match: two people, no computer players,
+    // no teams.
+    sim::MatchConfig round_config(std::uint32_t seed) const;
 
     NetplaySeams seams;
 };
