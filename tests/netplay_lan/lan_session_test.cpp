@@ -43,10 +43,6 @@ const std::string kJoinByAddress = kToNetworkMenu +
                                    "report screen NetworkGameMenu => key Down; now => key Down; "
                                    "now => key Down; now => key Down; now => key Down; "
                                    "now => key Return; report screen AddressEntry => key Return; ";
-// The main menu's third entry opens the LAN join screen directly.
-const std::string kLanJoinScreen = kToMainMenu +
-                                   "report screen MainMenu => key Down; now => key Down; "
-                                   "now => key Return; report screen AddressEntry => key Return; ";
 // Seats 2 and 3 become computer players; the next level, and one win less than the
 // options' two. Both screens take their start key only after their first second.
 const std::string kHostSetup =
@@ -198,14 +194,19 @@ TEST_F(LanSession, HostedGameThroughTheMenusIsPlayedToTheEnd) {
 
 TEST_F(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
     LanPair pair("lan-strangers");
-    pair.start(kHostLan + kHostSetup + kEndMatch + kQuitAtMenu, "");
-    ASSERT_NE(pair.host.wait_for(fired_after(kHostLan), 20000), std::string::npos)
+    // The joiner, through the main menu's third entry (the LAN join screen), starts with the
+    // host (a later start could miss the host's 10 s) and waits two seconds in its address
+    // box, so that the stranger speaks first.
+    const std::string join = kToMainMenu +
+                             "report screen MainMenu => key Down; now => key Down; "
+                             "now => key Return; report screen AddressEntry => key End; "
+                             "ms 2000 => key Return; ";
+    pair.start(kHostLan + kHostSetup + kEndMatch + kQuitAtMenu, join + kEndMatch + kQuitAtMenu);
+    ASSERT_NE(pair.host.wait_for(fired_after(kHostLan), 30000), std::string::npos)
         << pair.host.log();
     // The host waits on its port: a stranger speaks first, and again during the match.
     const Stranger stranger;
     stranger.send_all();
-    pair.guest.start({}, pair.env(kLanJoinScreen + kEndMatch + kQuitAtMenu, false),
-                     kRunLimitMs / 1000);
     ASSERT_NE(pair.host.wait_for("netplay: trace round=0 tick=10 ", 60000), std::string::npos)
         << pair.host.log();
     for (int i = 0; i < 20; ++i) stranger.send_all();
