@@ -30,7 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint16_t kLanPort = 8000;
-constexpr int kRunLimitMs = 150000;
+// Far above a run on a quiet machine (one to two and a half minutes): a loaded one is slow.
+constexpr int kRunLimitMs = 240000;
 
 const std::string kToMainMenu =
     "report slide VTLOGO => key Return; report slide RZLOGO => key Return; ";
