@@ -208,7 +208,9 @@ TEST_F(PlayerSetup, FiveCampaignKeysOverTwoVisitsOpenThePickerOnce) {
     const SDL_Event c = key_down(SDLK_C);
     EXPECT_EQ(visit({{2, c}, {3, c}, {4, c}, {5, key_down(SDLK_ESCAPE)}}), 1);
     EXPECT_EQ(std::count(reports.begin(), reports.end(), "campaign picker"), 0);
-    EXPECT_EQ(visit({{2, c}, {3, c}, {4, c}, {5, key_down(SDLK_ESCAPE)}}), 1);
+    // The fifth C opens the picker, and the first Escape closes it.
+    const SDL_Event esc = key_down(SDLK_ESCAPE);
+    EXPECT_EQ(visit({{2, c}, {3, c}, {4, esc}, {5, c}, {6, esc}}), 1);
     EXPECT_EQ(std::count(reports.begin(), reports.end(), "campaign picker"), 1);
     EXPECT_EQ(app->campaign_key_count, 1);
 
