@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "app/app_clock.h"
 #include "app/game_app.h"
@@ -92,6 +93,7 @@ struct CampaignRun {
                 EXPECT_TRUE(a.round_list.empty());
                 EXPECT_EQ(a.round_index, 0);
             }
+            if (on_report) on_report(where);
         };
         app = test::make_app(install.path());
         return app->run();
@@ -181,6 +183,7 @@ struct CampaignRun {
     // The keyboard player and the player's own computer opponent.
     SeatInts seats{2, 1, 0, 0, 0, 0, 0, 0, 0, 0};
     bool pick_by_mouse = false;
+    std::function<void(const std::string&)> on_report;  // after the run's own checks
     std::unique_ptr<GameApp> app;
     Path expected;
     std::vector<std::int32_t> played;
@@ -217,6 +220,67 @@ TEST(CampaignFlow, APressOnTheRowThenEscInTheRoundEndsTheListQuietly) {
     EXPECT_EQ(run.script.path(), run.expected);
     EXPECT_EQ(run.outcomes, std::vector<int>{0});
     EXPECT_EQ(run.played, std::vector<std::int32_t>{0});
+}
+
+// A gamepad as SDL's virtual joystick, attached once the program's SDL is up.
+class VirtualPad {
+public:
+    VirtualPad() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_INIT_INTERFACE(&desc);
+        desc.type = SDL_JOYSTICK_TYPE_GAMEPAD;
+        desc.naxes = SDL_GAMEPAD_AXIS_COUNT;
+        desc.nbuttons = SDL_GAMEPAD_BUTTON_COUNT;
+        id_ = SDL_AttachVirtualJoystick(&desc);
+        joystick_ = id_ != 0 ? SDL_OpenJoystick(id_) : nullptr;
+    }
+    ~VirtualPad() {
+        if (joystick_ != nullptr) SDL_CloseJoystick(joystick_);
+        if (id_ != 0) SDL_DetachVirtualJoystick(id_);
+    }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+    bool attached() const { return joystick_ != nullptr; }
+    void hold_bomb(bool down) {
+        SDL_SetJoystickVirtualButton(joystick_, SDL_GAMEPAD_BUTTON_SOUTH, down);
+    }
+
+private:
+    SDL_JoystickID id_ = 0;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+// The player on a gamepad drops a bomb as the round starts and stays on it: the failure box,
+// then the same entry announced and played again, where Esc ends the list with no notice.
+TEST(CampaignFlow, KilledByHisOwnBombTheRoundIsPlayedAgain) {
+    EnvVar seconds("ZEPHON_GAME_SECONDS", "30");
+    CampaignRun run;
+    run.seats = {3, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    run.only_campaign("-C,Fuse,1,BASIC,0,0,0,0,0,0\n");
+    run.script_start({key_down(SDLK_RETURN)});
+    run.script.on("screen Match", {key_down(SDLK_ESCAPE)}, 2, 30);
+    std::unique_ptr<VirtualPad> pad;
+    bool died = false;
+    run.on_report = [&](const std::string& where) {
+        if (where == "player setup") {  // it lists a pad plugged in while it runs
+            pad = std::make_unique<VirtualPad>();
+            ASSERT_TRUE(pad->attached()) << SDL_GetError();
+        } else if (where == "screen Match" && run.script.count(where) == 1) {
+            pad->hold_bomb(true);
+        } else if (where == "screen AfterMatch" && run.script.count(where) == 1) {
+            pad->hold_bomb(false);
+            died = !run.app->simulation.world.players[0].living();
+        }
+    };
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_TRUE(died);
+    EXPECT_EQ(run.outcomes, (std::vector<int>{2, 0}));
+    EXPECT_EQ(run.played, (std::vector<std::int32_t>{0, 0}));
+    Path want = kToThePicker;
+    want.insert(want.end(), {"campaign activated", "campaign prepare", "screen Match",
+                             "screen AfterMatch", "campaign failed", "campaign prepare",
+                             "screen Match", "screen AfterMatch", "screen MainMenu"});
+    EXPECT_EQ(run.script.path(), want);
 }
 
 // One round that runs out of time, alone or before an entry whose scheme is missing or does
