@@ -6,7 +6,9 @@
 #include "app/app_clock.h"
 #include "app/game_app.h"
 #include "app/match_runner.h"
+#include "app/screens/help_loop.h"
 #include "tests/app_support/app_fixture.h"
+#include "tests/presentation_support/golden_image.h"
 #include "tests/support/sample_install.h"
 
 namespace zephon::game {
@@ -88,6 +90,24 @@ TEST_F(HelpOverMatch, AQuitInsideTheHelpClosesTheWindow) {
     });
     EXPECT_EQ(play_round(), 12);
     EXPECT_LT(frame, 100u);
+}
+
+// The help list over a frozen round, as its first presented frame shows it; the board's
+// blended sprites may round differently on other CPUs.
+TEST_F(HelpOverMatch, GoldenOverTheFrozenRound) {
+    app->level = 2;
+    MatchRunner runner{app->screen_context(), app->match_runner_state()};
+    runner.load_round(33);
+    for (int tick = 0; tick < 20; ++tick) app->simulation.world.fixed_tick({});
+    int frames = 0;
+    set_frame_hook([&](std::uint64_t) {
+        if (++frames > 1) return;
+        EXPECT_TRUE(
+            test::matches_golden(app->renderer.get(), "tests/app/golden/help_over_match.png", 2));
+        push(test::key_down(SDLK_ESCAPE));
+    });
+    EXPECT_EQ(run_help_over_match(MatchHelpArgs{app->screen_context(), app->match_backdrop()}), 0);
+    EXPECT_GE(frames, 1);
 }
 
 }  // namespace
