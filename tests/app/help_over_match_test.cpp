@@ -8,6 +8,7 @@
 #include "app/match_runner.h"
 #include "app/screens/help_loop.h"
 #include "tests/app_support/app_fixture.h"
+#include "tests/app_support/screen_script.h"
 #include "tests/presentation_support/golden_image.h"
 #include "tests/support/sample_install.h"
 
@@ -90,6 +91,22 @@ TEST_F(HelpOverMatch, AQuitInsideTheHelpClosesTheWindow) {
     });
     EXPECT_EQ(play_round(), 12);
     EXPECT_LT(frame, 100u);
+}
+
+// The program started straight in a round: F1, then a window close inside the help ends the
+// program with exit code 0 and no after-round step.
+TEST(HelpOverMatchProgram, AQuitInsideTheHelpEndsTheProgramWithZero) {
+    setenv("ZEPHON_BOOT_MATCH", "1", 1);
+    test::InstallCopy install(false);
+    test::VirtualClock clock;
+    test::ScreenScript script;
+    script.on("screen Match", {test::key_down(SDLK_F1)}, 1, 30);
+    script.on("screen Match", {test::key_down(SDLK_RETURN), test::quit_event()}, 1, 33);
+    std::unique_ptr<GameApp> app = test::make_app(install.path());
+    const int code = app->run();
+    unsetenv("ZEPHON_BOOT_MATCH");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(script.path(), std::vector<std::string>{"screen Match"});
 }
 
 // The help list over a frozen round, as its first presented frame shows it; the board's
