@@ -209,7 +209,7 @@ TEST_F(Runner, HelpTimeIsNotPlayed) {
     app_delay_ns(30 * kMs);
     match.gather_input(state);
     match.step_fixed(state);
-    // The help opens and an Escape closes it; ten seconds pass before the round looks again.
+    // F1 opens the help and Esc closes it; the ten seconds before count as time in the help.
     SDL_Event f1 = test::key_down(SDLK_F1);
     push(f1);
     SDL_Event escape = test::key_down(SDLK_ESCAPE);
