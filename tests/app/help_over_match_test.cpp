@@ -46,8 +46,7 @@ protected:
 
 TEST_F(HelpOverMatch, TheRoundStandsStillWhileOpenAndKeepsItsKeys) {
     constexpr std::uint64_t kF1Frame = 30;
-    // Every help frame draws the frozen board; a second of them is enough to see it frozen.
-    constexpr std::uint64_t kHelpMs = 1'000;
+    constexpr std::uint64_t kHelpMs = 10'000;
     std::uint64_t frame = 0, help_opened_ms = 0, help_frames = 0;
     std::uint64_t tick_in_help = 0, tick_at_close = 0, esc_frame = 0;
     bool in_help = false;
@@ -74,7 +73,7 @@ TEST_F(HelpOverMatch, TheRoundStandsStillWhileOpenAndKeepsItsKeys) {
     });
     EXPECT_EQ(play_round(), 2);
     ASSERT_NE(esc_frame, 0u);
-    EXPECT_GT(help_frames, 100u);
+    EXPECT_GT(help_frames, 1000u);
     EXPECT_EQ(tick_at_close, tick_in_help);
     EXPECT_GT(app->simulation.world.tick_count, tick_at_close);  // the round ran on after it
     EXPECT_LT(frame, 20'000u);
