@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "presentation/logical_screen.h"
+
 namespace zephon::game {
 namespace {
 
@@ -52,7 +54,7 @@ void app_spin_until_ns(std::uint64_t deadline_ns) {
 void app_delay_ms(std::uint32_t ms) { app_delay_ns(std::uint64_t{ms} * 1000000u); }
 
 void app_present(SDL_Renderer* renderer) {
-    SDL_RenderPresent(renderer);
+    present_frame(renderer);
     const std::uint64_t frame = ++state().frames;
     if (state().hook) state().hook(frame);
 }

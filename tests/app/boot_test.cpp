@@ -2,6 +2,7 @@
 // presentation mode, audio, the members made, SDL's life, and the bundles handed out.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -75,9 +76,27 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
             for (const std::uint32_t seed : app->app_seed) {
                 EXPECT_TRUE(automated ? seed == 0xD3701234u : seed != 0u) << seed;
             }
+            // The software renderer draws into a 640 x 480 target; the window scales it.
+            SDL_Renderer* renderer = app->renderer.get();
+            SDL_Texture* target = SDL_GetRenderTarget(renderer);
+            ASSERT_NE(target, nullptr);
+            float tw = 0, th = 0;
+            SDL_GetTextureSize(target, &tw, &th);
+            EXPECT_EQ(tw, 640.0f);
+            EXPECT_EQ(th, 480.0f);
+            // The middle of the window (1280 x 960, or the screen) is the logical middle.
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(app->window.get(), &ww, &wh);
+            EXPECT_EQ(automated, ww == 1280 && wh == 960);
+            float lx = 0, ly = 0;
+            SDL_RenderCoordinatesFromWindow(renderer, ww / 2.0f, wh / 2.0f, &lx, &ly);
+            EXPECT_EQ(lx, 320.0f);
+            EXPECT_EQ(ly, 240.0f);
             SDL_RendererLogicalPresentation mode{};
             int w = 0, h = 0;
-            SDL_GetRenderLogicalPresentation(app->renderer.get(), &w, &h, &mode);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_GetRenderLogicalPresentation(renderer, &w, &h, &mode);
+            SDL_SetRenderTarget(renderer, target);
             EXPECT_EQ(w, 640);
             EXPECT_EQ(h, 480);
             EXPECT_EQ(mode, automated ? SDL_LOGICAL_PRESENTATION_LETTERBOX
@@ -93,6 +112,22 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
                 EXPECT_EQ(drawn, 0u);
             else
                 EXPECT_GT(drawn, 100u);
+            // A presented frame covers the window and leaves the target in place.
+            SDL_SetRenderDrawColor(renderer, 200, 10, 20, 255);
+            SDL_RenderClear(renderer);
+            app_present(renderer);
+            EXPECT_EQ(SDL_GetRenderTarget(renderer), target);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_Surface* shown = SDL_RenderReadPixels(renderer, nullptr);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(automated, shown->w == 1280 && shown->h == 960);
+            for (const SDL_Point at : {SDL_Point{0, 0}, SDL_Point{shown->w - 1, shown->h - 1}}) {
+                Uint8 r = 0, g = 0, b = 0;
+                SDL_ReadSurfacePixel(shown, at.x, at.y, &r, &g, &b, nullptr);
+                EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{200, 10, 20}));
+            }
+            SDL_DestroySurface(shown);
+            SDL_SetRenderTarget(renderer, target);
             EXPECT_TRUE(app->board_view.has_value());
             EXPECT_TRUE(app->picture_screen.has_value());
             EXPECT_FALSE(app->settings.node_name.empty() && !automated);

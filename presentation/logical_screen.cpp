@@ -1,0 +1,39 @@
+#include "presentation/logical_screen.h"
+
+#include <cstring>
+
+#include "presentation/texture.h"
+
+namespace zephon::game {
+
+bool use_logical_screen_target(SDL_Renderer* renderer) {
+    const char* name = SDL_GetRendererName(renderer);
+    if (name == nullptr || std::strcmp(name, SDL_SOFTWARE_RENDERER) != 0) return false;
+    // The window's own pixel format: no alpha to carry, and read-backs look as before.
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_TARGET,
+                          kLogicalScreenWidth, kLogicalScreenHeight);
+    if (target == nullptr) return false;
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    if (!SDL_SetRenderTarget(renderer, target)) {
+        SDL_DestroyTexture(target);
+        return false;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    return true;
+}
+
+bool present_frame(SDL_Renderer* renderer) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    if (target == nullptr) return SDL_RenderPresent(renderer);
+    // One scaled copy per frame, with the filter the classic sprites would have had.
+    SDL_SetTextureScaleMode(target, classic_scale_mode());
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderTexture(renderer, target, nullptr, nullptr);
+    const bool ok = SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, target);
+    return ok;
+}
+
+}  // namespace zephon::game
