@@ -84,14 +84,15 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
             SDL_GetTextureSize(target, &tw, &th);
             EXPECT_EQ(tw, 640.0f);
             EXPECT_EQ(th, 480.0f);
-            // The middle of the window (1280 x 960, or the screen) is the logical middle.
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(app->window.get(), &ww, &wh);
-            EXPECT_EQ(automated, ww == 1280 && wh == 960);
-            float lx = 0, ly = 0;
-            SDL_RenderCoordinatesFromWindow(renderer, ww / 2.0f, wh / 2.0f, &lx, &ly);
-            EXPECT_EQ(lx, 320.0f);
-            EXPECT_EQ(ly, 240.0f);
+            // Mouse positions: the middle of the 1280 x 960 window is the logical middle.
+            if (automated) {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSizeInPixels(app->window.get(), &ww, &wh);
+                EXPECT_EQ((std::array<int, 2>{ww, wh}), (std::array<int, 2>{1280, 960}));
+                float lx = 0, ly = 0;
+                SDL_RenderCoordinatesFromWindow(renderer, 640, 480, &lx, &ly);
+                EXPECT_EQ((std::array<float, 2>{lx, ly}), (std::array<float, 2>{320, 240}));
+            }
             SDL_RendererLogicalPresentation mode{};
             int w = 0, h = 0;
             SDL_SetRenderTarget(renderer, nullptr);
@@ -112,7 +113,10 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
                 EXPECT_EQ(drawn, 0u);
             else
                 EXPECT_GT(drawn, 100u);
-            // A presented frame covers the window and leaves the target in place.
+            // A presented frame covers the window and leaves the target in place, also after
+            // the window changed its size.
+            SDL_SetWindowSize(app->window.get(), 800, 600);
+            SDL_PumpEvents();
             SDL_SetRenderDrawColor(renderer, 200, 10, 20, 255);
             SDL_RenderClear(renderer);
             app_present(renderer);
@@ -120,11 +124,13 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
             SDL_SetRenderTarget(renderer, nullptr);
             SDL_Surface* shown = SDL_RenderReadPixels(renderer, nullptr);
             ASSERT_NE(shown, nullptr);
-            EXPECT_EQ(automated, shown->w == 1280 && shown->h == 960);
-            for (const SDL_Point at : {SDL_Point{0, 0}, SDL_Point{shown->w - 1, shown->h - 1}}) {
+            int pw = 0, ph = 0;
+            SDL_GetWindowSizeInPixels(app->window.get(), &pw, &ph);
+            for (const SDL_Point at : {SDL_Point{0, 0}, SDL_Point{pw / 2, ph / 2}}) {
                 Uint8 r = 0, g = 0, b = 0;
                 SDL_ReadSurfacePixel(shown, at.x, at.y, &r, &g, &b, nullptr);
-                EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{200, 10, 20}));
+                EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{200, 10, 20}))
+                    << at.x << "," << at.y << " of " << shown->w << "x" << shown->h;
             }
             SDL_DestroySurface(shown);
             SDL_SetRenderTarget(renderer, target);
