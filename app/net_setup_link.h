@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/chat_overlay.h"
 #include "presentation/screen_context.h"
 
 namespace zephon::game {
@@ -53,16 +54,6 @@ struct NetSetupLink {
     void send_map_choice(const MapChoice& choice) const {
         if (exchange != nullptr) exchange->send_map_choice(choice);
     }
-};
-
-// The F2 chat over a network setup; none in local play.
-class ChatOverlay {
-public:
-    virtual ~ChatOverlay() = default;
-    // True when the chat consumed the event.
-    virtual bool handle_event(const SDL_Event& event, const ScreenContext& context) = 0;
-    virtual void tick() = 0;
-    virtual void draw(const ScreenContext& context) = 0;
 };
 
 }  // namespace zephon::game

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/chat_overlay.h"
 #include "presentation/screen_context.h"
 
 namespace zephon::net {
@@ -48,15 +49,5 @@ struct NetSetupLink {
 
 // The line that waits for the host, turning one step per call.
 void draw_waiting_spinner(const ScreenContext& context, std::uint32_t* counter);
-
-// The chat over the network setup pages: it sees every input event first.
-class ChatOverlay {
-public:
-    // True when the event was taken and goes no further.
-    bool handle_event(const SDL_Event& event);
-    // Keeps the lobby connection serviced while a setup page runs.
-    void tick();
-    void draw();
-};
 
 }  // namespace zephon::game
