@@ -3,11 +3,9 @@
 #include <SDL3/SDL.h>
 
 #include "app/app_clock.h"
-#include "netplay/display_pacing.h"
-#include "presentation/asset_store.h"
-#include "presentation/audio/audio_engine.h"
+#include "netplay/dialog_skin.h"
+#include "netplay/screen_frame.h"
 #include "presentation/audio/sound_sink.h"
-#include "presentation/bitmap_font.h"
 #include "presentation/ui/widget_boxes.h"
 #include "presentation/ui/widget_drawing.h"
 
@@ -38,11 +36,8 @@ bool pump_for_ms(std::uint64_t ms, const std::function<void()>& pump) {
 
 std::uint8_t message_box(const ScreenContext& context, const std::string& line1,
                          const std::string& line2) {
-    DisplayPacer pacer(context.window);
-    const Picture* panel = context.assets ? &context.assets->picture("WINZ") : nullptr;
-    const std::string button = context.assets ? context.assets->text(27, " Ok ") : " Ok ";
-    static const BitmapFont kNoFont;
-    const UiContext ui{context.renderer, context.font ? context.font : &kNoFont};
+    ScreenFrame frame(context);
+    const DialogSkin skin = load_dialog_skin(context);
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -51,14 +46,10 @@ std::uint8_t message_box(const ScreenContext& context, const std::string& line1,
             if (accepts(event.key.key)) return 0;
             if (context.sound) context.sound->play(20);
         }
-        pump_music(context.sound);
-        SDL_SetRenderDrawColor(context.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(context.renderer);
-        draw_mainmenu_backdrop(context);
-        draw_message_box(ui, panel, DialogText{&line1, &line2, &button},
+        frame.begin();
+        draw_message_box(frame.ui(), skin.panel, DialogText{&line1, &line2, &skin.ok_label},
                          DialogStyle{240, 248, 252, false});
-        app_present(context.renderer);
-        pacer.pace();
+        frame.end();
     }
 }
 

@@ -16,6 +16,8 @@
 namespace zephon::game {
 namespace {
 
+using namespace netplay_test;
+
 SDL_Event text_event(const char* text) {
     SDL_Event event{};
     event.type = SDL_EVENT_TEXT_INPUT;

@@ -9,11 +9,17 @@
 #include "netplay/net_message.h"
 #include "netplay/session_summary.h"
 #include "presentation/asset_store.h"
+#include "presentation/audio/sound_sink.h"
 #include "presentation/bitmap_font.h"
 #include "tests/netplay/page_bed.h"
+#include "tests/presentation_assets/installations.h"
+#include "tests/presentation_support/golden_image.h"
+#include "tests/presentation_support/software_target.h"
 
 namespace zephon::game {
 namespace {
+
+using namespace netplay_test;
 
 net::SeatStats live_seat(std::int32_t rtt) {
     net::SeatStats seat;

@@ -1,28 +1,26 @@
 #pragma once
-// The bed of the netplay page tests: a screen context over the software target and the
-// generated installation with its font built, a sound sink that records, the virtual clock,
-// and a golden comparison of the first presented frame.
+// A screen context over the software target and the generated installation, with its font
+// built, a recording sound sink and the virtual clock: the bed of the netplay page and
+// screen tests. Events are pushed into SDL's queue as a player would press them.
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app/app_clock.h"
 #include "presentation/asset_store.h"
 #include "presentation/audio/sound_sink.h"
 #include "presentation/bitmap_font.h"
-#include "presentation/screen_context.h"
 #include "tests/app_support/app_fixture.h"
 #include "tests/presentation_assets/installations.h"
 #include "tests/presentation_support/golden_image.h"
 #include "tests/presentation_support/software_target.h"
 
-namespace zephon::game {
+namespace zephon::game::netplay_test {
 
-inline constexpr const char* kGoldenFolder = "tests/netplay/golden/";
+constexpr const char* kGoldenFolder = "tests/netplay/golden/";
 
 class RecordingSink : public SoundSink {
 public:
@@ -77,4 +75,4 @@ struct PageBed {
     ::testing::AssertionResult golden = ::testing::AssertionFailure() << "no frame presented";
 };
 
-}  // namespace zephon::game
+}  // namespace zephon::game::netplay_test
