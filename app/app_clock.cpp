@@ -10,6 +10,7 @@ struct ClockState {
     std::uint64_t now_ns = 0;
     std::uint64_t frames = 0;
     std::function<void(std::uint64_t)> hook;
+    std::function<void(SDL_Renderer*)> before_present;
     std::function<void(const std::string&)> report;
 };
 
@@ -52,6 +53,7 @@ void app_spin_until_ns(std::uint64_t deadline_ns) {
 void app_delay_ms(std::uint32_t ms) { app_delay_ns(std::uint64_t{ms} * 1000000u); }
 
 void app_present(SDL_Renderer* renderer) {
+    if (state().before_present) state().before_present(renderer);
     SDL_RenderPresent(renderer);
     const std::uint64_t frame = ++state().frames;
     if (state().hook) state().hook(frame);
@@ -68,6 +70,10 @@ void use_real_clock() { state().virtual_time = false; }
 
 void set_frame_hook(std::function<void(std::uint64_t frame)> hook) {
     state().hook = std::move(hook);
+}
+
+void set_present_hook(std::function<void(SDL_Renderer*)> hook) {
+    state().before_present = std::move(hook);
 }
 
 void app_report(const std::string& where) {

@@ -28,6 +28,9 @@ std::uint64_t app_presented_frames();
 void use_virtual_clock(std::uint64_t start_ns);
 void use_real_clock();
 void set_frame_hook(std::function<void(std::uint64_t frame)> hook);
+// Runs in app_present just before the frame is presented, while the render target still
+// holds it (the event script saves frames there).
+void set_present_hook(std::function<void(SDL_Renderer*)> hook);
 
 // Tells the report hook (when one is installed) where the program is: each screen the state
 // machine enters ("screen <name>") and each slide's picture ("slide <name>"), so tests can

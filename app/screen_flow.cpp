@@ -2,8 +2,10 @@
 #include "app/screen_flow.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/app_clock.h"
+#include "app/event_script.h"
 #include "app/game_app.h"
 #include "app/screens/main_menu.h"
 #include "app/screens/options_screen.h"
@@ -71,6 +73,7 @@ int GameApp::run() {
         options.start_in_match = true;
     }
     if (!boot()) return options.install_path.empty() ? 2 : 1;
+    const std::unique_ptr<EventScriptGuard> script = install_event_script_from_env();
     int code = 0;
     if (!options.page_name.empty() || !options.menu_shot.empty() || options.automated) {
         code = run_automation();

@@ -8,6 +8,7 @@
 
 #include "app/netplay_seams.h"
 #include "net/lobby_flow.h"
+#include "sim/match_config.h"
 
 namespace zephon::game {
 
@@ -44,9 +45,32 @@ std::string lobby_player_name(const std::string& node_name);
 // A copy with this build's fingerprint filled in; every lobby flow is built from one.
 net::LobbyConfig with_build_fingerprint(const net::LobbyConfig& config);
 
+struct NetSetupLink;
+
+// The outcome of a network match setup: 0 with the agreed configuration, 1 when the player
+// backed out or the other machine was lost, 12 when the window was closed.
+struct SetupResult {
+    std::uint8_t result = 1;
+    sim::MatchConfig config;
+};
+
 class NetplayRunner {
 public:
     explicit NetplayRunner(NetplaySeams seams) : seams(std::move(seams)) {}
+
+    // --- The network match setup (net_setup.cpp) ---------------------------------------
+    // Agrees the first round's configuration over the link: the host's player setup and
+    // level select, followed live by every guest.
+    SetupResult setup_match(net::Transport* link, NetSeats seats, std::uint32_t seed,
+                            ChatOverlay* chat);
+    SetupResult host_setup(NetSetupLink& link, std::uint32_t seed, ChatOverlay* chat);
+    // The seams' team-play flag is put back however the setup returns.
+    SetupResult guest_setup(NetSetupLink& link, ChatOverlay* chat);
+    // Keeps acknowledging for a moment after the configuration arrived; false when the
+    // window was closed.
+    bool settle_guest_ack(const NetSetupLink& link, ChatOverlay* chat);
+    // The host's wait for every acknowledgement: 0 all in, 1 left or lost, 12 closed.
+    std::uint8_t await_guests(NetSetupLink& link, ChatOverlay* chat);
 
     // The matchmaking configuration: command line, then environment, then the default.
     net::LobbyConfig lobby_config() const;

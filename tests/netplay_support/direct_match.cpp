@@ -1,0 +1,68 @@
+#include "tests/netplay_support/direct_match.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace zephon::test {
+
+DirectMatch::DirectMatch(const std::string& name) : folder_(name) {
+    host_ = std::make_unique<GameProcess>(folder_.path() / "host");
+    guest_ = std::make_unique<GameProcess>(folder_.path() / "guest");
+}
+
+DirectMatch::~DirectMatch() = default;
+
+void DirectMatch::start(const DirectMatchSetup& setup) {
+    setup_ = setup;
+    host_port_ = free_udp_port();
+    guest_port_ = free_udp_port();
+    host_peer_ = guest_port_;
+    guest_peer_ = host_port_;
+    if (!setup.proxy.empty() || !setup.proxy_at.empty()) {
+        std::vector<std::string> argv = {ZEPHON_UDPPROXY_PATH, "--seed",
+                                         std::to_string(setup.proxy_seed), "--duration-s", "300"};
+        for (const std::string& set : setup.proxy) {
+            argv.push_back("--set");
+            argv.push_back(set);
+        }
+        for (const auto& [ms, command] : setup.proxy_at) {
+            argv.push_back("--at");
+            argv.push_back(std::to_string(ms));
+            argv.push_back(command);
+        }
+        proxy_ = std::make_unique<HelperProcess>(argv);
+        const std::string ready = proxy_->expect("READY ", 10000);
+        if (ready.empty()) throw std::runtime_error("the proxy did not start");
+        const auto ports = nlohmann::json::parse(ready)["pairs"][0];
+        host_peer_ = ports[0].get<std::uint16_t>();
+        guest_peer_ = ports[1].get<std::uint16_t>();
+    }
+    host_->write_options(setup.options);
+    guest_->write_options(setup.options);
+    std::map<std::string, std::string> env = setup.env;
+    for (const auto& [name, value] : setup.host_env) env[name] = value;
+    std::vector<std::string> args = {"--host", std::to_string(host_port_), "127.0.0.1",
+                                     std::to_string(host_peer_)};
+    args.insert(args.end(), setup.args.begin(), setup.args.end());
+    host_->start(args, env, setup.limit_s);
+    if (setup.start_guest) start_guest();
+}
+
+void DirectMatch::start_guest() {
+    std::map<std::string, std::string> env = setup_.env;
+    for (const auto& [name, value] : setup_.guest_env) env[name] = value;
+    std::vector<std::string> args = {"--join", std::to_string(guest_port_), "127.0.0.1",
+                                     std::to_string(guest_peer_)};
+    args.insert(args.end(), setup_.args.begin(), setup_.args.end());
+    guest_->start(args, env, setup_.limit_s);
+}
+
+std::string DirectMatch::proxy_stats() {
+    if (!proxy_) return stats_;
+    proxy_->finish(5000);
+    stats_ = proxy_->expect("STATS ", 2000);
+    proxy_.reset();
+    return stats_;
+}
+
+}  // namespace zephon::test

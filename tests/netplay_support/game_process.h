@@ -1,0 +1,114 @@
+#pragma once
+// One openquillfire process for whole-program tests, with a folder of its own.
+//
+//   GameProcess host(root / "host");   // own hard link of the program (netdiag.log lands
+//                                      // next to it) and own installation (settings land
+//                                      // in it); data files are hard links of the
+//                                      // build's sample installation, never written
+//   host.write_options({"num_to_win_match=2", "playtime=60"});  // into its options.ini
+//   host.start({"--host", "5000", "127.0.0.1", "5001"},
+//              {{"ZEPHON_TEST_EVENTS", "tick 100 => key Escape"}});
+//   host.wait_for("netplay: match config agreed", 20000);  // stderr, read as UTF-8
+//   host.wait_exit(60000);             // -1, and the process killed, past the limit
+//   host.log(); host.netdiag_lines(); host.kill(SIGTERM);
+//
+// Every process runs headless (offscreen video, dummy audio, software renderer), with the
+// installation given on its command line, under a hard limit (an alarm set in the child,
+// which survives exec) and dies with the test. Independent GameProcess objects share
+// nothing, so tests using them run in parallel.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zephon::test {
+
+// The folder for one test's processes: fresh under the build's temporary folder, removed
+// when the object goes unless ZEPHON_KEEP_TEST_FOLDERS is set.
+class TestFolder {
+public:
+    explicit TestFolder(const std::string& name);
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A loopback UDP port that was free a moment ago.
+std::uint16_t free_udp_port();
+
+class GameProcess {
+public:
+    explicit GameProcess(const std::filesystem::path& folder);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path install() const { return folder_ / "game"; }
+    std::filesystem::path program() const { return folder_ / "openquillfire"; }
+
+    // Appends "key=value" lines to the installation's options.ini.
+    void write_options(const std::vector<std::string>& lines);
+
+    // Runs the program with `args` after the installation folder; `env` is added to the
+    // headless defaults (a value of "" removes the variable). Killed after limit_s.
+    void start(const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env = {}, int limit_s = 90);
+    bool running();
+    // Sends a signal (SIGTERM: the window is closed; SIGKILL: the machine is gone).
+    void kill(int signal);
+    // The exit code; -1 when it did not end within timeout_ms (it is killed then) or died
+    // from a signal.
+    int wait_exit(int timeout_ms);
+
+    // Waits until stderr holds `text` at or after byte `from`; the position just after it,
+    // or npos on time-out (or when the process ended without it).
+    std::size_t wait_for(const std::string& text, int timeout_ms, std::size_t from = 0);
+    // Everything the process wrote to stderr so far.
+    std::string log() const;
+    // The lines of its stderr that contain `text`.
+    std::vector<std::string> lines_with(const std::string& text) const;
+    // The lines of the netdiag.log next to its program.
+    std::vector<std::string> netdiag_lines() const;
+
+private:
+    std::filesystem::path folder_;
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+};
+
+// The "key=value" fields of one netdiag line ("" for a field it lacks).
+std::map<std::string, std::string> netdiag_fields(const std::string& line);
+
+// Starts a small helper program (the UDP proxy) with its standard input and output as
+// pipes; the helper ends when its input closes.
+class HelperProcess {
+public:
+    explicit HelperProcess(const std::vector<std::string>& argv);
+    ~HelperProcess();
+    HelperProcess(const HelperProcess&) = delete;
+    HelperProcess& operator=(const HelperProcess&) = delete;
+    void write_line(const std::string& line);
+    // Reads lines until one starts with `prefix`; the rest of it ("" on time-out).
+    std::string expect(const std::string& prefix, int timeout_ms);
+    // Closes its input and waits for it to end (killed past the limit).
+    void finish(int timeout_ms);
+    const std::string& transcript() const { return transcript_; }
+
+private:
+    pid_t pid_ = -1;
+    int to_child_ = -1;
+    int from_child_ = -1;
+    std::string pending_;
+    std::string transcript_;
+};
+
+}  // namespace zephon::test
