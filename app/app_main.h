@@ -1,10 +1,12 @@
 #pragma once
 // The program once the platform's entry point has the command line as UTF-8 arguments.
+#include "app/netplay_seams.h"
 
 namespace zephon::game {
 
 // Parses the arguments, builds the one application object, runs it and destroys it; the
-// run's result is the process exit code.
-int app_main(int argc, char** argv);
+// run's result is the process exit code. The entries are the netplay front end's, which the
+// application library does not link; without them network games fail.
+int app_main(int argc, char** argv, NetplayEntries entries = {});
 
 }  // namespace zephon::game

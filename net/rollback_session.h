@@ -91,6 +91,8 @@ public:
     Tick oldest_kept_tick() const { return oldest_kept_tick_; }
     const sim::InputFrame& last_known() const { return last_known_; }
     std::uint16_t remote_seats() const { return remote_seats_; }
+    // This machine's state hash after each confirmed tick still kept.
+    const std::map<Tick, std::uint64_t>& confirmed_hashes() const { return local_hashes_; }
 
 private:
     struct RemoteHash {

@@ -10,6 +10,12 @@
 #include "net/lobby_flow.h"
 #include "sim/match_config.h"
 
+namespace zephon::net {
+class PathFailover;
+class Transport;
+class UdpTransport;
+}  // namespace zephon::net
+
 namespace zephon::game {
 
 // The seats of one networked match as seen from this machine (bits 0 to 9).
@@ -47,6 +53,12 @@ net::LobbyConfig with_build_fingerprint(const net::LobbyConfig& config);
 
 struct NetSetupLink;
 
+// What the first match of a session starts from.
+struct FirstMatch {
+    std::uint32_t seed = 0;
+    sim::MatchConfig config;
+};
+
 // The outcome of a network match setup: 0 with the agreed configuration, 1 when the player
 // backed out or the other machine was lost, 12 when the window was closed.
 struct SetupResult {
@@ -57,6 +69,19 @@ struct SetupResult {
 class NetplayRunner {
 public:
     explicit NetplayRunner(NetplaySeams seams) : seams(std::move(seams)) {}
+
+    // --- Sessions started from the menus (session_flow.cpp) ------------------------------
+    // Screen 9: 12 when the window was closed, else the session's outcome.
+    std::uint8_t run_network_menu();
+    // Screen 10: joining a LAN game by address.
+    std::uint8_t run_lan_join();
+    // A LAN session: connect, agree the setup, play. The socket is closed on return.
+    std::uint8_t run_lan_session(bool hosting);
+    // Match after match over one link while the machines agree a rematch: 12 when the
+    // window was closed, 0 when a rematch setup ended without a match, else the last
+    // match's result.
+    std::uint8_t play_matches(net::Transport* link, NetSeats seats, const FirstMatch& first,
+                              ChatOverlay* chat, net::PathFailover* failover);
 
     // --- The network match setup (net_setup.cpp) ---------------------------------------
     // Agrees the first round's configuration over the link: the host's player setup and
@@ -79,6 +104,16 @@ public:
     std::uint16_t stun_port() const;
     // Role 1 hosts; any other role joins.
     bool is_host() const;
+
+    // The command-line match (cli_match.cpp): 1 when it cannot start, else the match's
+    // result (12 when the window was closed).
+    std::uint8_t run_direct();
+    // Agrees the one configuration of a command-line match; true when both sides hold it.
+    bool exchange_cli_config(net::UdpTransport& socket, bool host, std::uint32_t seed,
+                             sim::MatchConfig& config);
+    // The host's configuration for a command-line match: two people, no computer players,
+    // no teams.
+    sim::MatchConfig round_config(std::uint32_t seed) const;
 
     NetplaySeams seams;
 };

@@ -85,6 +85,7 @@ SDL_FRect session_ended_panel(std::size_t line_count, int line_height) {
 
 std::uint8_t show_session_ended(const ScreenContext& context, const net::NetMatchReport& report) {
     const std::vector<NetLine> lines = session_ended_lines(report);
+    app_report("screen SessionEnded");
     DisplayPacer pacer(context.window);
     for (;;) {
         SDL_Event event;

@@ -38,7 +38,9 @@ void DirectMatch::start(const DirectMatchSetup& setup) {
         guest_peer_ = ports[1].get<std::uint16_t>();
     }
     host_->write_options(setup.options);
+    host_->write_options(setup.host_options);
     guest_->write_options(setup.options);
+    guest_->write_options(setup.guest_options);
     std::map<std::string, std::string> env = setup.env;
     for (const auto& [name, value] : setup.host_env) env[name] = value;
     std::vector<std::string> args = {"--host", std::to_string(host_port_), "127.0.0.1",

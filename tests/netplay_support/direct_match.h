@@ -26,7 +26,9 @@
 namespace zephon::test {
 
 struct DirectMatchSetup {
-    std::vector<std::string> options;             // options.ini lines for both
+    std::vector<std::string> options;       // options.ini lines for both
+    std::vector<std::string> host_options;  // added after them
+    std::vector<std::string> guest_options;
     std::map<std::string, std::string> env;       // both processes
     std::map<std::string, std::string> host_env;  // added over env
     std::map<std::string, std::string> guest_env;

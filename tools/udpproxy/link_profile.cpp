@@ -54,6 +54,10 @@ bool apply_setting(LinkProfile& p, const std::string& setting, std::int64_t now_
         p.reorder = a;
     } else if (key == "reorder_ms") {
         p.reorder_ms = static_cast<std::int64_t>(a);
+    } else if (key == "truncate") {
+        p.truncate = a;
+    } else if (key == "junk") {
+        p.junk = a;
     } else {
         return false;
     }
@@ -102,6 +106,26 @@ std::vector<std::int64_t> LinkShaper::schedule(const LinkProfile& p, std::int64_
     }
     stats.delivered += out.size();
     return out;
+}
+
+void LinkShaper::maybe_truncate(const LinkProfile& p, std::vector<std::uint8_t>& datagram) {
+    if (p.truncate <= 0 || datagram.size() < 2) return;
+    if (std::uniform_real_distribution<double>(0.0, 1.0)(damage_random_) >= p.truncate) return;
+    datagram.resize(
+        std::uniform_int_distribution<std::size_t>(1, datagram.size() - 1)(damage_random_));
+    stats.truncated += 1;
+}
+
+std::vector<std::uint8_t> LinkShaper::maybe_junk(const LinkProfile& p) {
+    if (p.junk <= 0) return {};
+    if (std::uniform_real_distribution<double>(0.0, 1.0)(damage_random_) >= p.junk) return {};
+    std::vector<std::uint8_t> junk(
+        std::uniform_int_distribution<std::size_t>(1, 64)(damage_random_));
+    for (std::uint8_t& byte : junk)
+        byte =
+            static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(damage_random_));
+    stats.injected += 1;
+    return junk;
 }
 
 }  // namespace zephon::udpproxy

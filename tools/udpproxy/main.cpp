@@ -8,7 +8,8 @@
 //   set DIR SETTING...   DIR: all, xy, yx, i (both ways of pair i), i:xy, i:yx
 //   stats                one "STATS {json}" line
 // Ends when standard input closes or after --duration-s seconds, with a last STATS line
-// (datagrams, bytes, deliveries, drops and duplicates per direction).
+// (datagrams, bytes, deliveries, drops, duplicates, truncated and injected datagrams per
+// direction).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -94,7 +95,9 @@ nlohmann::json stats_json(const std::vector<std::unique_ptr<Pair>>& pairs) {
             {"bytes", s.bytes},
             {"delivered", s.delivered},
             {"dropped", s.dropped},
-            {"duplicated", s.duplicated}};
+            {"duplicated", s.duplicated},
+            {"truncated", s.truncated},
+            {"injected", s.injected}};
     };
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         out[std::to_string(i) + ":xy"] = one(pairs[i]->xy.shaper.stats);
@@ -251,12 +254,16 @@ int main(int argc, char** argv) {
                         continue;
                     }
                     const std::int64_t at = now_ms();
-                    for (const std::int64_t when : way.direction.shaper.schedule(
-                             way.direction.profile, at, static_cast<std::size_t>(got))) {
-                        queue.push(
-                            {when, order++, way.to.socket, &way.to,
-                             std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + got)});
+                    LinkShaper& shaper = way.direction.shaper;
+                    const LinkProfile& profile = way.direction.profile;
+                    for (const std::int64_t when :
+                         shaper.schedule(profile, at, static_cast<std::size_t>(got))) {
+                        std::vector<std::uint8_t> copy(buffer.begin(), buffer.begin() + got);
+                        shaper.maybe_truncate(profile, copy);
+                        queue.push({when, order++, way.to.socket, &way.to, std::move(copy)});
                     }
+                    if (auto junk = shaper.maybe_junk(profile); !junk.empty())
+                        queue.push({at, order++, way.to.socket, &way.to, std::move(junk)});
                 }
             }
         }

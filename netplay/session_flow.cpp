@@ -1,0 +1,78 @@
+#include "net/udp_transport.h"
+#include "netplay/lan_screens.h"
+#include "netplay/match_loop.h"
+#include "netplay/netplay_runner.h"
+#include "netplay/network_menus.h"
+
+namespace zephon::game {
+
+namespace {
+
+constexpr std::uint16_t kLanPort = 8000;
+constexpr std::uint32_t kLanHostSeed = 0x1234;
+constexpr std::uint32_t kRematchSeedStep = 0x9E3779B9u;
+constexpr std::int32_t kRoundNumbers = 1024;
+
+constexpr std::uint8_t kMenuWindowClosed = 1;
+constexpr std::uint8_t kMenuHostLan = 5;
+constexpr std::uint8_t kMenuJoinLan = 6;
+
+}  // namespace
+
+std::uint8_t NetplayRunner::run_network_menu() {
+    switch (NetworkGameMenu::run(seams.screen_context(), true)) {
+    case kMenuWindowClosed: return kOutcomeWindowClosed;
+    case kMenuHostLan: return run_lan_session(true);
+    case kMenuJoinLan: return run_lan_session(false);
+    // Backed out; online play is not offered by this build yet, so its rows lead back.
+    default: return 0;
+    }
+}
+
+std::uint8_t NetplayRunner::run_lan_join() { return run_lan_session(false); }
+
+std::uint8_t NetplayRunner::run_lan_session(bool hosting) {
+    net::UdpTransport socket;
+    const LanConnectScreens screens{seams.screen_context()};
+    const LanResult lan =
+        hosting ? screens.host(socket, kLanPort, kLanHostSeed) : screens.join(socket, kLanPort);
+    if (lan.closed) return kOutcomeWindowClosed;
+    if (!lan.connected) return 0;
+    const NetSeats seats = hosting ? kDirectHostSeats : kDirectGuestSeats;
+    SetupResult setup = setup_match(&socket, seats, lan.seed, nullptr);
+    if (setup.result == kOutcomeWindowClosed) return kOutcomeWindowClosed;
+    if (setup.result != 0) return 0;
+    return play_matches(&socket, seats, FirstMatch{lan.seed, std::move(setup.config)}, nullptr,
+                        nullptr);
+}
+
+std::uint8_t NetplayRunner::play_matches(net::Transport* link, NetSeats seats,
+                                         const FirstMatch& first, ChatOverlay* chat,
+                                         net::PathFailover* failover) {
+    MatchContinuation continuation;
+    sim::MatchConfig config = first.config;
+    std::uint32_t seed = first.seed;
+    NetMatchArgs args;
+    args.runner = this;
+    args.seams = &seams;
+    args.link = link;
+    args.seats = seats;
+    args.config = &config;
+    args.continuation = &continuation;
+    args.failover = failover;
+    std::uint8_t result = run_net_match(args);
+    while (result != kOutcomeWindowClosed && continuation.rematch) {
+        // The match loop left the round base at the last round played; the rematch's
+        // rounds carry on from the next number, so no tick of the old match is reused.
+        continuation.round_base = (continuation.round_base + 1) % kRoundNumbers;
+        seed += kRematchSeedStep;
+        SetupResult setup = setup_match(link, seats, seed, chat);
+        if (setup.result == kOutcomeWindowClosed) return kOutcomeWindowClosed;
+        if (setup.result != 0) return 0;
+        config = std::move(setup.config);
+        result = run_net_match(args);
+    }
+    return result;
+}
+
+}  // namespace zephon::game

@@ -1,0 +1,81 @@
+// Command-line matches that cannot start: no host, a port in use, a peer that does not
+// resolve (without any name lookup) and a window closed during the exchange. Each gives
+// exit code 1, its line (or none) and no netdiag line.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "tests/netplay_support/game_process.h"
+
+namespace zephon::test {
+namespace {
+
+TEST(CliMatchStart, GuestWithoutHostTimesOut) {
+    const TestFolder folder("no-host");
+    GameProcess guest(folder.path() / "guest");
+    const auto start = std::chrono::steady_clock::now();
+    guest.start(
+        {"--join", std::to_string(free_udp_port()), "127.0.0.1", std::to_string(free_udp_port())});
+    EXPECT_EQ(guest.wait_exit(40000), 1) << guest.log();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_EQ(guest
+                  .lines_with("netplay: match-config exchange timed out after 15000 ms — the peer "
+                              "is gone or is running a build from before the CLI exchanged "
+                              "configs.")
+                  .size(),
+              1u)
+        << guest.log();
+    EXPECT_TRUE(guest.netdiag_lines().empty());
+}
+
+TEST(CliMatchStart, PortInUseFailsToBind) {
+    const TestFolder folder("bound");
+    const int taken = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+    const int port = ntohs(address.sin_port);
+    GameProcess host(folder.path() / "host");
+    host.start({"--host", std::to_string(port), "127.0.0.1", "9"});
+    EXPECT_EQ(host.wait_exit(20000), 1) << host.log();
+    ::close(taken);
+    EXPECT_EQ(
+        host.lines_with("netplay: bind failed (local port " + std::to_string(port) + ")").size(),
+        1u)
+        << host.log();
+    EXPECT_TRUE(host.netdiag_lines().empty());
+}
+
+TEST(CliMatchStart, EmptyPeerDoesNotResolve) {
+    const TestFolder folder("no-peer");
+    GameProcess guest(folder.path() / "guest");
+    guest.start({"--join", std::to_string(free_udp_port()), "", "4000"});
+    EXPECT_EQ(guest.wait_exit(20000), 1) << guest.log();
+    EXPECT_EQ(guest.lines_with("netplay: cannot resolve peer :4000").size(), 1u) << guest.log();
+    EXPECT_TRUE(guest.netdiag_lines().empty());
+}
+
+TEST(CliMatchStart, ClosingTheWindowDuringTheExchangeFails) {
+    const TestFolder folder("exchange-closed");
+    GameProcess guest(folder.path() / "guest");
+    guest.start(
+        {"--join", std::to_string(free_udp_port()), "127.0.0.1", std::to_string(free_udp_port())});
+    ASSERT_NE(guest.wait_for("netplay: GUEST  bound_port=", 20000), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    guest.kill(SIGTERM);
+    EXPECT_EQ(guest.wait_exit(20000), 1) << guest.log();
+    EXPECT_TRUE(guest.lines_with("timed out").empty());
+    EXPECT_TRUE(guest.netdiag_lines().empty());
+}
+
+}  // namespace
+}  // namespace zephon::test
