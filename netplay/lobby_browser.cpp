@@ -315,6 +315,7 @@ bool LobbyBrowserScreen::run_on(const ScreenContext& context, net::LobbyFlow& fl
     state.seen_generation = state.applied_generation = flow.list_generation;
     state.last_refresh_ms = app_ticks_ms();
     flow.browse();
+    app_report("screen LobbyBrowser");
     ScreenFrame frame(context);
     for (;;) {
         SDL_Event event;

@@ -5,6 +5,7 @@
 
 #include "app/app_clock.h"
 #include "app/chat_overlay.h"
+#include "data/platform/log.h"
 #include "net/lobby_flow.h"
 #include "netplay/screen_frame.h"
 #include "netplay/text_clean.h"
@@ -93,6 +94,7 @@ std::optional<LobbyStart> lobby_room_step(LobbyRoomState& state, std::int64_t no
     const bool starting = flow.state >= net::kFlowConnecting && flow.state <= net::kFlowConnected;
     if (starting && !usable_match_seats(flow.local_seats, flow.all_seats)) {
         state.failure_text = "BAD MATCH START FROM SERVER";
+        log_info("lobby: room shows \"%s\"", state.failure_text.c_str());
         play(sound, 20);
         return std::nullopt;
     }
@@ -108,6 +110,7 @@ std::optional<LobbyStart> lobby_room_step(LobbyRoomState& state, std::int64_t no
     if (flow.state == net::kFlowFailed) {
         state.failure_text = sanitize_ascii(flow.error_text, kShownErrorLength);
         if (state.failure_text.empty()) state.failure_text = "CONNECTION FAILED";
+        log_info("lobby: room shows \"%s\"", state.failure_text.c_str());
         play(sound, 20);
     }
     return std::nullopt;
@@ -208,6 +211,7 @@ void draw_lobby_room(const UiContext& ui, const LobbyRoomView& view, const Dialo
 LobbyStart LobbyRoomScreen::run(const ScreenContext& context, net::LobbyFlow& flow,
                                 ChatOverlay* chat, const LobbyRoomInfo& info) {
     LobbyRoomState state{&flow, chat, load_dialog_skin(context), {}, false};
+    app_report("screen LobbyRoom");
     ScreenFrame frame(context);
     for (;;) {
         SDL_Event event;
