@@ -71,6 +71,7 @@ bool lobby_room_key(LobbyRoomState& state, SDL_Keycode key, SoundSink* sound) {
     if (state.flow->state != net::kFlowInLobby) return false;
     if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
         if (room_is_host(*state.flow)) {
+            state.flow->error_text.clear();  // the last refusal is answered anew
             state.flow->start_match();
             play(sound, 10);
         } else {
@@ -149,10 +150,15 @@ LobbyRoomView lobby_room_view(const BitmapFont& font, const LobbyRoomState& stat
     measure[0] = "SPACE = NOT READY";  // readiness never moves the lines
     const WrappedLines hints = wrap_items(font, items, measure, kHintWidth);
     view.hints = hints.lines;
+    // A refusal that keeps the lobby ("ALL PLAYERS MUST BE READY") would otherwise go unseen:
+    // it stays under the hints until the host's next start.
+    const std::string refusal = sanitize_ascii(flow.error_text, kShownErrorLength);
+    if (!refusal.empty()) view.hints.push_back(refusal);
 
     const int roster = static_cast<int>(std::min<std::size_t>(flow.roster.size(), kRoomMaxRows));
     const int rows = std::min(std::max({roster, info.expected_seats, 1}), kRoomMaxRows);
-    float widest = std::max({width_of(font, view.title), kMinContentWidth, hints.widest});
+    float widest = std::max(
+        {width_of(font, view.title), kMinContentWidth, hints.widest, width_of(font, refusal)});
     const float status_width = width_of(font, "  HOST  WAITING");
     for (int j = 0; j < roster; ++j) {
         const net::RosterEntry& entry = flow.roster[static_cast<std::size_t>(j)];

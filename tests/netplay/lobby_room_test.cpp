@@ -159,6 +159,19 @@ TEST_F(Room, OnlyTheHostStartsAndOnlyInTheLobby) {
     EXPECT_FALSE(key(SDLK_KP_ENTER));
     EXPECT_EQ(host_flow.server.of_type("StartMatch").size(), 1u);
     EXPECT_EQ(bed.sink.played, std::vector<int>{10});
+
+    // A refused start keeps the lobby and shows the reason under the hints until the next
+    // start.
+    host_flow.server.push({{"type", "Error"}, {"code", "not_all_ready"}, {"message", "x"}});
+    host_flow.step();
+    ASSERT_EQ(host_flow.flow->state, net::kFlowInLobby);
+    LobbyRoomView v = view();
+    ASSERT_TRUE(v.list);
+    EXPECT_EQ(v.hints.back(), "ALL PLAYERS MUST BE READY");
+    key(SDLK_RETURN);
+    EXPECT_EQ(host_flow.server.of_type("StartMatch").size(), 2u);
+    v = view();
+    EXPECT_NE(v.hints.back(), "ALL PLAYERS MUST BE READY");
 }
 
 TEST_F(Room, AFailureIsShownOnceUntilDismissed) {
