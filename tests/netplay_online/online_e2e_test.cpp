@@ -154,5 +154,91 @@ TEST_F(OnlineE2e, PrivateHostRefusedStartAndChat) {
     expect_no_secrets(game, {kCode, joined.lobby_id});
 }
 
+TEST_F(OnlineE2e, BrowserPicksAPublicLobbyAndJoinsIt) {
+    auto host = lobby_by_peer(true, 2);
+    GameProcess game(folder.path() / "guest");
+    start(game, to_network_row(3) +
+                    "report screen LobbyBrowser => key Down; ms 3000 => key Return; "
+                    "report screen LobbyRoom => key Space; ms 2000 => key Escape; " +
+                    kQuitAtMenu);
+    net::LobbyServerMessage roster;
+    ASSERT_TRUE(net::testing::eventually(
+        [&] {
+            host->collect();
+            for (const net::LobbyServerMessage& m : host->got) {
+                if (m.kind == net::kRosterUpdate && m.roster.size() == 2) roster = m;
+            }
+            return roster.kind != 0;
+        },
+        kStartMs + 30000))
+        << game.log();
+    EXPECT_EQ(game.wait_exit(120000), 0) << game.log();
+    const nlohmann::json record = received();
+    EXPECT_GE(record["types"].value("ListPublic", 0), 1);
+    EXPECT_EQ(record["types"].value("JoinByCode", 0), 1);
+    expect_no_secrets(game, {kCode, created.lobby_id, created.host_token});
+}
+
+// Names, codes and texts of thousands of bytes with control bytes and UTF-8, fifty roster
+// entries, a long public list, a 10 KB error and a start without this machine's seats: the
+// program shows them cleaned and cut, refuses the start and leaves by its keys.
+TEST_F(OnlineE2e, HostileServerData) {
+    // Every message stays under the client's 64 KB limit, control bytes escaped.
+    std::string noise;
+    while (noise.size() < 300) noise += "\x01\x1B[2J\xC3\xA9W";
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < 40; ++i) {
+        list.push_back({{"code", noise + std::to_string(i)},
+                        {"name", noise},
+                        {"players", 2147483647},
+                        {"max", -5},
+                        {"build_ok", i % 3 != 0}});
+    }
+    const std::string raw = nlohmann::json{{"type", "PublicList"}, {"lobbies", list}}.dump();
+    ASSERT_LT(raw.size(), 64u * 1024u);
+    ASSERT_EQ(standin.control("list raw " + raw), "OK list");
+    GameProcess browser(folder.path() / "browser");
+    start(browser, to_network_row(3) +
+                       "report screen LobbyBrowser => key Down; ms 3000 => key PageDown; "
+                       "now => key End; now => key Return; now => key Home; ms 500 => key "
+                       "Escape; " +
+                       kQuitAtMenu);
+
+    auto host = lobby_by_peer(false, 2);
+    GameProcess guest(folder.path() / "guest");
+    start(guest, join_by_code(kCode) + "log lobby: room shows => key Return; " + kQuitAtMenu);
+    net::LobbyServerMessage roster;
+    ASSERT_TRUE(net::testing::eventually(
+        [&] {
+            host->collect();
+            for (const net::LobbyServerMessage& m : host->got) {
+                if (m.kind == net::kRosterUpdate && m.roster.size() == 2) roster = m;
+            }
+            return roster.kind != 0;
+        },
+        kStartMs + 30000))
+        << guest.log();
+    nlohmann::json fifty = nlohmann::json::array();
+    for (int s = 0; s < 50; ++s) {
+        fifty.push_back({{"seat", s}, {"name", noise}, {"ready", s % 2 == 0}, {"is_host", s == 0}});
+    }
+    const std::vector<nlohmann::json> hostile = {
+        {{"type", "RosterUpdate"}, {"roster", fifty}},
+        {{"type", "Chat"}, {"seat", 0}, {"name", noise}, {"text", noise}},
+        {{"type", "Error"}, {"code", "odd"}, {"message", std::string(10240, 'E') + noise}},
+        {{"type", "RosterUpdate"}, {"roster", {{{"seat", "1"}, {"name", "X"}}}}},  // wrong type
+        {{"type", "StartMatch"}, {"seed", 5}, {"seat_assign", {0, 1}}, {"input_delay", 2}},
+    };
+    for (const nlohmann::json& message : hostile) {
+        EXPECT_EQ(standin.control("inject " + std::string(kCode) + " 1 " + message.dump()),
+                  "OK inject");
+    }
+    EXPECT_EQ(guest.wait_exit(120000), 0) << guest.log();
+    EXPECT_EQ(guest.lines_with("lobby: room shows \"BAD MATCH START FROM SERVER\"").size(), 1u)
+        << guest.log();
+    EXPECT_EQ(browser.wait_exit(120000), 0) << browser.log();
+    EXPECT_EQ(browser.lines_with("test events: step 11 fired").size(), 1u) << browser.log();
+}
+
 }  // namespace
 }  // namespace zephon::test
