@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "app/app_clock.h"
 #include "app/automation.h"
@@ -48,7 +49,14 @@ std::optional<std::int64_t> number_of(const std::string& text) {
 
 // Empty when the wait was read into `step`, else why not.
 std::string parse_wait(const std::string& text, ScriptStep& step) {
-    const auto [word, rest] = first_word(text);
+    std::string word, rest;
+    std::tie(word, rest) = first_word(text);
+    if (lower(word) == "every") {
+        step.every = true;
+        std::tie(word, rest) = first_word(rest);
+        const std::string w = lower(word);
+        if (w != "log" && w != "report") return "every needs a log or report wait";
+    }
     const std::string w = lower(word);
     if (w == "start" || w == "now") {
         step.wait = w == "start" ? ScriptWait::Start : ScriptWait::Now;
@@ -152,6 +160,7 @@ private:
 
     std::mutex mutex_;
     std::vector<ScriptStep> steps_;  // never changed after construction: texts stay put
+    std::vector<ScriptStep> rules_;  // the standing rules, likewise
     std::size_t next_ = 0;
     SDL_WindowID window_;
     std::atomic<std::uint64_t> frames_{0};
@@ -182,10 +191,11 @@ void script_log_sink(std::uint8_t level, const std::string_view& text) {
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, SDL_Window* window)
-    : steps_(std::move(steps)),
+    : steps_(),
       window_(window != nullptr ? SDL_GetWindowID(window) : 0),
       fired_at_(std::chrono::steady_clock::now()),
       previous_sink_(log_sink) {
+    for (ScriptStep& step : steps) (step.every ? rules_ : steps_).push_back(std::move(step));
     chained_sink = previous_sink_;
     running.store(this);
     log_sink = script_log_sink;
@@ -243,6 +253,16 @@ void ScriptRunner::offer(const ScriptPoint& point) {
     std::vector<std::string> fired;
     {
         std::lock_guard lock(mutex_);
+        // A rule never answers the script's own lines.
+        const bool own_line =
+            point.kind == ScriptWait::Log && point.text->rfind("test events:", 0) == 0;
+        if ((point.kind == ScriptWait::Log || point.kind == ScriptWait::Report) && !own_line) {
+            for (const ScriptStep& rule : rules_) {
+                if (!reached(rule, point)) continue;
+                fire(rule);
+                fired_.back() = "test events: rule \"" + rule.wait_text + "\" fired";
+            }
+        }
         ScriptPoint current = point;
         while (next_ < steps_.size() && reached(steps_[next_], current)) {
             fire(steps_[next_]);

@@ -25,6 +25,11 @@
 //   quit                                      the window is closed
 //   shot PATH                                 the next presented frame saved as a BMP
 //
+// A step whose WAIT starts with "every" ("every report screen Results => key Return") is a
+// standing rule instead: it takes no place in the order and fires on every log line or
+// report that matches, for as long as the script runs (only log and report waits). Rules
+// cover pages whose number a run does not fix, such as the pages between rounds.
+//
 // Example: "log match config agreed => key F3; tick 100 => key Escape; slide DRAW => key
 // Return". Pushed keys do not change SDL's keyboard state: a networked round's movement
 // comes from the scripted seat input of the netplay front end instead.
@@ -54,6 +59,7 @@ struct ScriptStep {
     SDL_Keycode key = 0;
     SDL_Keymod mod = SDL_KMOD_NONE;
     bool repeat = false;
+    bool every = false;  // a standing rule
 };
 
 // The steps, or the reason the script cannot be read ("step N: ...").

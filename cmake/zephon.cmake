@@ -102,28 +102,36 @@ function(zephon_add_program name out_var)
   endif()
 endfunction()
 
-# zephon_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WHOLE]): one GoogleTest
-# executable whose cases CTest knows one by one, so a single case can be filtered and cases
-# run in parallel. LABELS go on every case.
+# zephon_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [LOCK <resource>] [WHOLE]): one
+# GoogleTest executable whose cases CTest knows one by one, so a single case can be filtered
+# and cases run in parallel. LABELS go on every case; LOCK makes every case hold a CTest
+# resource lock (say, a fixed port), so that no two of them run at once.
 # WHOLE registers the executable as one test instead, for suites whose cases share a
 # fixture that is expensive to build once per process. The common entry point
 # (tests/support) sets the headless SDL drivers.
 function(zephon_add_test name)
-  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   zephon_add_program(${name} kind SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} zephon_test_main)
   if(kind STREQUAL "skipped")
     return()
   elseif(kind STREQUAL "sdl")
     target_link_libraries(${name} PRIVATE zephon_no_leak_check)
   endif()
+  set(properties "")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_LOCK)
+    list(APPEND properties RESOURCE_LOCK "${ARG_LOCK}")
+  endif()
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
-    if(ARG_LABELS)
-      set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    if(properties)
+      set_tests_properties(${name} PROPERTIES ${properties})
     endif()
-  elseif(ARG_LABELS)
+  elseif(properties)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-      PROPERTIES LABELS "${ARG_LABELS}")
+      PROPERTIES ${properties})
   else()
     # The cases are listed when CTest runs, not after every link.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)

@@ -166,17 +166,19 @@ MatchLoop::Rotation MatchLoop::play_round() {
     if (const std::int32_t every = trace_interval_from_env(); every > 0)
         log_round_hashes(round_, session, first_tick, every);
 
-    // The order matters: every machine must read the same end from the same facts.
     const bool window_closed = result_ != 2;
-    if (session.desync) {
+    const RoundEnd end = classify_round_end(
+        {session.desync, session.ended, window_closed, exit_reason, session.end_reached()});
+    bool abandoned = false;
+    switch (end) {
+    case RoundEnd::Desync:
         log_warn("netplay: DESYNC at tick %u — peers diverged (config/seed mismatch?)",
                  net::wire_tick(session.desync_tick));
         end_with(net::NetOutcome::Desync);
         // A player who already closed the window gets no page.
         if (!window_closed) show_net_ended();
         return MatchOver;
-    }
-    if (session.ended) {
+    case RoundEnd::PlayerLost:
         log_warn(
             "netplay: a player dropped; match ended (turn on \"Lost net players revert to "
             "AIs\" to play on)");
@@ -184,26 +186,20 @@ MatchLoop::Rotation MatchLoop::play_round() {
                  "silence past the 600-pump timeout with Options row 12 off");
         if (!window_closed) show_net_ended();
         return MatchOver;
-    }
-    if (window_closed) {
-        end_with(net::NetOutcome::WindowClosed);
-        return MatchOver;
-    }
-    if (exit_reason == 1 || exit_reason == 2) {
+    case RoundEnd::WindowClosed: end_with(net::NetOutcome::WindowClosed); return MatchOver;
+    case RoundEnd::Forfeit:
         result_ = 0;
-        if (exit_reason == 1) {
-            end_with(net::NetOutcome::LeftSession,
-                     session_note("Ctrl+Q forfeit; depth=%d/%d stalls=%u rephase=%u",
-                                  session.diagnostics.stats));
-        } else {
-            end_with(net::NetOutcome::LeftStalled,
-                     session_note("double-Esc bail-out; depth=%d/%d stalls=%u rephase=%u",
-                                  session.diagnostics.stats));
-        }
+        end_with(net::NetOutcome::LeftSession,
+                 session_note("Ctrl+Q forfeit; depth=%d/%d stalls=%u rephase=%u",
+                              session.diagnostics.stats));
         return MatchOver;
-    }
-    bool abandoned = false;
-    if (session.end_reached()) {
+    case RoundEnd::BailedOut:
+        result_ = 0;
+        end_with(net::NetOutcome::LeftStalled,
+                 session_note("double-Esc bail-out; depth=%d/%d stalls=%u rephase=%u",
+                              session.diagnostics.stats));
+        return MatchOver;
+    case RoundEnd::Abandoned:
         if (!settle_abandon(session)) {
             end_with(net::NetOutcome::WindowClosed);
             return WindowClosed;
@@ -214,6 +210,8 @@ MatchLoop::Rotation MatchLoop::play_round() {
         log_info("netplay: round %d abandoned at tick %u — draw", round_,
                  net::wire_tick(*session.end_tick));
         abandoned = true;
+        break;
+    case RoundEnd::Scored: break;
     }
 
     const RoundScore score = score_round(abandoned);

@@ -36,6 +36,7 @@ bool pump_for_ms(std::uint64_t ms, const std::function<void()>& pump) {
 
 std::uint8_t message_box(const ScreenContext& context, const std::string& line1,
                          const std::string& line2) {
+    app_report("screen NetMessage");
     ScreenFrame frame(context);
     const DialogSkin skin = load_dialog_skin(context);
     for (;;) {

@@ -24,6 +24,16 @@ std::uint32_t next_round_seed(std::uint32_t first_seed, std::int32_t round) {
 
 bool untimed_round(std::int32_t round_seconds) { return round_seconds >= kUntimedSeconds; }
 
+RoundEnd classify_round_end(const RoundEndFacts& facts) {
+    if (facts.desync) return RoundEnd::Desync;
+    if (facts.player_lost) return RoundEnd::PlayerLost;
+    if (facts.window_closed) return RoundEnd::WindowClosed;
+    if (facts.exit_reason == 1) return RoundEnd::Forfeit;
+    if (facts.exit_reason == 2) return RoundEnd::BailedOut;
+    if (facts.end_reached) return RoundEnd::Abandoned;
+    return RoundEnd::Scored;
+}
+
 RoundScore score_round(bool abandoned, std::int32_t winner, const SeatFlags& present,
                        const SeatInts& team_of, const SeatInts& kills, const ScoringRules& rules,
                        SeatInts& wins) {

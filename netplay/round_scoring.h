@@ -20,6 +20,28 @@ std::uint32_t next_round_seed(std::uint32_t first_seed, std::int32_t round);
 // A configuration's round length that means an untimed board.
 bool untimed_round(std::int32_t round_seconds);
 
+// What ended a round, in the order the match loop asks: the first that holds wins, so every
+// machine reads the same end from the same facts.
+enum class RoundEnd : std::uint8_t {
+    Desync,        // the session saw a state hash differ
+    PlayerLost,    // a remote seat fell silent and lost players do not become computers
+    WindowClosed,  // the runner did not end the round itself
+    Forfeit,       // Ctrl+Q
+    BailedOut,     // a second Esc
+    Abandoned,     // the agreed end tick was reached
+    Scored,        // anything else: the round is scored
+};
+
+struct RoundEndFacts {
+    bool desync = false;
+    bool player_lost = false;  // the session ended
+    bool window_closed = false;
+    std::uint8_t exit_reason = 0;  // 1 Ctrl+Q, 2 a second Esc
+    bool end_reached = false;
+};
+
+RoundEnd classify_round_end(const RoundEndFacts& facts);
+
 struct RoundScore {
     std::int32_t round_winner = -1;  // -1 for a draw
     std::int32_t match_winner = -1;  // -1 while the match goes on

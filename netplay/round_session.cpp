@@ -38,6 +38,10 @@ std::uint32_t RoundSession::current_tick() const {
 }
 
 std::int32_t RoundSession::end_tick() const {
+    // A desync or a lost player ends the round at once: the match loop then decides what
+    // the end means. (A session that ended simulates no further tick, so without this the
+    // round would never end.)
+    if (session_.desync || session_.ended) return static_cast<std::int32_t>(current_tick());
     if (!session_.end_tick) return -1;
     return static_cast<std::int32_t>(*session_.end_tick - first_tick_);
 }

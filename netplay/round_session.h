@@ -2,7 +2,8 @@
 // The match runner's view of one networked round: the network core's rollback session
 // behind the application's MatchSession interface. Ticks handed to the runner are
 // round-relative (the session's own start anywhere in the 32-bit range, up to 0xFFC00000),
-// so the runner's comparisons never meet a wrapped or negative tick. The test seams that
+// so the runner's comparisons never meet a wrapped or negative tick. A desync or a lost
+// player shows to the runner as an end tick already reached. The test seams that
 // hook a round (scripted seat input, the forced desync, the event script's tick points)
 // are applied here, on the local input and World of every pump.
 #include <cstdint>

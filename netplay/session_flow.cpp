@@ -1,8 +1,10 @@
+#include "data/platform/log.h"
 #include "net/udp_transport.h"
 #include "netplay/lan_screens.h"
 #include "netplay/match_loop.h"
 #include "netplay/netplay_runner.h"
 #include "netplay/network_menus.h"
+#include "netplay/round_scoring.h"
 
 namespace zephon::game {
 
@@ -73,6 +75,8 @@ std::uint8_t NetplayRunner::play_matches(net::Transport* link, NetSeats seats,
         // rounds carry on from the next number, so no tick of the old match is reused.
         continuation.round_base = (continuation.round_base + 1) % kRoundNumbers;
         seed += kRematchSeedStep;
+        log_info("netplay: rematch seed 0x%08X first tick %u", seed,
+                 round_first_tick(continuation.round_base, 0));
         SetupResult setup = setup_match(link, seats, seed, chat);
         if (setup.result == kOutcomeWindowClosed) return kOutcomeWindowClosed;
         if (setup.result != 0) return 0;

@@ -13,9 +13,10 @@ TEST(EventScript, ReadsEveryWaitAndAction) {
         "log netplay: match config agreed => key ctrl+q ; report screen Results => key Return "
         "repeat\n"
         "round 2 tick 100 => key shift+alt+Escape; tick 5 => text hello world\n"
-        "frames 3 => shot /tmp/a b.bmp; ms 250 => quit;; now => key a\n");
+        "frames 3 => shot /tmp/a b.bmp; ms 250 => quit;; now => key a\n"
+        "every report slide DRAW => key Return\n");
     ASSERT_EQ(parsed.error, "");
-    ASSERT_EQ(parsed.steps.size(), 8u);
+    ASSERT_EQ(parsed.steps.size(), 9u);
     const auto& s = parsed.steps;
     EXPECT_EQ(s[0].wait, ScriptWait::Start);
     EXPECT_EQ(s[0].key, SDLK_F3);
@@ -39,6 +40,10 @@ TEST(EventScript, ReadsEveryWaitAndAction) {
     EXPECT_EQ(s[6].wait, ScriptWait::Ms);
     EXPECT_EQ(s[6].action, ScriptAction::Quit);
     EXPECT_EQ(s[7].key, SDLK_A);
+    EXPECT_FALSE(s[7].every);
+    EXPECT_TRUE(s[8].every);
+    EXPECT_EQ(s[8].wait, ScriptWait::Report);
+    EXPECT_EQ(s[8].wait_text, "slide DRAW");
 
     const SDL_Event event = script_key_event(s[1], nullptr);
     EXPECT_EQ(event.type, SDL_EVENT_KEY_DOWN);
@@ -62,6 +67,7 @@ TEST(EventScript, NamesTheFaultyStep) {
         {"now => key a twice", "step 1: unexpected \"twice\" after the key"},
         {"now => jump", "step 1: unknown action \"jump\""},
         {"start now => quit", "step 1: nothing may follow start"},
+        {"every tick 5 => quit", "step 1: every needs a log or report wait"},
     };
     for (const auto& c : cases) {
         const ParsedScript parsed = parse_event_script(c.text);

@@ -1,5 +1,5 @@
-// The pure rules of a networked match's rounds, as tables: first ticks, next seeds, the
-// scoring of a round and the seat controls; and the scripted seat input of the test seam.
+// The pure rules of a networked match's rounds, as tables: first ticks, next seeds, the end
+// classification, the scoring of a round and the seat controls; and the scripted seat input.
 #include <gtest/gtest.h>
 
 #include "netplay/round_scoring.h"
@@ -30,6 +30,26 @@ TEST(RoundRules, NextSeedsFollowTheFirstSeed) {
     EXPECT_EQ(next_round_seed(0xFFFFFFFFu, 0), 0u);
     EXPECT_TRUE(untimed_round(99999));
     EXPECT_FALSE(untimed_round(99998));
+}
+
+TEST(RoundRules, EndClassificationOrder) {
+    struct Case {
+        RoundEndFacts facts;
+        RoundEnd expected;
+    };
+    // Each row holds every later fact too: the earliest one decides.
+    const Case cases[] = {
+        {{true, true, true, 1, true}, RoundEnd::Desync},
+        {{false, true, true, 1, true}, RoundEnd::PlayerLost},
+        {{false, false, true, 1, true}, RoundEnd::WindowClosed},
+        {{false, false, false, 1, true}, RoundEnd::Forfeit},
+        {{false, false, false, 2, true}, RoundEnd::BailedOut},
+        {{false, false, false, 0, true}, RoundEnd::Abandoned},
+        {{false, false, false, 0, false}, RoundEnd::Scored},
+        {{false, false, false, 7, false}, RoundEnd::Scored},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(classify_round_end(c.facts), c.expected) << static_cast<int>(c.expected);
 }
 
 struct ScoreCase {

@@ -106,22 +106,26 @@ TEST(CliMatch, BlackoutInMidRoundIsRidden) {
     DirectMatch match("blackout");
     DirectMatchSetup setup = two_round_setup(200);
     setup.proxy = {"all delay=5"};
-    // The round starts about a second after the proxy; the link goes dark for 3 s.
-    setup.proxy_at = {{3000, "set all blackout=0:3000"}};
     match.start(setup);
+    // Two seconds into round 0 the link goes dark both ways for 3 s.
+    ASSERT_NE(match.guest().wait_for("netplay: match config agreed", 30000), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_NE(match.proxy_command("set all blackout=0:3000"), "");
     EXPECT_EQ(finish_both(match, 90000), std::make_pair(0, 0));
     expect_completed_match(match);
-    report_traffic(match, "blackout");
+    const auto stats = report_traffic(match, "blackout");
+    if (stats.is_null()) return;
+    EXPECT_GT(stats.at("0:xy").at("dropped").get<int>(), 30);
+    EXPECT_GT(stats.at("0:yx").at("dropped").get<int>(), 30);
 }
 
 TEST(CliMatch, HostEscapeAbandonsTheRoundAsADraw) {
     DirectMatch match("abandon");
     DirectMatchSetup setup = two_round_setup(150);
-    setup.options = {"num_to_win_match=1", "playtime=60"};
-    // No key on the guest's draw page: it closes by itself.
+    // No key on the guest's draw page: it closes by itself. Round 0 is a draw, so the guest
+    // wins the match in rounds 1 and 2.
     setup.host_env["ZEPHON_TEST_EVENTS"] =
-        "round 0 tick 100 => key Escape; report slide DRAW => key Return; "
-        "report screen Results => key Return; report screen Results => key Return";
+        "round 0 tick 100 => key Escape; report slide DRAW => key Return;" + results_keys(4);
     match.start(setup);
     EXPECT_EQ(finish_both(match, 90000), std::make_pair(0, 0));
     const auto host_lines = match.host().lines_with("netplay: round 0 abandoned at tick ");

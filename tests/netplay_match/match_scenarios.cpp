@@ -7,13 +7,19 @@
 
 namespace zephon::test {
 
+std::string results_keys(int count) {
+    std::string script;
+    for (int i = 0; i < count; ++i) script += "report screen Results => key Return;";
+    return script;
+}
+
 DirectMatchSetup two_round_setup(int host_bomb_tick) {
     DirectMatchSetup setup;
-    setup.options = {"num_to_win_match=2", "playtime=60"};
-    setup.env = {{"ZEPHON_GAME_SECONDS", "30"},
+    // Rounds longer than the hurry-up time (60 s), so no wall falls at the start.
+    setup.options = {"num_to_win_match=2", "playtime=90"};
+    setup.env = {{"ZEPHON_GAME_SECONDS", "90"},
                  {"ZEPHON_TEST_TRACE", "10"},
-                 {"ZEPHON_TEST_EVENTS",
-                  "report screen Results => key Return; report screen Results => key Return"}};
+                 {"ZEPHON_TEST_EVENTS", results_keys(4)}};
     setup.host_env = {{"ZEPHON_TEST_SEAT_INPUT", "0:-," + std::to_string(host_bomb_tick) + ":A," +
                                                      std::to_string(host_bomb_tick + 1) + ":-"}};
     setup.guest_env = {{"ZEPHON_TEST_SEAT_INPUT",

@@ -9,7 +9,11 @@
 
 namespace zephon::test {
 
-// Rounds of 30 s at most; the host's seat bombs itself at round tick `host_bomb_tick` and
+// An event script closing that many scoreboards with Return (a guest's between-round
+// scoreboard refuses the key and waits for the host).
+std::string results_keys(int count);
+
+// Rounds of 90 s at most; the host's seat bombs itself at round tick `host_bomb_tick` and
 // stands still, the guest's seat walks without bombs, so the guest wins every round and
 // the match (two wins) ends after round 1. Both close every scoreboard with Return.
 DirectMatchSetup two_round_setup(int host_bomb_tick = 30);

@@ -1,9 +1,34 @@
 #include "tests/netplay_support/direct_match.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace zephon::test {
+namespace {
+
+// The proxy learns each side's address from the first datagram it gets from it. A guest
+// sends nothing before it hears the host, so each side's address is taught beforehand: one
+// byte from the side's own (still free) port to its proxy port.
+void teach_proxy(std::uint16_t from_port, std::uint16_t proxy_port) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(from_port);
+    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error("cannot teach the proxy");
+    address.sin_port = htons(proxy_port);
+    const std::uint8_t byte = 0;
+    ::sendto(s, &byte, 1, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::close(s);
+}
+
+}  // namespace
 
 DirectMatch::DirectMatch(const std::string& name) : folder_(name) {
     host_ = std::make_unique<GameProcess>(folder_.path() / "host");
@@ -36,6 +61,8 @@ void DirectMatch::start(const DirectMatchSetup& setup) {
         const auto ports = nlohmann::json::parse(ready)["pairs"][0];
         host_peer_ = ports[0].get<std::uint16_t>();
         guest_peer_ = ports[1].get<std::uint16_t>();
+        teach_proxy(host_port_, host_peer_);
+        teach_proxy(guest_port_, guest_peer_);
     }
     host_->write_options(setup.options);
     host_->write_options(setup.host_options);
@@ -57,6 +84,12 @@ void DirectMatch::start_guest() {
                                      std::to_string(guest_peer_)};
     args.insert(args.end(), setup_.args.begin(), setup_.args.end());
     guest_->start(args, env, setup_.limit_s);
+}
+
+std::string DirectMatch::proxy_command(const std::string& line) {
+    if (!proxy_) return "";
+    proxy_->write_line(line);
+    return proxy_->expect("OK ", 5000);
 }
 
 std::string DirectMatch::proxy_stats() {

@@ -53,6 +53,8 @@ public:
     std::uint16_t host_port() const { return host_port_; }
     std::uint16_t guest_port() const { return guest_port_; }
     const std::filesystem::path& folder() const { return folder_.path(); }
+    // One command to the running proxy ("set all blackout=0:3000"); its answer line.
+    std::string proxy_command(const std::string& line);
     // Ends the proxy and returns its last STATS line's JSON ("" without a proxy).
     std::string proxy_stats();
 

@@ -1,0 +1,280 @@
+// Whole LAN sessions: two processes through the NETWORK GAME menu (or the main menu's LAN
+// join), the host adding two computer players, a match played to the end, rematches, and
+// the ways a LAN session fails to start. Keys come from the event script; the seats' play
+// from scripted input, so both machines play the same deterministic match.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/peer_codec.h"
+#include "sim/input.h"
+#include "tests/netplay_support/game_process.h"
+#include "tests/netplay_support/match_trace.h"
+
+namespace zephon::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint16_t kLanPort = 8000;
+constexpr int kRunLimitMs = 150000;
+
+const std::string kToMainMenu =
+    "report slide VTLOGO => key Return; report slide RZLOGO => key Return; ";
+const std::string kToNetworkMenu =
+    kToMainMenu + "report screen MainMenu => key Down; now => key Return; ";
+const std::string kHostLan = kToNetworkMenu +
+                             "report screen NetworkGameMenu => key Down; now => key Down; "
+                             "now => key Down; now => key Down; now => key Return; ";
+const std::string kJoinByAddress = kToNetworkMenu +
+                                   "report screen NetworkGameMenu => key Down; now => key Down; "
+                                   "now => key Down; now => key Down; now => key Down; "
+                                   "now => key Return; report screen AddressEntry => key Return; ";
+// The main menu's third entry opens the LAN join screen directly.
+const std::string kLanJoinScreen = kToMainMenu +
+                                   "report screen MainMenu => key Down; now => key Down; "
+                                   "now => key Return; report screen AddressEntry => key Return; ";
+// Seats 2 and 3 become computer players; the next level, and one win less than the
+// options' two. Both screens take their start key only after their first second.
+const std::string kHostSetup =
+    "report player setup => key Down; now => key Down; now => key Right; now => key Down; "
+    "now => key Right; ms 1500 => key Return; report screen LevelSelect => key Right; "
+    "now => key Down; now => key Left; ms 1500 => key Return; ";
+// The pages between rounds come once per round, and a round may be drawn: standing rules
+// close every scoreboard and every draw page.
+const std::string kPageRules =
+    "every report screen Results => key Return; every report slide DRAW => key Return; ";
+
+// A standing rule for the winner page of whichever seat wins: Escape ends the match there,
+// a key on the host's page asks for a rematch.
+std::string winner_page_rule(const std::string& key) {
+    std::string rules;
+    for (int seat = 0; seat < 10; ++seat)
+        rules += "every report slide VICTORY" + std::to_string(seat) + " => key " + key + "; ";
+    return rules;
+}
+
+const std::string kEndMatch = kPageRules + winner_page_rule("Escape");
+const std::string kQuitAtMenu = "report screen MainMenu => quit";
+
+// The number of steps of a script: the "step N fired" line of its last one.
+std::string fired_after(const std::string& script) {
+    std::size_t steps = 0;
+    for (auto at = script.find("=>"); at != std::string::npos; at = script.find("=>", at + 1))
+        ++steps;
+    for (auto at = script.find("every "); at != std::string::npos;
+         at = script.find("every ", at + 1))
+        --steps;  // standing rules are not numbered
+    return "step " + std::to_string(steps) + " fired";
+}
+
+struct LanPair {
+    explicit LanPair(const std::string& name)
+        : folder(name), host(folder.path() / "host"), guest(folder.path() / "guest") {
+        for (GameProcess* p : {&host, &guest}) p->write_options({"num_to_win_match=2"});
+    }
+    std::map<std::string, std::string> env(const std::string& script, bool hosting) const {
+        return {{"ZEPHON_TEST_EVENTS", script},
+                {"ZEPHON_GAME_SECONDS", "30"},
+                {"ZEPHON_TEST_TRACE", "10"},
+                {"ZEPHON_TEST_SEAT_INPUT",
+                 hosting ? "0:-,30:A,31:-"
+                         : "0:L,6:R,12:U,18:D,24:L,30:R,36:U,42:D,48:L,54:R,60:U,66:D,72:-"}};
+    }
+    void start(const std::string& host_script, const std::string& guest_script) {
+        host.start({}, env(host_script, true), kRunLimitMs / 1000);
+        ASSERT_NE(host.wait_for("test events: step", 20000), std::string::npos) << host.log();
+        if (!guest_script.empty()) guest.start({}, env(guest_script, false), kRunLimitMs / 1000);
+    }
+
+    TestFolder folder;
+    GameProcess host;
+    GameProcess guest;
+};
+
+std::map<std::string, std::string> netdiag(const GameProcess& process, std::size_t index) {
+    const auto lines = process.netdiag_lines();
+    return index < lines.size() ? netdiag_fields(lines[index])
+                                : std::map<std::string, std::string>{};
+}
+
+void expect_match_line(const std::map<std::string, std::string>& f, bool host) {
+    EXPECT_EQ(f.count("end") ? f.at("end") : "", "match-completed");
+    EXPECT_EQ(f.count("path") ? f.at("path") : "", "direct");
+    EXPECT_EQ(f.count("host") ? f.at("host") : "", host ? "1" : "0");
+    EXPECT_EQ(f.count("local_seats") ? f.at("local_seats") : "", host ? "0x001" : "0x002");
+    EXPECT_EQ(f.count("all_seats") ? f.at("all_seats") : "", "0x003");
+}
+
+// The round results of the trace ("round=R winner=W wins=...") of one process.
+std::vector<std::string> results_of(const GameProcess& process) {
+    std::vector<std::string> results;
+    for (const std::string& line : process.lines_with("netplay: trace round="))
+        if (line.find("winner=") != std::string::npos)
+            results.push_back(line.substr(line.find("round=")));
+    return results;
+}
+
+void expect_same_matches(const GameProcess& host, const GameProcess& guest) {
+    EXPECT_EQ(compare_traces(read_trace(host.log()), read_trace(guest.log())), "")
+        << host.log() << "\n----\n"
+        << guest.log();
+    EXPECT_FALSE(results_of(host).empty());
+    EXPECT_EQ(results_of(host), results_of(guest));
+}
+
+// A socket of the test's own: the stranger that sends to the host's port.
+struct Stranger {
+    Stranger() : fd(socket(AF_INET, SOCK_DGRAM, 0)) {}
+    ~Stranger() { close(fd); }
+    void send(const std::vector<std::uint8_t>& bytes) const {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(kLanPort);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+               sizeof to);
+    }
+    void send_all() const {
+        send({0xFF, 0x13, 0x37});
+        send(net::encode_direct_hello(0x5555, 0));
+        send(net::encode_input_batch(0, 0x002, {sim::InputFrame{}}));
+    }
+    int fd;
+};
+
+TEST(LanSession, HostedGameThroughTheMenusIsPlayedToTheEnd) {
+    LanPair pair("lan-menus");
+    pair.start(kHostLan + kHostSetup + kEndMatch + kQuitAtMenu,
+               kJoinByAddress + kEndMatch + kQuitAtMenu);
+    EXPECT_EQ(pair.host.wait_exit(kRunLimitMs), 0) << pair.host.log();
+    EXPECT_EQ(pair.guest.wait_exit(20000), 0) << pair.guest.log();
+    ASSERT_EQ(pair.host.netdiag_lines().size(), 1u);
+    ASSERT_EQ(pair.guest.netdiag_lines().size(), 1u);
+    expect_match_line(netdiag(pair.host, 0), true);
+    expect_match_line(netdiag(pair.guest, 0), false);
+    expect_same_matches(pair.host, pair.guest);
+    // Two computer players took part besides the two people.
+    const std::vector<std::string> results = results_of(pair.host);
+    ASSERT_FALSE(results.empty());
+    EXPECT_NE(results.back().find("wins="), std::string::npos);
+}
+
+TEST(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
+    LanPair pair("lan-strangers");
+    pair.start(kHostLan + kHostSetup + kEndMatch + kQuitAtMenu, "");
+    ASSERT_NE(pair.host.wait_for(fired_after(kHostLan), 20000), std::string::npos)
+        << pair.host.log();
+    // The host waits on its port: a stranger speaks first, and again during the match.
+    const Stranger stranger;
+    stranger.send_all();
+    pair.guest.start({}, pair.env(kLanJoinScreen + kEndMatch + kQuitAtMenu, false),
+                     kRunLimitMs / 1000);
+    ASSERT_NE(pair.host.wait_for("netplay: trace round=0 tick=10 ", 60000), std::string::npos)
+        << pair.host.log();
+    for (int i = 0; i < 20; ++i) stranger.send_all();
+    EXPECT_EQ(pair.host.wait_exit(kRunLimitMs), 0) << pair.host.log();
+    EXPECT_EQ(pair.guest.wait_exit(20000), 0) << pair.guest.log();
+    expect_match_line(netdiag(pair.host, 0), true);
+    expect_match_line(netdiag(pair.guest, 0), false);
+    EXPECT_EQ(netdiag(pair.host, 0).at("bad"), "0");
+    expect_same_matches(pair.host, pair.guest);
+}
+
+TEST(LanSession, RematchesThenTheHostLeavesTheThirdSetup) {
+    LanPair pair("lan-rematch");
+    // A key on the host's winner page asks for a rematch; the guest's page follows it. The
+    // host stays three seconds in its third player setup, so that its setup headers reach the
+    // guest's winner page even when the one vote datagram went to the guest's ending round.
+    pair.start(
+        kPageRules + winner_page_rule("Return") + kHostLan + kHostSetup + kHostSetup +
+            "report player setup => key Down; ms 3000 => key Escape; " + kQuitAtMenu,
+        kPageRules + kJoinByAddress + "report screen NetMessage => key Return; " + kQuitAtMenu);
+    EXPECT_EQ(pair.host.wait_exit(kRunLimitMs), 0) << pair.host.log();
+    const auto host_left = Clock::now();
+    EXPECT_EQ(pair.guest.wait_exit(60000), 0) << pair.guest.log();
+    // The guest hears nothing more and gives up after the exchange's 30 s.
+    EXPECT_GE(Clock::now() - host_left, std::chrono::seconds(25));
+
+    for (GameProcess* p : {&pair.host, &pair.guest}) {
+        const bool hosting = p == &pair.host;
+        ASSERT_EQ(p->netdiag_lines().size(), 2u) << p->log();
+        expect_match_line(netdiag(*p, 0), hosting);
+        expect_match_line(netdiag(*p, 1), hosting);
+        // Two rematch setups. The second match's seed, and its first tick: its round numbers
+        // go on from the first match's last round (rounds 0 to n - 1), n << 22.
+        const std::string log = p->log();
+        const auto second = log.find("netplay: rematch seed");
+        ASSERT_NE(second, std::string::npos) << log;
+        std::size_t rounds = 0;
+        for (auto at = log.find(" winner="); at < second; at = log.find(" winner=", at + 1))
+            ++rounds;
+        const auto rematches = p->lines_with("netplay: rematch seed");
+        ASSERT_EQ(rematches.size(), 2u) << log;
+        EXPECT_NE(rematches[0].find("seed 0x9E378BED first tick " + std::to_string(rounds << 22)),
+                  std::string::npos)
+            << rematches[0];
+    }
+    expect_same_matches(pair.host, pair.guest);
+}
+
+TEST(LanSession, WaysALanSessionFailsToStart) {
+    // Nobody joins: the host is back in the menu after 10 s, with no netdiag line.
+    {
+        LanPair pair("lan-alone");
+        pair.start(kHostLan + kQuitAtMenu, "");
+        ASSERT_NE(pair.host.wait_for(fired_after(kHostLan), 20000), std::string::npos);
+        const auto start = Clock::now();
+        EXPECT_EQ(pair.host.wait_exit(30000), 0) << pair.host.log();
+        EXPECT_GE(Clock::now() - start, std::chrono::seconds(9));
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(14));
+        EXPECT_TRUE(pair.host.netdiag_lines().empty());
+    }
+    // Joining where nobody answers gives up after 10 s.
+    {
+        LanPair pair("lan-nobody");
+        pair.start(kJoinByAddress + kQuitAtMenu, "");
+        ASSERT_NE(pair.host.wait_for(fired_after(kJoinByAddress), 20000), std::string::npos);
+        const auto start = Clock::now();
+        EXPECT_EQ(pair.host.wait_exit(30000), 0) << pair.host.log();
+        EXPECT_GE(Clock::now() - start, std::chrono::seconds(9));
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(14));
+    }
+    // The port is taken: the notice, then the menu within 10 s.
+    {
+        const Stranger holder;
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(kLanPort);
+        at.sin_addr.s_addr = htonl(INADDR_ANY);
+        ASSERT_EQ(bind(holder.fd, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+        LanPair pair("lan-port-taken");
+        pair.start(kHostLan + kQuitAtMenu, "");
+        ASSERT_NE(pair.host.wait_for(fired_after(kHostLan), 20000), std::string::npos);
+        const auto start = Clock::now();
+        EXPECT_EQ(pair.host.wait_exit(30000), 0) << pair.host.log();
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(12));
+    }
+}
+
+TEST(LanSession, EscapeOnTheHostsWaitForTheGuestReturnsToTheMenu) {
+    LanPair pair("lan-escape-wait");
+    // The guest joins and closes its window in the player setup, so no acknowledgement
+    // ever comes; the host finishes its setup and leaves its wait with Escape.
+    const std::string leave = kHostLan + kHostSetup + "report screen AwaitGuests => key Escape; ";
+    pair.start(leave + kQuitAtMenu, kJoinByAddress + "report player setup => quit");
+    EXPECT_EQ(pair.guest.wait_exit(60000), 0) << pair.guest.log();
+    EXPECT_EQ(pair.host.wait_exit(60000), 0) << pair.host.log();
+    EXPECT_NE(pair.host.log().find(fired_after(leave)), std::string::npos) << pair.host.log();
+    EXPECT_TRUE(pair.host.netdiag_lines().empty());
+}
+
+}  // namespace
+}  // namespace zephon::test

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A live command-line match in a real X window: under Xvfb the host plays in its window
+# with the netplay overlay (F3) on while the guest runs offscreen; an X screenshot of the
+# host's window in mid-round is kept in the build folder to be looked at (not compared).
+# Arguments: the program, the sample generator, the folder to keep the screenshot in.
+set -uo pipefail
+program=$1
+makedata=$2
+out=$3
+for tool in xvfb-run xwd python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window match skipped: $tool is not installed"
+    exit 77
+  fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for side in host guest; do
+  mkdir -p "$work/$side"
+  "$makedata" "$work/$side/game" >/dev/null || { echo "sample generation failed"; exit 1; }
+  ln "$program" "$work/$side/openquillfire" 2>/dev/null || cp "$program" "$work/$side/openquillfire"
+  printf 'num_to_win_match=1\r\nplaytime=90\r\n' >"$work/$side/game/options.ini"
+done
+mkdir -p "$out"
+shot="$out/netplay-window.xwd"
+rm -f "$shot"
+read -r host_port guest_port < <(python3 -c '
+import socket
+s = [socket.socket(socket.AF_INET, socket.SOCK_DGRAM) for _ in range(2)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(*[x.getsockname()[1] for x in s])')
+
+cat >"$work/inside.sh" <<'INNER'
+#!/usr/bin/env bash
+set -u
+work=$1; shot=$2; host_port=$3; guest_port=$4
+export SDL_AUDIO_DRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ZEPHON_GAME_SECONDS=90
+(cd "$work/host" && ZEPHON_TEST_SEAT_INPUT="0:R,10:D,20:-" \
+  ZEPHON_TEST_EVENTS="tick 5 => key F3; tick 100 => key Escape; report slide DRAW => key Return" \
+  exec ./openquillfire game --host "$host_port" 127.0.0.1 "$guest_port" 2>stderr.txt) &
+host=$!
+(cd "$work/guest" && SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software \
+  ZEPHON_TEST_SEAT_INPUT="0:L,10:U,20:-" \
+  exec ./openquillfire game --join "$guest_port" 127.0.0.1 "$host_port" 2>stderr.txt) &
+guest=$!
+taken=0
+for _ in $(seq 1 200); do
+  sleep 0.1
+  if grep -q "test events: step 1 fired" "$work/host/stderr.txt" 2>/dev/null; then
+    sleep 2
+    xwd -root -silent >"$shot" 2>/dev/null && taken=1
+    break
+  fi
+done
+kill -TERM "$host" "$guest" 2>/dev/null
+for _ in $(seq 1 60); do
+  kill -0 "$host" 2>/dev/null || kill -0 "$guest" 2>/dev/null || break
+  sleep 0.5
+done
+kill -KILL "$host" "$guest" 2>/dev/null
+wait
+[ "$taken" = 1 ] || { echo "no screenshot of the match"; cat "$work/host/stderr.txt"; exit 1; }
+grep -q "end=window-closed" "$work/host/netdiag.log" || { echo "no netdiag line"; exit 1; }
+INNER
+chmod +x "$work/inside.sh"
+timeout 100 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/inside.sh" "$work" "$shot" \
+  "$host_port" "$guest_port"
+result=$?
+if [ "$result" != 0 ]; then
+  echo "window match failed (status $result)"
+  exit 1
+fi
+echo "window match passed; screenshot kept in $shot"
