@@ -89,6 +89,17 @@ std::optional<LobbyStart> lobby_room_step(LobbyRoomState& state, std::int64_t no
                                           SoundSink* sound) {
     net::LobbyFlow& flow = *state.flow;
     flow.step(now_ms);
+    if (flow.state == net::kFlowInLobby) {
+        const int listed = static_cast<int>(flow.roster.size());
+        const int ready =
+            static_cast<int>(std::count_if(flow.roster.begin(), flow.roster.end(),
+                                           [](const net::RosterEntry& e) { return e.ready; }));
+        if (listed != state.listed || ready != state.listed_ready) {
+            log_info("lobby: room lists %d machines, %d ready", listed, ready);
+            state.listed = listed;
+            state.listed_ready = ready;
+        }
+    }
     if (!state.failure_text.empty()) return std::nullopt;
     // The seat masks come from the server: a start this machine plays no seat in, or one
     // seat alone, is refused before any path is looked for.

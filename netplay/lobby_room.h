@@ -47,6 +47,8 @@ struct LobbyRoomState {
     DialogSkin skin;
     std::string failure_text;  // shown while not empty
     bool ready = false;        // what this machine last sent
+    int listed = -1;           // the roster's size and ready count as last logged
+    int listed_ready = -1;
 };
 
 class LobbyRoomScreen {

@@ -1,0 +1,114 @@
+// A whole online match of two programs over the direct path the lobby found: hosted by one,
+// joined by code by the other, chat in the room, the host's setup followed by the guest,
+// played to the end on both with the same trace.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/net_lobby/lobby_peer.h"
+#include "tests/net_lobby/standin_process.h"
+#include "tests/netplay_support/game_process.h"
+#include "tests/netplay_support/match_trace.h"
+
+namespace zephon::test {
+namespace {
+
+constexpr int kRunLimitMs = 170000;
+
+const std::string kToNetworkMenu = "report screen MainMenu => key Down; now => key Return; ";
+// Seats 2 and 3 become computer players; the next level, one win less than the options' two.
+const std::string kHostSetup =
+    "report player setup => key Down; now => key Down; now => key Right; now => key Down; "
+    "now => key Right; ms 1500 => key Return; report screen LevelSelect => key Right; "
+    "now => key Down; now => key Left; ms 1500 => key Return; ";
+std::string end_match() {
+    std::string rules =
+        "every report screen Results => key Return; every report slide DRAW => key Return; ";
+    for (int seat = 0; seat < 10; ++seat)
+        rules += "every report slide VICTORY" + std::to_string(seat) + " => key Escape; ";
+    return rules;
+}
+const std::string kQuitAtMenu = "report screen MainMenu => quit";
+
+std::map<std::string, std::string> env(const std::string& script, bool hosting) {
+    return {{"ZEPHON_TEST_EVENTS", script},
+            {"ZEPHON_GAME_SECONDS", "30"},
+            {"ZEPHON_TEST_TRACE", "10"},
+            {"ZEPHON_TEST_SEAT_INPUT",
+             hosting ? "0:-,30:A,31:-"
+                     : "0:L,6:R,12:U,18:D,24:L,30:R,36:U,42:D,48:L,54:R,60:U,66:D,72:-"}};
+}
+
+std::vector<std::string> results_of(const GameProcess& process) {
+    std::vector<std::string> results;
+    for (const std::string& line : process.lines_with("netplay: trace round="))
+        if (line.find("winner=") != std::string::npos)
+            results.push_back(line.substr(line.find("round=")));
+    return results;
+}
+
+TEST(OnlineMatch, HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath) {
+    net::testing::StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    ASSERT_EQ(standin.control("code fixed K7M2QX"), "OK code");
+    const std::vector<std::string> args = {
+        "--matchmaker", standin.ws_url, "--matchmaker-stun",
+        standin.probe_host + ":" + std::to_string(standin.probe_port)};
+    TestFolder folder("online-match");
+    GameProcess host(folder.path() / "host");
+    GameProcess guest(folder.path() / "guest");
+    for (GameProcess* p : {&host, &guest}) p->write_options({"num_to_win_match=2"});
+
+    // HOST PUBLIC GAME for two; ready at once, the start once the guest is ready too.
+    host.start(args,
+               env(end_match() + kToNetworkMenu +
+                       "report screen NetworkGameMenu => key Down; now => key Return; "
+                       "report screen PlayerCountMenu => key Return; "
+                       "log lobby: room lists 1 machines => key Space; "
+                       "log lobby: room lists 2 machines, 2 ready => key Return; " +
+                       kHostSetup + kQuitAtMenu,
+                   true),
+               kRunLimitMs / 1000);
+    ASSERT_TRUE(net::testing::eventually(
+        [&] { return standin.control("stats").find("\"members\":1") != std::string::npos; }, 60000))
+        << host.log();
+    // JOIN BY CODE; in the room a chat line, then ready.
+    guest.start(args,
+                env(end_match() + kToNetworkMenu +
+                        "report screen NetworkGameMenu => key Down; now => key Down; "
+                        "now => key Return; report screen JoinCode => text K7M2QX; "
+                        "now => key Return; log lobby: room lists 2 machines => key F2; "
+                        "now => text HI; now => key Return; now => key Escape; "
+                        "now => key Space; " +
+                        kQuitAtMenu,
+                    false),
+                kRunLimitMs / 1000);
+
+    EXPECT_EQ(host.wait_exit(kRunLimitMs), 0) << host.log();
+    EXPECT_EQ(guest.wait_exit(30000), 0) << guest.log();
+    for (GameProcess* p : {&host, &guest}) {
+        const auto lines = p->netdiag_lines();
+        ASSERT_EQ(lines.size(), 1u) << p->log();
+        const auto f = netdiag_fields(lines[0]);
+        EXPECT_EQ(f.at("end"), "match-completed") << lines[0];
+        EXPECT_EQ(f.at("path"), "direct") << lines[0];
+        EXPECT_EQ(f.at("all_seats"), "0x003") << lines[0];
+        EXPECT_EQ(f.count("failover"), 0u) << lines[0];
+        EXPECT_EQ(p->log().find("K7M2QX"), std::string::npos);
+        EXPECT_EQ(lines[0].find("K7M2QX"), std::string::npos);
+    }
+    EXPECT_EQ(compare_traces(read_trace(host.log()), read_trace(guest.log())), "");
+    EXPECT_FALSE(results_of(host).empty());
+    EXPECT_EQ(results_of(host), results_of(guest));
+
+    const std::string line = standin.control("received");
+    const nlohmann::json record = nlohmann::json::parse(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(record["chat"], nlohmann::json::array({"HI"}));
+    EXPECT_EQ(record["visibility"], nlohmann::json::array({"public"}));
+    EXPECT_GE(record["types"].value("Heartbeat", 0), 4) << record.dump();
+}
+
+}  // namespace
+}  // namespace zephon::test
