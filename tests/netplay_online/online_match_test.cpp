@@ -49,10 +49,13 @@ std::vector<std::string> results_of(const GameProcess& process) {
     return results;
 }
 
-TEST(OnlineMatch, HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath) {
+// `candidates`: the stand-in's candidate control ("pass", or "silent" for addresses that
+// never answer, so that the machines must meet through the relay).
+void play_online_match(const std::string& candidates, const std::string& path) {
     net::testing::StandinProcess standin;
     ASSERT_TRUE(standin.ready());
     ASSERT_EQ(standin.control("code fixed K7M2QX"), "OK code");
+    ASSERT_EQ(standin.control("candidates " + candidates), "OK candidates");
     const std::vector<std::string> args = {
         "--matchmaker", standin.ws_url, "--matchmaker-stun",
         standin.probe_host + ":" + std::to_string(standin.probe_port)};
@@ -93,7 +96,7 @@ TEST(OnlineMatch, HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath) {
         ASSERT_EQ(lines.size(), 1u) << p->log();
         const auto f = netdiag_fields(lines[0]);
         EXPECT_EQ(f.at("end"), "match-completed") << lines[0];
-        EXPECT_EQ(f.at("path"), "direct") << lines[0];
+        EXPECT_EQ(f.at("path"), path) << lines[0];
         EXPECT_EQ(f.at("all_seats"), "0x003") << lines[0];
         EXPECT_EQ(f.count("failover"), 0u) << lines[0];
         EXPECT_EQ(p->log().find("K7M2QX"), std::string::npos);
@@ -108,6 +111,14 @@ TEST(OnlineMatch, HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath) {
     EXPECT_EQ(record["chat"], nlohmann::json::array({"HI"}));
     EXPECT_EQ(record["visibility"], nlohmann::json::array({"public"}));
     EXPECT_GE(record["types"].value("Heartbeat", 0), 4) << record.dump();
+}
+
+TEST(OnlineMatch, HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath) {
+    play_online_match("pass", "direct");
+}
+
+TEST(OnlineMatch, UnreachableCandidatesMeetThroughTheRelay) {
+    play_online_match("silent", "relayed");
 }
 
 }  // namespace
