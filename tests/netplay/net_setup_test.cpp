@@ -160,7 +160,8 @@ TEST_F(NetSetup, GuestFollowsIntoTheLevelSelectAndSeesTheHostLeave) {
     });
     EXPECT_EQ(runner->guest_setup(quick_link, nullptr).result, 1);
     set_report_hook(nullptr);
-    EXPECT_EQ(screens, (std::vector<std::string>{"player setup", "screen LevelSelect"}));
+    EXPECT_EQ(screens, (std::vector<std::string>{"player setup", "screen LevelSelect",
+                                                 "screen NetMessage"}));
     EXPECT_TRUE(dismissed);
 }
 

@@ -4,11 +4,17 @@
 // from scripted input, so both machines play the same deterministic match.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <net/if.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include <chrono>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,7 +156,30 @@ struct Stranger {
     int fd;
 };
 
-TEST(LanSession, HostedGameThroughTheMenusIsPlayedToTheEnd) {
+// Each case runs in a network namespace of its own with only its loopback, so the fixed
+// port is free whatever else runs on the machine (other test runs included); the processes
+// it starts inherit it. Where the system refuses, the cases share the machine's network and
+// rely on the CTest resource lock.
+bool own_network() {
+    if (unshare(CLONE_NEWNET) != 0) return false;
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = fd >= 0 && ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
+    up = up && ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+    if (fd >= 0) close(fd);
+    return up;
+}
+
+class LanSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!own_network()) std::cout << "no network namespace: sharing the machine's\n";
+    }
+};
+
+TEST_F(LanSession, HostedGameThroughTheMenusIsPlayedToTheEnd) {
     LanPair pair("lan-menus");
     pair.start(kHostLan + kHostSetup + kEndMatch + kQuitAtMenu,
                kJoinByAddress + kEndMatch + kQuitAtMenu);
@@ -167,7 +196,7 @@ TEST(LanSession, HostedGameThroughTheMenusIsPlayedToTheEnd) {
     EXPECT_NE(results.back().find("wins="), std::string::npos);
 }
 
-TEST(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
+TEST_F(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
     LanPair pair("lan-strangers");
     pair.start(kHostLan + kHostSetup + kEndMatch + kQuitAtMenu, "");
     ASSERT_NE(pair.host.wait_for(fired_after(kHostLan), 20000), std::string::npos)
@@ -188,7 +217,7 @@ TEST(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
     expect_same_matches(pair.host, pair.guest);
 }
 
-TEST(LanSession, RematchesThenTheHostLeavesTheThirdSetup) {
+TEST_F(LanSession, RematchesThenTheHostLeavesTheThirdSetup) {
     LanPair pair("lan-rematch");
     // A key on the host's winner page asks for a rematch; the guest's page follows it. The
     // host stays three seconds in its third player setup, so that its setup headers reach the
@@ -225,7 +254,7 @@ TEST(LanSession, RematchesThenTheHostLeavesTheThirdSetup) {
     expect_same_matches(pair.host, pair.guest);
 }
 
-TEST(LanSession, WaysALanSessionFailsToStart) {
+TEST_F(LanSession, WaysALanSessionFailsToStart) {
     // Nobody joins: the host is back in the menu after 10 s, with no netdiag line.
     {
         LanPair pair("lan-alone");
@@ -264,7 +293,7 @@ TEST(LanSession, WaysALanSessionFailsToStart) {
     }
 }
 
-TEST(LanSession, EscapeOnTheHostsWaitForTheGuestReturnsToTheMenu) {
+TEST_F(LanSession, EscapeOnTheHostsWaitForTheGuestReturnsToTheMenu) {
     LanPair pair("lan-escape-wait");
     // The guest joins and closes its window in the player setup, so no acknowledgement
     // ever comes; the host finishes its setup and leaves its wait with Escape.
