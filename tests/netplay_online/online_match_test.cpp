@@ -3,7 +3,9 @@
 // played to the end on both with the same trace.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +17,7 @@
 namespace zephon::test {
 namespace {
 
-constexpr int kRunLimitMs = 170000;
+constexpr int kRunLimitMs = 280000;  // generous: machines under load are slow
 
 const std::string kToNetworkMenu = "report screen MainMenu => key Down; now => key Return; ";
 // Seats 2 and 3 become computer players; the next level, one win less than the options' two.
@@ -49,13 +51,40 @@ std::vector<std::string> results_of(const GameProcess& process) {
     return results;
 }
 
+// The number of the last numbered step of a script (standing rules are not numbered).
+std::string last_step(const std::string& script) {
+    int steps = 0;
+    for (auto at = script.find("=>"); at != std::string::npos; at = script.find("=>", at + 1))
+        ++steps;
+    for (auto at = script.find("every "); at != std::string::npos;
+         at = script.find("every ", at + 1))
+        --steps;
+    return "test events: step " + std::to_string(steps) + " fired";
+}
+
 // `candidates`: the stand-in's candidate control ("pass", or "silent" for addresses that
-// never answer, so that the machines must meet through the relay).
-void play_online_match(const std::string& candidates, const std::string& path) {
+// never answer, so that the machines must meet through the relay; "proxy" puts the lossy
+// proxy in the direct path and blacks it out in the first round).
+void play_online_match(const std::string& candidates, const std::string& path,
+                       const std::string& failover = "") {
     net::testing::StandinProcess standin;
     ASSERT_TRUE(standin.ready());
     ASSERT_EQ(standin.control("code fixed K7M2QX"), "OK code");
-    ASSERT_EQ(standin.control("candidates " + candidates), "OK candidates");
+    std::unique_ptr<HelperProcess> proxy;
+    if (candidates == "proxy") {
+        proxy = std::make_unique<HelperProcess>(
+            std::vector<std::string>{ZEPHON_UDPPROXY_PATH, "--seed", "1", "--duration-s", "300"});
+        const std::string ready = proxy->expect("READY ", 10000);
+        ASSERT_FALSE(ready.empty());
+        const auto ports = nlohmann::json::parse(ready)["pairs"][0];
+        // The host sends to x and hears the guest from x; the guest likewise with y.
+        const std::string x = "127.0.0.1:" + std::to_string(ports[0].get<int>());
+        const std::string y = "127.0.0.1:" + std::to_string(ports[1].get<int>());
+        ASSERT_EQ(standin.control("candidates map 1 0 " + x), "OK candidates");
+        ASSERT_EQ(standin.control("candidates map 0 1 " + y), "OK candidates");
+    } else {
+        ASSERT_EQ(standin.control("candidates " + candidates), "OK candidates");
+    }
     const std::vector<std::string> args = {
         "--matchmaker", standin.ws_url, "--matchmaker-stun",
         standin.probe_host + ":" + std::to_string(standin.probe_port)};
@@ -64,16 +93,16 @@ void play_online_match(const std::string& candidates, const std::string& path) {
     GameProcess guest(folder.path() / "guest");
     for (GameProcess* p : {&host, &guest}) p->write_options({"num_to_win_match=2"});
 
-    // HOST PUBLIC GAME for two; ready at once, the start once the guest is ready too.
-    host.start(args,
-               env(end_match() + kToNetworkMenu +
-                       "report screen NetworkGameMenu => key Down; now => key Return; "
-                       "report screen PlayerCountMenu => key Return; "
-                       "log lobby: room lists 1 machines => key Space; "
-                       "log lobby: room lists 2 machines, 2 ready => key Return; " +
-                       kHostSetup + kQuitAtMenu,
-                   true),
-               kRunLimitMs / 1000);
+    // HOST PUBLIC GAME for two; ready at once, the start once the guest is ready too. With
+    // the proxy, a step in the first round tells the test when to black the path out.
+    const std::string host_script = end_match() + kToNetworkMenu +
+                                    "report screen NetworkGameMenu => key Down; now => key Return; "
+                                    "report screen PlayerCountMenu => key Return; "
+                                    "log lobby: room lists 1 machines => key Space; "
+                                    "log lobby: room lists 2 machines, 2 ready => key Return; " +
+                                    kHostSetup +
+                                    (proxy ? "round 0 tick 20 => key ScrollLock; " : "");
+    host.start(args, env(host_script + kQuitAtMenu, true), kRunLimitMs / 1000);
     ASSERT_TRUE(net::testing::eventually(
         [&] { return standin.control("stats").find("\"members\":1") != std::string::npos; }, 60000))
         << host.log();
@@ -89,6 +118,12 @@ void play_online_match(const std::string& candidates, const std::string& path) {
                     false),
                 kRunLimitMs / 1000);
 
+    if (proxy) {
+        ASSERT_NE(host.wait_for(last_step(host_script), kRunLimitMs), std::string::npos)
+            << host.log();
+        proxy->write_line("set all blackout=0:60000");
+        EXPECT_FALSE(proxy->expect("OK ", 5000).empty());
+    }
     EXPECT_EQ(host.wait_exit(kRunLimitMs), 0) << host.log();
     EXPECT_EQ(guest.wait_exit(30000), 0) << guest.log();
     for (GameProcess* p : {&host, &guest}) {
@@ -96,9 +131,14 @@ void play_online_match(const std::string& candidates, const std::string& path) {
         ASSERT_EQ(lines.size(), 1u) << p->log();
         const auto f = netdiag_fields(lines[0]);
         EXPECT_EQ(f.at("end"), "match-completed") << lines[0];
-        EXPECT_EQ(f.at("path"), path) << lines[0];
+        if (!path.empty()) EXPECT_EQ(f.at("path"), path) << lines[0];
         EXPECT_EQ(f.at("all_seats"), "0x003") << lines[0];
-        EXPECT_EQ(f.count("failover"), 0u) << lines[0];
+        if (failover.empty()) {
+            EXPECT_EQ(f.count("failover"), 0u) << lines[0];
+        } else {
+            EXPECT_EQ(f.count("failover") ? f.at("failover").rfind(failover, 0) : 1u, 0u)
+                << lines[0];
+        }
         EXPECT_EQ(p->log().find("K7M2QX"), std::string::npos);
         EXPECT_EQ(lines[0].find("K7M2QX"), std::string::npos);
     }
@@ -119,6 +159,11 @@ TEST(OnlineMatch, HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath) {
 
 TEST(OnlineMatch, UnreachableCandidatesMeetThroughTheRelay) {
     play_online_match("silent", "relayed");
+}
+
+TEST(OnlineMatch, ADeadDirectPathFailsOverToTheRelay) {
+    // The line's path is that of the last round's start: either, by when the match ends.
+    play_online_match("proxy", "", "switched(starved-silent@");
 }
 
 }  // namespace
