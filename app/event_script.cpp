@@ -92,15 +92,15 @@ std::string parse_wait(const std::string& text, ScriptStep& step) {
 }
 
 std::string parse_key(const std::string& text, ScriptStep& step) {
-    auto [spec, rest] = first_word(text);
+    auto [key_text, rest] = first_word(text);
     if (!rest.empty()) {
         if (lower(rest) != "repeat") return "unexpected \"" + rest + "\" after the key";
         step.repeat = true;
     }
-    std::size_t plus = spec.find('+');
+    std::size_t plus = key_text.find('+');
     // A lone "+" (or one at the end) is the key itself.
-    while (plus != std::string::npos && plus + 1 < spec.size()) {
-        const std::string modifier = lower(spec.substr(0, plus));
+    while (plus != std::string::npos && plus + 1 < key_text.size()) {
+        const std::string modifier = lower(key_text.substr(0, plus));
         if (modifier == "ctrl") {
             step.mod = static_cast<SDL_Keymod>(step.mod | SDL_KMOD_LCTRL);
         } else if (modifier == "shift") {
@@ -110,11 +110,11 @@ std::string parse_key(const std::string& text, ScriptStep& step) {
         } else {
             return "unknown modifier \"" + modifier + "\"";
         }
-        spec = spec.substr(plus + 1);
-        plus = spec.find('+');
+        key_text = key_text.substr(plus + 1);
+        plus = key_text.find('+');
     }
-    step.key = SDL_GetKeyFromName(spec.c_str());
-    return step.key == SDLK_UNKNOWN ? "unknown key \"" + spec + "\"" : "";
+    step.key = SDL_GetKeyFromName(key_text.c_str());
+    return step.key == SDLK_UNKNOWN ? "unknown key \"" + key_text + "\"" : "";
 }
 
 std::string parse_action(const std::string& text, ScriptStep& step) {

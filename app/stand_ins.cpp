@@ -2,8 +2,8 @@
 // its real definition lands. They do the least that keeps the program whole.
 #include "app/game_app.h"
 #include "app/net_hud.h"
-#include "app/screens/options_screen.h"
 #include "app/screens/scheme_editor.h"
+#include "app/screens/scheme_file_picker.h"
 
 namespace zephon::game {
 
@@ -13,7 +13,10 @@ namespace zephon::game {
 __attribute__((weak)) void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&,
                                         std::uint16_t) {}
 
-ScreenOutcome run_options_screen(OptionsArgs&) { return 0; }
 void run_scheme_editor(SchemeEditorArgs&) {}
+SchemePickResult run_scheme_picker(const ScreenContext&, const std::filesystem::path&,
+                                   const std::string&) {
+    return {};
+}
 
 }  // namespace zephon::game
