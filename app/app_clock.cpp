@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "presentation/logical_screen.h"
+
 namespace zephon::game {
 namespace {
 
@@ -60,10 +62,10 @@ void app_present(SDL_Renderer* renderer) {
         int vsync = 0;
         SDL_GetRenderVSync(renderer, &vsync);
         if (vsync != 0) SDL_SetRenderVSync(renderer, 0);
-        SDL_RenderPresent(renderer);
+        present_frame(renderer);
         if (vsync != 0) SDL_SetRenderVSync(renderer, vsync);
     } else {
-        SDL_RenderPresent(renderer);
+        present_frame(renderer);
     }
     const std::uint64_t frame = ++state().frames;
     if (state().hook) state().hook(frame);

@@ -19,8 +19,8 @@ void app_delay_ns(std::uint64_t ns);
 // clock jumps there at once.
 void app_spin_until_ns(std::uint64_t deadline_ns);
 
-// SDL_RenderPresent, then the frame hook (when one is installed) with the number of frames
-// presented so far, this one included.
+// present_frame (the logical screen onto the window), then the frame hook (when one is installed)
+// with the number of frames presented so far, this one included.
 void app_present(SDL_Renderer* renderer);
 std::uint64_t app_presented_frames();
 

@@ -12,6 +12,7 @@
 #include "data/settings/game_dir.h"
 #include "data/settings/text_lines.h"
 #include "presentation/icon_surface.h"
+#include "presentation/logical_screen.h"
 
 namespace zephon::game {
 namespace fs = std::filesystem;
@@ -135,6 +136,8 @@ bool GameApp::init_window() {
     SDL_SetRenderLogicalPresentation(
         new_renderer, 640, 480,
         automated ? SDL_LOGICAL_PRESENTATION_LETTERBOX : SDL_LOGICAL_PRESENTATION_STRETCH);
+    // After the window's presentation is set: that setting belongs to the current target.
+    use_logical_screen_target(new_renderer);
     if (fullscreen && !automated) SDL_SetWindowFullscreen(new_window, true);
     SDL_SetEventFilter(GlobalHotkeys::filter, this);
     SDL_SetRenderVSync(new_renderer, uncapped ? 0 : 1);

@@ -49,6 +49,7 @@ void start_campaign(const CampaignScreens& screens, const std::filesystem::path&
 }
 
 void run_campaign_picker(const CampaignScreens& screens) {
+    app_report("campaign picker");
     const ScreenContext& context = screens.context;
     static const ValueTable no_values;
     const std::string backdrop = glue_backdrop_name(

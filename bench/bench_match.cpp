@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/app_clock.h"
 #include "app/automation.h"
 #include "app/game_app.h"
 #include "app/match_runner.h"
@@ -30,6 +31,10 @@ struct Fixture {
         setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
         setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+        // Headless, SDL would hand the window's pixels to an emulated GL display on every
+        // present, which costs more than the frame itself and is no part of the program's
+        // work; kept in memory, they are presented as a plain framebuffer would take them.
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         install = fs::temp_directory_path() / ("oq-bench-match-" + std::to_string(::getpid()));
         zephon::tools::write_installation({install, false, "", ""});
         zephon::game::LaunchOptions options;
@@ -37,6 +42,8 @@ struct Fixture {
         options.automated = true;
         app = std::make_unique<GameApp>(std::move(options));
         if (!app->boot()) return;
+        // Waits for the display's refresh are no part of a frame's cost.
+        SDL_SetRenderVSync(app->renderer.get(), 0);
         app->seat_kind.fill(1);
         app->wins = {1, 0, 2, 0, 1, 0, 0, 3, 0, 1};
         runner = std::make_unique<zephon::game::MatchRunner>(
@@ -76,7 +83,7 @@ void BM_MatchFrame(benchmark::State& state) {
     for (auto _ : state) {
         f.app->board_view->draw_frame(f.app->simulation.world, 0.5f);
         f.runner->draw_hud(loop);
-        SDL_RenderPresent(f.app->renderer.get());
+        zephon::game::app_present(f.app->renderer.get());
     }
     SDL_SetWindowSize(f.app->window.get(), 1280, 960);
 }

@@ -35,8 +35,7 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const RgbaImage& image, bool h
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_DestroySurface(surface);
     if (texture == nullptr) return nullptr;
-    const bool linear = hd || smoothing_is_linear(g_texture_smoothing);
-    SDL_SetTextureScaleMode(texture, linear ? SDL_SCALEMODE_LINEAR : SDL_SCALEMODE_NEAREST);
+    SDL_SetTextureScaleMode(texture, hd ? SDL_SCALEMODE_LINEAR : classic_scale_mode());
     if (!hd) registry().insert(texture);
     return texture;
 }
@@ -49,12 +48,15 @@ void destroy_texture(SDL_Texture* texture) {
 
 void set_texture_smoothing(int mode) {
     g_texture_smoothing = mode;
-    const SDL_ScaleMode scale =
-        smoothing_is_linear(mode) ? SDL_SCALEMODE_LINEAR : SDL_SCALEMODE_NEAREST;
+    const SDL_ScaleMode scale = classic_scale_mode();
     for (SDL_Texture* texture : registry()) SDL_SetTextureScaleMode(texture, scale);
 }
 
 int texture_smoothing() { return g_texture_smoothing; }
+
+SDL_ScaleMode classic_scale_mode() {
+    return smoothing_is_linear(g_texture_smoothing) ? SDL_SCALEMODE_LINEAR : SDL_SCALEMODE_NEAREST;
+}
 
 SDL_FRect scale_source_rect(SDL_Texture* texture, int nominal_width, int nominal_height,
                             const SDL_FRect& source) {

@@ -31,6 +31,8 @@ void destroy_texture(SDL_Texture* texture);
 // low byte of `mode` is 1, nearest otherwise.
 void set_texture_smoothing(int mode);
 int texture_smoothing();
+// The filter of classic textures under the current smoothing setting.
+SDL_ScaleMode classic_scale_mode();
 
 // A source rectangle given in nominal (classic) pixels, converted into the texture's own
 // pixels, so that a piece cut from an HD texture matches the classic one. Unchanged for a

@@ -66,6 +66,7 @@ SDL_FRect activation_panel_rect(const BitmapFont* font, const std::string& title
 }
 
 std::uint8_t show_campaign_activated(const ScreenContext& context, const MatchBackdrop& backdrop) {
+    app_report("campaign activated");
     const std::string title = text(context, 95, "NOTE!");
     const std::string body = text(context, 1210, "Campaign Mode Activated!");
     return run_notice(
@@ -90,6 +91,7 @@ std::uint8_t show_campaign_activated(const ScreenContext& context, const MatchBa
 std::uint8_t show_campaign_prepare(const CampaignNoticeArgs& args) {
     const std::string& name = *args.campaign.campaign_name;
     if (name.empty()) return 0;
+    app_report("campaign prepare");
     const ScreenContext& context = args.context;
     const std::string prepare = text(context, 1230, "Prepare to begin Campaign!");
     const bool font = context.font != nullptr && !context.font->glyphs.empty();
@@ -116,12 +118,14 @@ std::uint8_t show_campaign_message(const ScreenContext& context, const MatchBack
 }
 
 std::uint8_t show_campaign_complete(const CampaignNoticeArgs& args) {
+    app_report("campaign complete");
     return show_campaign_message(
         args.context, args.backdrop, text(args.context, 1220, "Congratulations!"),
         text(args.context, 1225, "You made it through the whole campaign!"));
 }
 
 std::uint8_t show_campaign_failed(const CampaignNoticeArgs& args) {
+    app_report("campaign failed");
     return show_campaign_message(args.context, args.backdrop, text(args.context, 1240, "Oh Well!"),
                                  text(args.context, 1245, "Campaign unsuccessful!"));
 }

@@ -1,5 +1,6 @@
 // The modal loop of a text page: the topic pages and the credits.
 #include "presentation/audio/audio_engine.h"
+#include "presentation/logical_screen.h"
 #include "presentation/screen_context.h"
 #include "presentation/text/text_view.h"
 #include "presentation/ui/widget_drawing.h"
@@ -34,7 +35,7 @@ std::uint8_t run_text_page(const ScreenContext& context, const std::string& name
         }
         pump_music(context.sound);
         draw_text_page(context, view);
-        SDL_RenderPresent(context.renderer);
+        present_frame(context.renderer);
         SDL_Delay(2);
     }
     return result;

@@ -74,8 +74,8 @@ TEST_F(Program, DemoIsRepeatableAndTheSeedMatters) {
     EXPECT_NE(first.trace.find("tuning: fuse="), std::string::npos);
     EXPECT_NE(first.trace.find(" BombPlaced player=0 "), std::string::npos);
     const std::string image = read_file(at("a.bmp"));
-    // The picture is the renderer's output for the program's 1280 x 960 window.
-    EXPECT_EQ(bmp_size(image), (std::pair<std::int32_t, std::int32_t>{1280, 960}));
+    // The picture is the render target: the logical screen the software renderer draws on.
+    EXPECT_EQ(bmp_size(image), (std::pair<std::int32_t, std::int32_t>{640, 480}));
 
     const ProgramRun again = run("--demo 120 '" + at("a.bmp") + "'", trace_on);
     EXPECT_EQ(again.code, 0);
@@ -138,7 +138,7 @@ TEST_F(Program, PageAndMenuShots) {
     EXPECT_EQ(page.code, 0);
     EXPECT_EQ(page.out, "qf-shot: CREDITS scroll 3 -> " + at("credits.bmp") + "\n");
     EXPECT_EQ(bmp_size(read_file(at("credits.bmp"))),
-              (std::pair<std::int32_t, std::int32_t>{1280, 960}));
+              (std::pair<std::int32_t, std::int32_t>{640, 480}));
     const ProgramRun menu = run("--menu-shot '" + at("menu.bmp") + "'");
     EXPECT_EQ(menu.code, 0);
     EXPECT_EQ(menu.out, "menu-shot -> " + at("menu.bmp") + "\n");

@@ -2,6 +2,7 @@
 // presentation mode, audio, the members made, SDL's life, and the bundles handed out.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -75,9 +76,28 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
             for (const std::uint32_t seed : app->app_seed) {
                 EXPECT_TRUE(automated ? seed == 0xD3701234u : seed != 0u) << seed;
             }
+            // The software renderer draws into a 640 x 480 target; the window scales it.
+            SDL_Renderer* renderer = app->renderer.get();
+            SDL_Texture* target = SDL_GetRenderTarget(renderer);
+            ASSERT_NE(target, nullptr);
+            float tw = 0, th = 0;
+            SDL_GetTextureSize(target, &tw, &th);
+            EXPECT_EQ(tw, 640.0f);
+            EXPECT_EQ(th, 480.0f);
+            // Mouse positions: the middle of the 1280 x 960 window is the logical middle.
+            if (automated) {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSizeInPixels(app->window.get(), &ww, &wh);
+                EXPECT_EQ((std::array<int, 2>{ww, wh}), (std::array<int, 2>{1280, 960}));
+                float lx = 0, ly = 0;
+                SDL_RenderCoordinatesFromWindow(renderer, 640, 480, &lx, &ly);
+                EXPECT_EQ((std::array<float, 2>{lx, ly}), (std::array<float, 2>{320, 240}));
+            }
             SDL_RendererLogicalPresentation mode{};
             int w = 0, h = 0;
-            SDL_GetRenderLogicalPresentation(app->renderer.get(), &w, &h, &mode);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_GetRenderLogicalPresentation(renderer, &w, &h, &mode);
+            SDL_SetRenderTarget(renderer, target);
             EXPECT_EQ(w, 640);
             EXPECT_EQ(h, 480);
             EXPECT_EQ(mode, automated ? SDL_LOGICAL_PRESENTATION_LETTERBOX
@@ -93,6 +113,27 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
                 EXPECT_EQ(drawn, 0u);
             else
                 EXPECT_GT(drawn, 100u);
+            // A presented frame covers the window and leaves the target in place, also after
+            // the window changed its size.
+            SDL_SetWindowSize(app->window.get(), 800, 600);
+            SDL_PumpEvents();
+            SDL_SetRenderDrawColor(renderer, 200, 10, 20, 255);
+            SDL_RenderClear(renderer);
+            app_present(renderer);
+            EXPECT_EQ(SDL_GetRenderTarget(renderer), target);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_Surface* shown = SDL_RenderReadPixels(renderer, nullptr);
+            ASSERT_NE(shown, nullptr);
+            int pw = 0, ph = 0;
+            SDL_GetWindowSizeInPixels(app->window.get(), &pw, &ph);
+            for (const SDL_Point at : {SDL_Point{0, 0}, SDL_Point{pw / 2, ph / 2}}) {
+                Uint8 r = 0, g = 0, b = 0;
+                SDL_ReadSurfacePixel(shown, at.x, at.y, &r, &g, &b, nullptr);
+                EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{200, 10, 20}))
+                    << at.x << "," << at.y << " of " << shown->w << "x" << shown->h;
+            }
+            SDL_DestroySurface(shown);
+            SDL_SetRenderTarget(renderer, target);
             EXPECT_TRUE(app->board_view.has_value());
             EXPECT_TRUE(app->picture_screen.has_value());
             EXPECT_FALSE(app->settings.node_name.empty() && !automated);

@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "app/app_clock.h"
 #include "app/campaign.h"
 #include "app/game_app.h"
+#include "app/match_runner.h"
 #include "app/round_list.h"
 #include "app/screens/campaign_file_picker.h"
 #include "tests/app_support/app_fixture.h"
 #include "tests/presentation_assets/installations.h"
 #include "tests/presentation_audio/recording_sink.h"
+#include "tests/presentation_support/golden_image.h"
 #include "tests/presentation_support/log_capture.h"
 #include "tests/support/sample_install.h"
 
@@ -247,6 +250,41 @@ TEST_F(CampaignStart, ActivationPanelIsAtLeast144Wide) {
               float(app->font.text_width(wide) + 64));
     EXPECT_EQ(activation_panel_rect(&app->font, "NOTE!", "Go").h,
               float(6 * app->font.line_height + 64));
+}
+
+// The notices over a frozen round, as their first presented frame shows them. The board's
+// partly transparent sprites go through SDL's blending code, which may round differently.
+TEST_F(CampaignStart, NoticesOverTheFrozenRound) {
+    app->seat_kind = {2, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+    app->level = 2;
+    MatchRunner runner{app->screen_context(), app->match_runner_state()};
+    runner.load_round(33);
+    for (int tick = 0; tick < 20; ++tick) app->simulation.world.fixed_tick({});
+    app->campaign_name = "(Castle Siege)";
+    const CampaignScreens s = screens();
+    struct Case {
+        const char* golden;
+        std::function<std::uint8_t()> show;
+    };
+    const Case cases[] = {
+        {"campaign_activated", [&] { return show_campaign_activated(s.context, s.backdrop); }},
+        {"campaign_prepare", [&] { return show_campaign_prepare(s); }},
+        {"campaign_failed", [&] { return show_campaign_failed(s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        int frames = 0;
+        set_frame_hook([&](std::uint64_t) {
+            if (++frames > 1) return;
+            EXPECT_TRUE(test::matches_golden(
+                app->renderer.get(), "tests/app/golden/" + std::string(c.golden) + ".png", 2));
+            SDL_Event close = test::key_down(SDLK_RETURN);
+            SDL_PushEvent(&close);
+        });
+        EXPECT_EQ(c.show(), 0);
+        EXPECT_EQ(frames, 1);
+        set_frame_hook(nullptr);
+    }
 }
 
 }  // namespace

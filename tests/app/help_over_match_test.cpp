@@ -6,7 +6,10 @@
 #include "app/app_clock.h"
 #include "app/game_app.h"
 #include "app/match_runner.h"
+#include "app/screens/help_loop.h"
 #include "tests/app_support/app_fixture.h"
+#include "tests/app_support/screen_script.h"
+#include "tests/presentation_support/golden_image.h"
 #include "tests/support/sample_install.h"
 
 namespace zephon::game {
@@ -43,8 +46,7 @@ protected:
 
 TEST_F(HelpOverMatch, TheRoundStandsStillWhileOpenAndKeepsItsKeys) {
     constexpr std::uint64_t kF1Frame = 30;
-    // Every help frame draws the frozen board; a second of them is enough to see it frozen.
-    constexpr std::uint64_t kHelpMs = 1'000;
+    constexpr std::uint64_t kHelpMs = 10'000;
     std::uint64_t frame = 0, help_opened_ms = 0, help_frames = 0;
     std::uint64_t tick_in_help = 0, tick_at_close = 0, esc_frame = 0;
     bool in_help = false;
@@ -71,7 +73,7 @@ TEST_F(HelpOverMatch, TheRoundStandsStillWhileOpenAndKeepsItsKeys) {
     });
     EXPECT_EQ(play_round(), 2);
     ASSERT_NE(esc_frame, 0u);
-    EXPECT_GT(help_frames, 100u);
+    EXPECT_GT(help_frames, 1000u);
     EXPECT_EQ(tick_at_close, tick_in_help);
     EXPECT_GT(app->simulation.world.tick_count, tick_at_close);  // the round ran on after it
     EXPECT_LT(frame, 20'000u);
@@ -88,6 +90,40 @@ TEST_F(HelpOverMatch, AQuitInsideTheHelpClosesTheWindow) {
     });
     EXPECT_EQ(play_round(), 12);
     EXPECT_LT(frame, 100u);
+}
+
+// The program started straight in a round: F1, then a window close inside the help ends the
+// program with exit code 0 and no after-round step.
+TEST(HelpOverMatchProgram, AQuitInsideTheHelpEndsTheProgramWithZero) {
+    setenv("ZEPHON_BOOT_MATCH", "1", 1);
+    test::InstallCopy install(false);
+    test::VirtualClock clock;
+    test::ScreenScript script;
+    script.on("screen Match", {test::key_down(SDLK_F1)}, 1, 30);
+    script.on("screen Match", {test::key_down(SDLK_RETURN), test::quit_event()}, 1, 33);
+    std::unique_ptr<GameApp> app = test::make_app(install.path());
+    const int code = app->run();
+    unsetenv("ZEPHON_BOOT_MATCH");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(script.path(), std::vector<std::string>{"screen Match"});
+}
+
+// The help list over a frozen round, as its first presented frame shows it; the board's
+// blended sprites may round differently on other CPUs.
+TEST_F(HelpOverMatch, GoldenOverTheFrozenRound) {
+    app->level = 2;
+    MatchRunner runner{app->screen_context(), app->match_runner_state()};
+    runner.load_round(33);
+    for (int tick = 0; tick < 20; ++tick) app->simulation.world.fixed_tick({});
+    int frames = 0;
+    set_frame_hook([&](std::uint64_t) {
+        if (++frames > 1) return;
+        EXPECT_TRUE(
+            test::matches_golden(app->renderer.get(), "tests/app/golden/help_over_match.png", 2));
+        push(test::key_down(SDLK_ESCAPE));
+    });
+    EXPECT_EQ(run_help_over_match(MatchHelpArgs{app->screen_context(), app->match_backdrop()}), 0);
+    EXPECT_GE(frames, 1);
 }
 
 }  // namespace
