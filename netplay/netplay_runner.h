@@ -52,6 +52,20 @@ std::string lobby_player_name(const std::string& node_name);
 net::LobbyConfig with_build_fingerprint(const net::LobbyConfig& config);
 
 struct NetSetupLink;
+struct LobbyStart;
+class ChatOverlay;
+
+// What the lobby choice screens decided: a lobby to host (empty code) or to join.
+struct LobbyChoice {
+    std::uint8_t result = 0;  // when nothing was chosen: 0 backed out, 12 window closed
+    std::string code;
+    std::int32_t max_seats = 2;
+    bool chosen = false;
+};
+
+// Hosting creates a lobby named after the player; joining names the chosen code.
+void request_lobby(net::LobbyFlow& flow, const net::LobbyConfig& config, const LobbyChoice& choice,
+                   bool host, bool is_public);
 
 // What the first match of a session starts from.
 struct FirstMatch {
@@ -96,6 +110,15 @@ public:
     bool settle_guest_ack(const NetSetupLink& link, ChatOverlay* chat);
     // The host's wait for every acknowledgement: 0 all in, 1 left or lost, 12 closed.
     std::uint8_t await_guests(NetSetupLink& link, ChatOverlay* chat);
+
+    // --- Online sessions (online_session.cpp) ------------------------------------------
+    // One session from the lobby choice to the last rematch; 12 when the window was closed.
+    std::uint8_t run_online(bool host, bool browse, bool is_public);
+    // The player count, the public list or the code entry; no session object exists yet.
+    LobbyChoice choose_lobby(const ScreenContext& context, const net::LobbyConfig& config,
+                             bool host, bool browse);
+    // The matches of a started lobby over the link the flow found.
+    std::uint8_t run_lobby_match(net::LobbyFlow& flow, ChatOverlay* chat, const LobbyStart& start);
 
     // The matchmaking configuration: command line, then environment, then the default.
     net::LobbyConfig lobby_config() const;

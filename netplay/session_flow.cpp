@@ -16,6 +16,10 @@ constexpr std::uint32_t kRematchSeedStep = 0x9E3779B9u;
 constexpr std::int32_t kRoundNumbers = 1024;
 
 constexpr std::uint8_t kMenuWindowClosed = 1;
+constexpr std::uint8_t kMenuHostPrivate = 2;
+constexpr std::uint8_t kMenuHostPublic = 3;
+constexpr std::uint8_t kMenuJoinByCode = 4;
+constexpr std::uint8_t kMenuBrowse = 7;
 constexpr std::uint8_t kMenuHostLan = 5;
 constexpr std::uint8_t kMenuJoinLan = 6;
 
@@ -24,10 +28,13 @@ constexpr std::uint8_t kMenuJoinLan = 6;
 std::uint8_t NetplayRunner::run_network_menu() {
     switch (NetworkGameMenu::run(seams.screen_context(), true)) {
     case kMenuWindowClosed: return kOutcomeWindowClosed;
+    case kMenuHostPrivate: return run_online(true, false, false);
+    case kMenuHostPublic: return run_online(true, false, true);
+    case kMenuJoinByCode: return run_online(false, false, false);
+    case kMenuBrowse: return run_online(false, true, false);
     case kMenuHostLan: return run_lan_session(true);
     case kMenuJoinLan: return run_lan_session(false);
-    // Backed out; online play is not offered by this build yet, so its rows lead back.
-    default: return 0;
+    default: return 0;  // backed out
     }
 }
 

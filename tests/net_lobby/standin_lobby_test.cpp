@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "net/lobby_client.h"
 #include "tests/net_lobby/lobby_peer.h"
 #include "tests/net_lobby/standin_process.h"
@@ -281,6 +283,40 @@ TEST_F(StandinLobby, ErrorsHeartbeatsChatAndMembership) {
         roster = lone->expect(kRosterUpdate);
     } while (roster.kind == kRosterUpdate && roster.roster.size() != 1);
     EXPECT_EQ(roster.roster, (std::vector<RosterEntry>{{0, "P0", false, true, -1}}));
+}
+
+TEST_F(StandinLobby, TestControlsFixTheCodeRecordAndAnswerListsRaw) {
+    EXPECT_EQ(standin.control("code fixed K7M2QX"), "OK code");
+    auto host = peer();
+    EXPECT_EQ(create(*host, 2, false).code, "K7M2QX");
+    auto other = peer();
+    const std::string second = create(*other, 2, true).code;  // the fixed code is taken
+    EXPECT_NE(second, "K7M2QX");
+    EXPECT_EQ(standin.control("code random"), "OK code");
+
+    auto guest = peer();
+    join(*guest, "K7M2QX", "P1");
+    guest->client.send_chat("HI");
+    EXPECT_EQ(host->expect(kLobbyChat).chat_text, "HI");
+    guest->client.send_heartbeat();
+    EXPECT_EQ(guest->expect(kHeartbeatAck).kind, kHeartbeatAck);
+    const std::string received = standin.control("received");
+    ASSERT_EQ(received.rfind("RECEIVED ", 0), 0u) << received;
+    const nlohmann::json record = nlohmann::json::parse(received.substr(9));
+    EXPECT_EQ(record["visibility"], nlohmann::json::array({"private", "public"}));
+    EXPECT_EQ(record["chat"], nlohmann::json::array({"HI"}));
+    EXPECT_EQ(record["types"]["CreateLobby"], 2);
+    EXPECT_EQ(record["types"]["Heartbeat"], 1);
+
+    const std::string raw = R"({"type":"PublicList","lobbies":[{"code":"\u0001LONG","name":"x"}]})";
+    EXPECT_EQ(standin.control("list raw " + raw), "OK list");
+    guest->client.send_list_public(kBuild);
+    const std::vector<PublicLobbyEntry> listed = guest->expect(kPublicList).lobbies;
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].code, "\x01LONG");
+    EXPECT_EQ(standin.control("list normal"), "OK list");
+    EXPECT_EQ(standin.control("list raw"), "ERR list raw");
+    EXPECT_EQ(standin.control("code fixed"), "ERR code fixed");
 }
 
 }  // namespace

@@ -52,6 +52,25 @@ std::string run_control(const std::string& line, LobbyRooms& rooms, RelayService
     const std::string ok = "OK " + command;
     const std::string refused = "ERR " + line;
     if (command == "stats") return "STATS " + stats(rooms, relay).dump();
+    if (command == "received") return "RECEIVED " + rooms.received().dump();
+    if (command == "code") {
+        std::string mode;
+        std::string code;
+        words >> mode;
+        if (mode == "random") return rooms.fix_code(""), ok;
+        if (mode != "fixed" || !(words >> code)) return refused;
+        return rooms.fix_code(code), ok;
+    }
+    if (command == "list") {
+        std::string mode;
+        words >> mode;
+        if (mode == "normal") return rooms.answer_lists_with(""), ok;
+        std::string text;
+        std::getline(words, text);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        if (mode != "raw" || text.empty()) return refused;
+        return rooms.answer_lists_with(text), ok;
+    }
     if (command == "candidates") {
         std::string mode;
         words >> mode;

@@ -5,8 +5,10 @@
 //   relay grant | relay refuse | relay delay MS
 //   inject CODE SEAT TEXT     (the rest of the line, sent raw to that member)
 //   disconnect CODE SEAT
-//   stats
-// Answers: "OK <command>", "ERR <line>", or "STATS {json}".
+//   code fixed CODE | code random    (the code of the lobbies created from now on)
+//   list raw TEXT | list normal      (the answer to "ListPublic", sent as it stands)
+//   stats | received                 (what the clients sent: types, visibilities, chat)
+// Answers: "OK <command>", "ERR <line>", "STATS {json}" or "RECEIVED {json}".
 
 #include <string>
 

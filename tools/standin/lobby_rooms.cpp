@@ -67,6 +67,7 @@ std::string LobbyRooms::random_hex(std::size_t digits) {
 }
 
 std::string LobbyRooms::new_code() {
+    if (!fixed_code_.empty() && lobbies_.count(fixed_code_) == 0) return fixed_code_;
     for (;;) {
         std::string code;
         for (int i = 0; i < 6; ++i) code.push_back(kCodeAlphabet[random_() % 32]);
@@ -99,6 +100,7 @@ void LobbyRooms::on_text(ConnectionId connection, const std::string& text) {
     if (request.is_discarded() || !request.is_object() || !text_field(request, "type", type)) {
         return send_error(connection, "bad_request", "not a message");
     }
+    received_["types"][type] = received_["types"].value(type, 0) + 1;
     if (type == "Heartbeat") return send(connection, {{"type", "HeartbeatAck"}});
     if (type == "CreateLobby") return create_lobby(connection, request);
     if (type == "JoinByCode") return join_lobby(connection, request);
@@ -133,6 +135,7 @@ void LobbyRooms::create_lobby(ConnectionId connection, const json& request) {
         !int_field(request, "max_seats", max_seats)) {
         return send_error(connection, "bad_request", "CreateLobby needs every key");
     }
+    received_["visibility"].push_back(visibility);
     leave(connection);
     Lobby lobby;
     lobby.code = new_code();
@@ -206,6 +209,7 @@ void LobbyRooms::list_public(ConnectionId connection, const json& request) {
     if (!text_field(request, "build_hash", build_hash)) {
         return send_error(connection, "bad_request", "ListPublic needs build_hash");
     }
+    if (!raw_list_.empty() && callbacks_.send) return callbacks_.send(connection, raw_list_);
     json list = json::array();
     for (const auto& [code, lobby] : lobbies_) {
         if (!lobby.is_public || lobby.started) continue;
@@ -256,6 +260,7 @@ void LobbyRooms::chat(Lobby& lobby, int seat, const json& request) {
     if (!text_field(request, "text", text)) {
         return send_error(member.connection, "bad_request", "Chat needs text");
     }
+    received_["chat"].push_back(text);
     const json line = {{"type", "Chat"}, {"seat", seat}, {"name", member.name}, {"text", text}};
     for (const auto& [ignored, other] : lobby.members) send(other.connection, line);
 }
@@ -454,6 +459,12 @@ std::vector<std::string> LobbyRooms::granted_allocations() const {
     }
     return ids;
 }
+
+void LobbyRooms::fix_code(std::string code) { fixed_code_ = std::move(code); }
+
+void LobbyRooms::answer_lists_with(std::string raw) { raw_list_ = std::move(raw); }
+
+json LobbyRooms::received() const { return received_; }
 
 json LobbyRooms::stats() const {
     std::size_t members = 0;

@@ -52,6 +52,13 @@ public:
     bool inject(const std::string& code, int seat, const std::string& text);
     bool disconnect(const std::string& code, int seat);
     nlohmann::json stats() const;
+    // Lobbies created from now on get this code while it is free; empty: random codes.
+    void fix_code(std::string code);
+    // "ListPublic" is answered with this text as it stands; empty: the real list.
+    void answer_lists_with(std::string raw);
+    // What the clients sent: the number of messages of each type, the visibility of every
+    // lobby created and every chat text, in arrival order.
+    nlohmann::json received() const;
     // The allocation ids handed out to lobbies that still exist.
     std::vector<std::string> granted_allocations() const;
 
@@ -111,6 +118,11 @@ private:
     LobbyCallbacks callbacks_;
     std::string silent_addr_;
     CandidateMode candidate_mode_ = CandidateMode::Pass;
+    std::string fixed_code_;
+    std::string raw_list_;
+    nlohmann::json received_ = {{"types", nlohmann::json::object()},
+                                {"visibility", nlohmann::json::array()},
+                                {"chat", nlohmann::json::array()}};
     std::map<std::pair<int, int>, std::vector<std::string>> candidate_map_;
     std::map<std::string, Lobby> lobbies_;  // by code
     std::map<ConnectionId, Place> places_;
