@@ -3,7 +3,6 @@
 #include "app/game_app.h"
 #include "app/net_hud.h"
 #include "app/screens/options_screen.h"
-#include "app/screens/scheme_editor.h"
 
 namespace zephon::game {
 
@@ -14,6 +13,5 @@ __attribute__((weak)) void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::N
                                         std::uint16_t) {}
 
 ScreenOutcome run_options_screen(OptionsArgs&) { return 0; }
-void run_scheme_editor(SchemeEditorArgs&) {}
 
 }  // namespace zephon::game
