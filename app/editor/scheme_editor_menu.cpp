@@ -53,6 +53,7 @@ bool run_session(const SchemeEditorArgs& args, const SchemeChoice& choice) {
     static const ValueTable no_values;
     const ValueTable& values = context.values != nullptr ? *context.values : no_values;
     const SchemeStartTable table = read_start_table(values);
+    app_report("scheme editor session");
     // The session holds the document and the panel: kept off the stack of a deep loop.
     auto editor = std::make_unique<SchemeEditor>();
     editor->store = store;

@@ -47,6 +47,7 @@ enum class Answer : std::uint8_t { Yes, No, WindowClosed };
 
 // The question before another scheme's file is replaced; the keys of the editor's questions.
 Answer ask_replace(const ScreenContext& context, const std::string& file_name) {
+    app_report("scheme replace question");
     const std::string question = "Replace the existing scheme file?";
     const std::string yes = text_of(context, 26, " Yes "), no = text_of(context, 25, " No ");
     for (;;) {
@@ -68,6 +69,7 @@ Answer ask_replace(const ScreenContext& context, const std::string& file_name) {
 
 // The failed save's notice; false when the window was closed under it.
 bool show_save_failure(const ScreenContext& context, const std::string& reason) {
+    app_report("scheme save failed");
     const std::string line = "The scheme was not saved:";
     const std::string button = text_of(context, 27, " Ok ");
     for (;;) {
@@ -108,6 +110,7 @@ bool same_file(const fs::path& a, const fs::path& b) {
 
 std::optional<std::string> prompt_scheme_file_name(const ScreenContext& context,
                                                    const std::string& default_name) {
+    app_report("scheme file name prompt");
     const TextInputScope text_input(context.window);
     const std::string prompt = text_of(context, 736, "Enter schemefilename (or press <Enter>):");
     static const std::string done = "Done", cancel = "Cancel";
