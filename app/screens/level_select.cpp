@@ -64,8 +64,8 @@ LevelSelectScreen::LevelSelectScreen(const LevelSelectArgs& args)
     accept_after = app_ticks_ms() + kAcceptLockMs;
     preview.assign(static_cast<std::size_t>(layout.preview_rows),
                    std::vector<std::int32_t>(static_cast<std::size_t>(layout.preview_cols), -1));
-    networked = link.exchange != nullptr;
-    guest = networked && !link.host;
+    networked = link.sync != nullptr;
+    guest = networked && !link.is_host;
 }
 
 std::uint32_t LevelSelectScreen::draw_seed() {
@@ -181,7 +181,7 @@ LevelSelectResult LevelSelectScreen::update() {
     link.pump();
     if (chat != nullptr) chat->tick();
     if (!guest) return {};
-    link.read_map_choice(level_count, MapChoiceOut{&level, &wins, &remote_level_name});
+    link.read_map_choice(level_count, MapChoiceTargets{&level, &wins, &remote_level_name});
     if (link.settled()) {
         if (state.level != nullptr) *state.level = level;
         if (state.wins_needed != nullptr) *state.wins_needed = wins;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/bundles.h"
-#include "app/net_setup_link.h"
+#include "app/screens/net_setup_link.h"
 #include "presentation/screen_context.h"
 
 namespace zephon::game {

@@ -1,14 +1,15 @@
 #pragma once
-// The player setup's view of a network setup: the one configuration exchange of the match
-// (host publishes its tables, guests follow them) and the chat shown over the setup pages.
-// The netplay front end defines the operations; the application carries local-play
-// definitions in which an all-zero link does nothing and answers false, so that the setup
-// screens work the same way with and without a network.
+// The setup screens' view of a network setup: the one configuration exchange of the match
+// (the host publishes its tables, guests follow them). The netplay front end defines the
+// operations over its exchange; the application library does not link netplay and carries
+// weak local-play definitions instead, in which an all-zero link does nothing and answers
+// false, so the setup screens work the same way with and without a network.
 #include <SDL3/SDL.h>
 
 #include <cstdint>
 #include <string>
 
+#include "app/chat_overlay.h"
 #include "presentation/screen_context.h"
 
 namespace zephon::net {
@@ -30,6 +31,12 @@ struct MapChoice {
     std::int32_t wins = 0;  // 0 while not chosen
 };
 
+struct MapChoiceTargets {
+    std::int32_t* level = nullptr;
+    std::int32_t* wins = nullptr;
+    std::string* name = nullptr;
+};
+
 // Copied by value into every setup screen; the exchange is owned by the network setup.
 struct NetSetupLink {
     net::MatchConfigSync* sync = nullptr;
@@ -37,26 +44,24 @@ struct NetSetupLink {
     std::uint16_t other_seats = 0;  // every other machine's players
     bool is_host = false;
 
+    // Steps the exchange; once per frame on every screen that holds the link.
     void pump();
     bool lost() const;
     bool settled() const;
     bool has_setup() const;
+    // The host's header carries a wins count: it has moved on to the level select.
     bool in_map_select() const;
+    // The host's starting seat table from the seat masks.
+    void seed_seats(std::int32_t* kinds, std::int32_t* devices) const;
+    // Host only: publish the seat table (the player setup) or the level choice.
     void send_seats(const SeatTableView& seats, const MapChoice& choice);
-    void read_seats(const SeatTableView& seats);
+    void send_map_choice(const MapChoice& choice);
+    // Guest only: the host's tables into the local ones.
+    void read_seats(const SeatTableView& seats) const;
+    void read_map_choice(int level_count, const MapChoiceTargets& targets) const;
 };
 
 // The line that waits for the host, turning one step per call.
 void draw_waiting_spinner(const ScreenContext& context, std::uint32_t* counter);
-
-// The chat over the network setup pages: it sees every input event first.
-class ChatOverlay {
-public:
-    // True when the event was taken and goes no further.
-    bool handle_event(const SDL_Event& event);
-    // Keeps the lobby connection serviced while a setup page runs.
-    void tick();
-    void draw();
-};
 
 }  // namespace zephon::game

@@ -270,7 +270,7 @@ ScreenOutcome run_player_setup(PlayerSetupArgs& args) {
         SDL_Event event;
         while (!screen.accepted && SDL_PollEvent(&event)) {
             if (event.type == SDL_EVENT_QUIT) return kOutcomeWindowClosed;
-            if (screen.chat != nullptr && screen.chat->handle_event(event)) continue;
+            if (screen.chat != nullptr && screen.chat->handle_event(event, args.context)) continue;
             if (event.type == SDL_EVENT_GAMEPAD_ADDED || event.type == SDL_EVENT_GAMEPAD_REMOVED) {
                 if (args.context.gamepads != nullptr) refresh_gamepads(*args.context.gamepads);
             } else if (event.type == SDL_EVENT_KEY_DOWN) {
@@ -285,7 +285,7 @@ ScreenOutcome run_player_setup(PlayerSetupArgs& args) {
         if (screen.guest && !screen.link.has_setup()) {
             draw_waiting_spinner(args.context, &screen.spinner_counter);
         }
-        if (screen.chat != nullptr) screen.chat->draw();
+        if (screen.chat != nullptr) screen.chat->draw(args.context);
         app_present(args.context.renderer);
         app_delay_ms(2);
         if (screen.accepted) return 0;

@@ -36,7 +36,7 @@ void NetSetupLink::send_seats(const SeatTableView& seats, const MapChoice& choic
         x->sent_teams[i] = seats.teams[i];
     }
 }
-void NetSetupLink::read_seats(const SeatTableView& seats) {
+void NetSetupLink::read_seats(const SeatTableView& seats) const {
     auto* x = exchange(*this);
     if (x == nullptr || is_host || !x->header) return;
     for (std::size_t i = 0; i < 10; ++i) {
