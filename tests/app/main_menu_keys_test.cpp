@@ -110,13 +110,13 @@ TEST(MainMenuKeys, NavigationAndHotkeys) {
         {SDLK_RETURN, SDL_KMOD_NONE, false, 1, {9, true}, 1, false, {"play 20", "play 10"}},
         {SDLK_KP_ENTER, SDL_KMOD_NONE, false, 0, {5, true}, 0, false, {"play 20", "play 10"}},
         {SDLK_SPACE, SDL_KMOD_NONE, false, 4, {11, true}, 4, false, {"play 20", "play 10"}},
-        {SDLK_RETURN, SDL_KMOD_NONE, false, 5, {}, 5, false, {"play 20", "play 10"}},
+        {SDLK_RETURN, SDL_KMOD_NONE, false, 5, {}, 5, false, {"play 20", "play 10", "play 20"}},
         {SDLK_RETURN, SDL_KMOD_NONE, false, 6, {}, 6, true, {"play 20", "play 10"}},
         {SDLK_ESCAPE, SDL_KMOD_NONE, false, 2, {}, 6, true, {"play 20", "play 10"}},
         {SDLK_Q, SDL_KMOD_LCTRL, false, 2, {}, 6, true, {"play 20", "play 10"}},
         {SDLK_Q, SDL_KMOD_NONE, false, 2, {}, 2, false, {"play 20"}},
         {SDLK_O, SDL_KMOD_LALT, false, 2, {6, true}, 0, false, {"play 20", "play 10"}},
-        {SDLK_F1, SDL_KMOD_NONE, false, 2, {}, 5, false, {"play 20", "play 10"}},
+        {SDLK_F1, SDL_KMOD_NONE, false, 2, {}, 5, false, {"play 20", "play 10", "play 20"}},
         {SDLK_D, SDL_KMOD_RALT, false, 2, {}, 2, false, {"play 20"}},
         {SDLK_A, SDL_KMOD_LALT, false, 2, {5, true}, 0, false, {"play 20"}},
     };
@@ -134,6 +134,12 @@ TEST(MainMenuKeys, NavigationAndHotkeys) {
             held.key.down = true;
             SDL_InitSubSystem(SDL_INIT_EVENTS);
             SDL_PushEvent(&held);
+        }
+        // The help (item 5) has no pages here: it refuses the Esc that closes it.
+        if (s.key == SDLK_F1 || (s.key == SDLK_RETURN && s.selected_before == 5)) {
+            SDL_Event escape = test::key_down(SDLK_ESCAPE);
+            SDL_InitSubSystem(SDL_INIT_EVENTS);
+            SDL_PushEvent(&escape);
         }
         const MenuKeyResult r = f.press(s.key, s.mod, s.repeat);
         EXPECT_EQ(r.valid, s.result.valid);

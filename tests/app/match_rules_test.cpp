@@ -209,9 +209,11 @@ TEST_F(Runner, HelpTimeIsNotPlayed) {
     app_delay_ns(30 * kMs);
     match.gather_input(state);
     match.step_fixed(state);
-    // The help (a stand-in that closes at once) is open for ten seconds.
+    // F1 opens the help and Esc closes it; the ten seconds before count as time in the help.
     SDL_Event f1 = test::key_down(SDLK_F1);
     push(f1);
+    SDL_Event escape = test::key_down(SDLK_ESCAPE);
+    ASSERT_TRUE(SDL_PushEvent(&escape));
     app_delay_ns(10'000 * kMs);
     EXPECT_FALSE(match.pump_events(state).has_value());
     app_delay_ns(16 * kMs);

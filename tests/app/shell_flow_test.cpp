@@ -87,7 +87,8 @@ struct ShellRun {
     std::unique_ptr<GameApp> app;
 };
 
-// Player setup takes a start key only after its first second: 2 ms frames.
+// Player setup and the level select take a start key only after their first second: 2 ms
+// frames.
 constexpr int kPastSetupLock = 510;
 
 const Path kTitleEscapes = {"screen Title", "slide VTLOGO", "slide RZLOGO", "slide TITLE",
@@ -104,6 +105,7 @@ void play_local_match(ShellRun& run, Path& expected, std::int32_t& match_winner,
     }
     run.script.on("screen MainMenu", {key_down(SDLK_RETURN)}, 1);
     run.script.on("player setup", {key_down(SDLK_RETURN)}, 0, kPastSetupLock);
+    run.script.on("screen LevelSelect", {key_down(SDLK_RETURN)}, 0, kPastSetupLock);
     run.script.on("screen MainMenu", {key_down(SDLK_ESCAPE), key_down(SDLK_Y)}, 2);
     run.script.bound("screen Match", 12);
 
@@ -119,7 +121,7 @@ void play_local_match(ShellRun& run, Path& expected, std::int32_t& match_winner,
         GameApp& app = *run.app;
         // Fixed seeds: the same rounds on every run.
         if (where == "screen Title") app.app_seed = {1, 2, 3, 4};
-        if (where == "screen Match" || where == "player setup") {
+        if (where == "screen Match" || where == "player setup" || where == "screen LevelSelect") {
             expected.push_back(where);
         } else if (where == "screen AfterMatch") {
             expected.push_back(where);
@@ -185,6 +187,7 @@ TEST(ShellFlow, DefaultSeatsWaitForKeys) {
         run.script.on("slide TITLE", {key_down(SDLK_ESCAPE)}, 1);
         if (boot_match == nullptr) run.script.on("screen MainMenu", {key_down(SDLK_RETURN)}, 1);
         run.script.on("player setup", {key_down(SDLK_RETURN)}, 1, kPastSetupLock);
+        run.script.on("screen LevelSelect", {key_down(SDLK_RETURN)}, 1, kPastSetupLock);
         // Later than either page's time-out would have closed it.
         run.script.on("slide DRAW", {key_down(SDLK_RETURN)}, 1, 700);
         run.script.on("screen Results", {key_down(SDLK_ESCAPE)}, 1, 3500);
@@ -200,7 +203,8 @@ TEST(ShellFlow, DefaultSeatsWaitForKeys) {
         };
         EXPECT_EQ(run.run(), 0);
         Path expected = boot_match ? Path{} : Path(kTitleEscapes);
-        if (boot_match == nullptr) expected.push_back("player setup");
+        if (boot_match == nullptr)
+            expected.insert(expected.end(), {"player setup", "screen LevelSelect"});
         for (const char* step : {"screen Match", "screen AfterMatch", "slide DRAW",
                                  "screen Results", "screen MainMenu"}) {
             expected.push_back(step);
@@ -219,16 +223,19 @@ TEST(ShellFlow, AttractMatchRestoresTheSetup) {
     run.script.on("attract match", {key_down(SDLK_X)}, 1, 300);
     run.script.on("screen MainMenu", {test::quit_event()}, 2);
     int computers = 0;
-    SeatInts kills_seen{};
+    SeatInts wins_at_start{1}, kills_at_start{1};
     run.script.observe = [&](const std::string& where) {
         GameApp& app = *run.app;
         if (where == "screen Title") {
-            // The setup as player setup would leave it, once start-up loaded the settings.
+            // The setup as player setup would leave it, once start-up loaded the settings,
+            // and a score left from an earlier match. Fixed seeds: the same match every run.
+            app.app_seed = {1, 2, 3, 4};
             app.seat_device = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
             app.team_of = {0, 1, 1, 0, 0, 0, 0, 0, 0, 0};
             app.team_play = true;
             app.level = 3;
             app.wins = {1, 1};
+            app.kills = {2, 0, 3};
         }
         if (where == "attract match") {
             for (const std::int32_t kind : app.seat_kind) {
@@ -236,8 +243,9 @@ TEST(ShellFlow, AttractMatchRestoresTheSetup) {
                 computers += kind == 1 ? 1 : 0;
             }
             EXPECT_FALSE(app.team_play);
+            wins_at_start = app.wins;
+            kills_at_start = app.kills;
         }
-        if (where == "screen MainMenu" && run.script.count(where) == 2) kills_seen = app.kills;
     };
     const int code = run.run();
     EXPECT_EQ(code, 0);
@@ -248,8 +256,8 @@ TEST(ShellFlow, AttractMatchRestoresTheSetup) {
     EXPECT_EQ(run.app->team_of, (SeatInts{0, 1, 1}));
     EXPECT_TRUE(run.app->team_play);
     EXPECT_EQ(run.app->level, 3);
-    EXPECT_EQ(run.app->wins, SeatInts{});
-    EXPECT_EQ(kills_seen, SeatInts{});
+    EXPECT_EQ(wins_at_start, SeatInts{});
+    EXPECT_EQ(kills_at_start, SeatInts{});
     EXPECT_FALSE(run.app->attract_mode);
     EXPECT_EQ(run.script.path(),
               (Path{"screen Title", "slide VTLOGO", "slide RZLOGO", "slide TITLE",

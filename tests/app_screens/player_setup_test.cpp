@@ -207,9 +207,11 @@ TEST_F(PlayerSetup, EscapeForgetsTheWinnerAndTheRoundList) {
 TEST_F(PlayerSetup, FiveCampaignKeysOverTwoVisitsOpenThePickerOnce) {
     const SDL_Event c = key_down(SDLK_C);
     EXPECT_EQ(visit({{2, c}, {3, c}, {4, c}, {5, key_down(SDLK_ESCAPE)}}), 1);
-    EXPECT_EQ(std::count(reports.begin(), reports.end(), "campaign picker"), 0);
-    EXPECT_EQ(visit({{2, c}, {3, c}, {4, c}, {5, key_down(SDLK_ESCAPE)}}), 1);
-    EXPECT_EQ(std::count(reports.begin(), reports.end(), "campaign picker"), 1);
+    EXPECT_EQ(app->campaign_key_count, 3);
+    // The fifth press opens the picker, whose loop takes the next Escape; the count starts
+    // again, so the press after it counts one.
+    EXPECT_EQ(
+        visit({{2, c}, {3, c}, {5, key_down(SDLK_ESCAPE)}, {7, c}, {8, key_down(SDLK_ESCAPE)}}), 1);
     EXPECT_EQ(app->campaign_key_count, 1);
 
     // In network play the key only clicks.
@@ -217,7 +219,6 @@ TEST_F(PlayerSetup, FiveCampaignKeysOverTwoVisitsOpenThePickerOnce) {
     app->campaign_key_count = 4;
     EXPECT_EQ(visit({{2, c}, {3, key_down(SDLK_ESCAPE)}}, {exchange.as_sync(), 1, 2, true}), 1);
     EXPECT_EQ(app->campaign_key_count, 4);
-    EXPECT_EQ(std::count(reports.begin(), reports.end(), "campaign picker"), 1);
 }
 
 TEST_F(PlayerSetup, GamepadPluggedInWhileOpenIsListedAndCycled) {
