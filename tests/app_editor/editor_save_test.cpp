@@ -106,5 +106,26 @@ TEST_F(EditorSave, AWindowCloseAtTheFileNamePromptWritesNothing) {
     EXPECT_EQ(app->scheme, current);
 }
 
+// An installation whose folders are spelled "Data/Schemes" is saved into, not beside.
+class EditorSaveMixedCase : public EditorSave {
+protected:
+    fs::path install() override {
+        fs::rename(copy / "DATA", copy / "Data");
+        fs::rename(copy / "Data/SCHEMES", copy / "Data/Schemes");
+        return copy.path();
+    }
+};
+
+TEST_F(EditorSaveMixedCase, SavesIntoTheFolderThatExists) {
+    testing::StepScript script;
+    new_edited_scheme(script);
+    script.then(key_down(SDLK_RETURN));  // the default name
+    run_editor(script);
+    const fs::path saved = copy / "Data/Schemes" / (app->assets.text(729, "UNNAMED") + ".SCH");
+    EXPECT_TRUE(fs::is_regular_file(saved));
+    EXPECT_FALSE(fs::exists(copy / "DATA"));
+    EXPECT_EQ(app->options.scheme_path, saved);
+}
+
 }  // namespace
 }  // namespace zephon::game
