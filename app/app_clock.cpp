@@ -52,7 +52,17 @@ void app_spin_until_ns(std::uint64_t deadline_ns) {
 void app_delay_ms(std::uint32_t ms) { app_delay_ns(std::uint64_t{ms} * 1000000u); }
 
 void app_present(SDL_Renderer* renderer) {
-    SDL_RenderPresent(renderer);
+    if (state().virtual_time) {
+        // A renderer that cannot wait for the display keeps vsync by sleeping in real time,
+        // which means nothing on the virtual clock: present without it, then put it back.
+        int vsync = 0;
+        SDL_GetRenderVSync(renderer, &vsync);
+        if (vsync != 0) SDL_SetRenderVSync(renderer, 0);
+        SDL_RenderPresent(renderer);
+        if (vsync != 0) SDL_SetRenderVSync(renderer, vsync);
+    } else {
+        SDL_RenderPresent(renderer);
+    }
     const std::uint64_t frame = ++state().frames;
     if (state().hook) state().hook(frame);
 }

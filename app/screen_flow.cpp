@@ -130,8 +130,9 @@ ScreenResult GameApp::run_screen(ScreenId id) {
             round_list_step(round_list_outcome, round_index, round_list.size()));
     }
     case ScreenId::Options: {
-        OptionsArgs args{screen_context(), &settings,  &settings_dirty,  &scheme, &app_seed, this,
-                         &last_winner,     &team_play, &conveyor_option, false};
+        OptionsContext args{screen_context(), &settings,    &settings_dirty,
+                            &scheme,          &app_seed[0], &options.install_path,
+                            &last_winner,     &team_play,   &conveyor_option};
         return valid(run_options_screen(args));
     }
     case ScreenId::HelpInput: return valid(show_help_topic("INPUT"));

@@ -135,9 +135,15 @@ void resolve_scheme_name(SettingsContext& context, const OptionsIni& options,
         options.schemefilename->empty()) {
         return;
     }
-    if (!find_scheme(*context.scheme, install_of(context), *options.schemefilename)) {
+    // A named scheme that cannot be read counts as a missing one: the start goes on with the
+    // default scheme rather than failing for good on every later start.
+    try {
+        if (find_scheme(*context.scheme, install_of(context), *options.schemefilename)) return;
         log_warn("schemefilename '%s' not found; keeping %s", options.schemefilename->c_str(),
                  narrow_name(scheme_file).c_str());
+    } catch (const std::exception& error) {
+        log_warn("schemefilename '%s' cannot be read (%s); keeping %s",
+                 options.schemefilename->c_str(), error.what(), narrow_name(scheme_file).c_str());
     }
 }
 

@@ -2,7 +2,6 @@
 // its real definition lands. They do the least that keeps the program whole.
 #include "app/game_app.h"
 #include "app/net_hud.h"
-#include "app/screens/options_screen.h"
 
 namespace zephon::game {
 
@@ -11,7 +10,5 @@ namespace zephon::game {
 // definition) where the netplay library's is linked, as in the program.
 __attribute__((weak)) void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&,
                                         std::uint16_t) {}
-
-ScreenOutcome run_options_screen(OptionsArgs&) { return 0; }
 
 }  // namespace zephon::game

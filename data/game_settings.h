@@ -27,6 +27,8 @@ struct GameSettings {
     std::int32_t modem_irq = 3;
     std::int32_t modem_baud = 19200;
     std::string modem_dial = "555-1212";
+
+    bool operator==(const GameSettings&) const = default;
 };
 
 }  // namespace zephon::game

@@ -32,16 +32,8 @@ void DebugInfoScreen::draw() {
         return context.assets != nullptr ? context.assets->text(id, fallback)
                                          : std::string(fallback);
     };
-    const Picture* winz = nullptr;
-    if (context.assets != nullptr) {
-        const Picture& backdrop = context.assets->picture("MAINMENU");
-        if (backdrop.texture != nullptr) {
-            const SDL_FRect dst{0, 0, static_cast<float>(backdrop.width),
-                                static_cast<float>(backdrop.height)};
-            SDL_RenderTexture(renderer, backdrop.texture, nullptr, &dst);
-        }
-        winz = &context.assets->picture("WINZ");
-    }
+    draw_mainmenu_backdrop(context);
+    const Picture* winz = context.assets != nullptr ? &context.assets->picture("WINZ") : nullptr;
     draw_panel(renderer, SDL_FRect{95, 100, 450, 300}, winz);
     const UiContext ui{renderer, context.font};
     const OutlineColours white{255, 255, 255, 0, 0, 0};

@@ -3,7 +3,7 @@
 
 #include "app/app_clock.h"
 #include "app/menu_cursor.h"
-#include "app/screens/help_browser.h"
+#include "app/screens/help_loop.h"
 #include "app/screens/player_setup.h"
 #include "app/text_template.h"
 #include "presentation/asset_store.h"
@@ -169,10 +169,14 @@ SetupStep PlayerSetupScreen::show_error(const std::string& message) {
     }
 }
 
-// The help browser's own issue brings the browser; until then the setup reaches it through
-// the main menu's help entry, which reports a close the same way.
+// The exchange and the chat keep being serviced while the help covers the screen.
 std::uint8_t run_help_over_player_setup(PlayerSetupScreen& screen) {
-    return run_help_browser(screen.context);
+    return run_help_loop(screen.context, HelpLoopHooks{[&screen] { screen.draw(); },
+                                                       [&screen] {
+                                                           screen.link.pump();
+                                                           if (screen.chat != nullptr)
+                                                               screen.chat->tick();
+                                                       }});
 }
 
 }  // namespace zephon::game

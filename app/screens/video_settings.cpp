@@ -43,16 +43,8 @@ void VideoSettingsPanel::draw() {
     SDL_Renderer* renderer = context.renderer;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    const Picture* winz = nullptr;
-    if (context.assets != nullptr) {
-        const Picture& backdrop = context.assets->picture("MAINMENU");
-        if (backdrop.texture != nullptr) {
-            const SDL_FRect dst{0, 0, static_cast<float>(backdrop.width),
-                                static_cast<float>(backdrop.height)};
-            SDL_RenderTexture(renderer, backdrop.texture, nullptr, &dst);
-        }
-        winz = &context.assets->picture("WINZ");
-    }
+    draw_mainmenu_backdrop(context);
+    const Picture* winz = context.assets != nullptr ? &context.assets->picture("WINZ") : nullptr;
     const auto lh = static_cast<float>(ui_line_height(context.font));
     const SDL_FRect panel{130, 140, 380, std::max(190.0f, 3 * lh + 38 + 4 * (lh + 6))};
     draw_panel(renderer, panel, winz);

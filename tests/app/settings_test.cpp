@@ -163,6 +163,15 @@ TEST(SettingsInForce, SchemeNamedInTheOptions) {
     EXPECT_EQ(missing.app->settings.scheme_file, "missing.sch");
     EXPECT_EQ(log.count("schemefilename 'missing.sch' not found; keeping BASIC.SCH"), 1);
 
+    // A named scheme that cannot be read is treated like a missing one.
+    write_all(install / "DATA/SCHEMES/BROKEN.SCH", "not a scheme\n");
+    write_all(install / "options.ini", "schemefilename=BROKEN.SCH\n");
+    log.clear();
+    const Loaded broken = load(install.path());
+    EXPECT_TRUE(broken.ok);
+    EXPECT_EQ(broken.app->scheme, basic);
+    EXPECT_EQ(log.count("schemefilename 'BROKEN.SCH' cannot be read"), 1);
+
     write_all(install / "options.ini", "");
     EXPECT_EQ(load(install.path()).app->settings.scheme_file, "BASIC.SCH");
 }

@@ -38,8 +38,8 @@ private:
 
 // One run of GameApp::run on its own copy of the installation.
 struct ShellRun {
-    explicit ShellRun(const std::string& omit = "", const std::string& truncate = "")
-        : install(false, omit, truncate) {}
+    // A copy of the generated installation: the runs damage it by removing or cutting files.
+    ShellRun() : install(false) {}
 
     // The value table's entry `id` replaced by `value`.
     void set_value(int id, const std::string& value) {

@@ -189,6 +189,32 @@ TEST_F(PlayerSetup, ErrorPagesHoldTheScreenAndAClosePassesThrough) {
         EXPECT_EQ(visit({{2, key_down(SDLK_RETURN)}, {10, test::quit_event()}}, {}, true), 12);
     }
     EXPECT_EQ(visit({{3, test::quit_event()}}), 12);
+    // The help over the screen: Escape leaves the browser only; a close inside it passes on.
+    EXPECT_EQ(
+        visit({{2, key_down(SDLK_F1)}, {4, key_down(SDLK_ESCAPE)}, {6, key_down(SDLK_ESCAPE)}}), 1);
+    EXPECT_EQ(visit({{2, key_down(SDLK_F1)}, {5, test::quit_event()}}), 12);
+}
+
+TEST_F(PlayerSetup, ErrorPageGolden) {
+    seats({2, 2}, {0, 0});
+    app->team_play = false;
+    bool matched = false;
+    const testing::FrameEvents events{
+        {2, key_down(SDLK_RETURN)}, {10, key_down(SDLK_SPACE)}, {12, key_down(SDLK_ESCAPE)}};
+    PlayerSetupArgs a = args();
+    // The software renderer keeps the presented frame in its target, so it can be read back
+    // while the page is up.
+    EXPECT_EQ(run(
+                  events, [&a] { return run_player_setup(a); },
+                  [&](std::uint64_t frame) {
+                      if (frame == 1) app_delay_ms(1000);
+                      if (frame == 8)
+                          matched = test::matches_golden(
+                              app->renderer.get(),
+                              "tests/app_screens/golden/player_setup_error_page.png", 2);
+                  }),
+              1);
+    EXPECT_TRUE(matched);
 }
 
 TEST_F(PlayerSetup, EscapeForgetsTheWinnerAndTheRoundList) {

@@ -1,0 +1,21 @@
+#pragma once
+// The scheme file choice of the options screen: a chosen file becomes the working scheme file
+// name at once and its scheme the current one. A window close ends only the choice.
+#include <filesystem>
+#include <string>
+
+namespace zephon::game {
+
+struct OptionsContext;
+class OptionsScreen;
+
+void run_options_scheme_picker(OptionsContext& context, OptionsScreen& screen,
+                               const std::string& backdrop);
+
+// What a choice does: the file name, upper-cased, becomes the working scheme file name, and
+// the scheme of that name is loaded. A file that cannot be read is logged and leaves the
+// current scheme alone.
+void apply_scheme_choice(OptionsContext& context, OptionsScreen& screen,
+                         const std::filesystem::path& chosen);
+
+}  // namespace zephon::game
