@@ -2,8 +2,6 @@
 // its real definition lands. They do the least that keeps the program whole.
 #include "app/game_app.h"
 #include "app/net_hud.h"
-#include "app/screens/scheme_editor.h"
-#include "app/screens/scheme_file_picker.h"
 
 namespace zephon::game {
 
@@ -12,11 +10,5 @@ namespace zephon::game {
 // definition) where the netplay library's is linked, as in the program.
 __attribute__((weak)) void draw_net_hud(SDL_Renderer*, BitmapFont*, const net::NetDiagnostics&,
                                         std::uint16_t) {}
-
-void run_scheme_editor(SchemeEditorArgs&) {}
-SchemePickResult run_scheme_picker(const ScreenContext&, const std::filesystem::path&,
-                                   const std::string&) {
-    return {};
-}
 
 }  // namespace zephon::game

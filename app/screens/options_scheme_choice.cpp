@@ -14,7 +14,7 @@ void run_options_scheme_picker(OptionsContext& context, OptionsScreen& screen,
                                const std::string& backdrop) {
     if (context.install_folder == nullptr) return;
     const SchemePickResult picked =
-        run_scheme_picker(context.context, *context.install_folder / "DATA" / "SCHEMES", backdrop);
+        run_scheme_picker(context.context, scheme_folder(*context.install_folder), backdrop);
     if (picked.quit || !picked.chosen) return;
     apply_scheme_choice(context, screen, picked.path);
 }

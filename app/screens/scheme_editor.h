@@ -1,6 +1,6 @@
 #pragma once
-// The scheme editor opened from the main menu (its own issue builds it; until then a
-// stand-in returns at once). A window close only ends the editor.
+// The scheme editor opened from the main menu: its menu, the editing sessions and the saving
+// of edited schemes. A window close ends the editor only; the main menu carries on.
 #include <cstdint>
 #include <filesystem>
 

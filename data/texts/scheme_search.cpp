@@ -6,12 +6,16 @@
 namespace zephon::game {
 namespace fs = std::filesystem;
 
+fs::path scheme_folder(const fs::path& install) {
+    return resolve_case(resolve_case(install / "DATA") / "SCHEMES");
+}
+
 bool find_scheme(Scheme& out, const fs::path& install, const std::string& name) {
     // Cut at the last dot: a scheme stem may itself contain dots ("ARENA.V2.SCH").
     const std::string wanted = upper_ascii(std::string_view(name).substr(0, name.rfind('.')));
     if (wanted.empty()) return false;
 
-    const fs::path folder = resolve_case(install / "DATA" / "SCHEMES");
+    const fs::path folder = scheme_folder(install);
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) return false;  // no scheme folder: nothing to find

@@ -8,6 +8,11 @@
 
 namespace zephon::game {
 
+// The installation's scheme folder "DATA/SCHEMES" with each part found without regard to
+// case; a part that does not exist keeps that upper-case spelling, so creating the result
+// never makes a second tree beside an existing "Data".
+std::filesystem::path scheme_folder(const std::filesystem::path& install);
+
 // Looks in install/"DATA"/"SCHEMES" for a ".SCH" file whose stem equals `name` cut at
 // its last '.', without regard to case, and reads it into `out`. False (and `out`
 // untouched) when no file matches or the folder cannot be opened. A matching entry whose

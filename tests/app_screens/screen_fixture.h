@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ using FrameEvents = std::vector<std::pair<std::uint64_t, SDL_Event>>;
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = test::make_app(test::sample_install(false), true);
+        app = test::make_app(install(), true);
         ASSERT_TRUE(app->boot());
         SDL_SetWindowSize(app->window.get(), 640, 480);
         SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
@@ -40,6 +41,9 @@ protected:
             app->settings_dirty = false;  // nothing is saved into the shared installation
         }
     }
+
+    // The installation the application boots on; a fixture that writes into it gives a copy.
+    virtual std::filesystem::path install() { return test::sample_install(false); }
 
     ScreenContext context() {
         ScreenContext c = app->screen_context();

@@ -1,0 +1,164 @@
+#include "app/screens/scheme_file_picker.h"
+
+#include <exception>
+
+#include "app/app_clock.h"
+#include "app/screens/silent_sink.h"
+#include "data/texts/scheme.h"
+#include "presentation/asset_store.h"
+#include "presentation/audio/audio_engine.h"
+#include "presentation/audio/sound_sink.h"
+#include "presentation/bitmap_font.h"
+#include "presentation/ui/ui_input.h"
+#include "presentation/ui/widget_boxes.h"
+
+namespace zephon::game {
+namespace {
+
+constexpr int kRefusedSound = 20;
+
+std::string store_text(const AssetStore* store, int id, const std::string& fallback) {
+    return store != nullptr ? store->text(id, fallback) : fallback;
+}
+
+}  // namespace
+
+void draw_backdrop_picture(SDL_Renderer* renderer, AssetStore* store, const std::string& name) {
+    if (renderer == nullptr || store == nullptr) return;
+    const Picture& picture = store->picture(name);
+    if (picture.texture == nullptr) {
+        SDL_SetRenderDrawColor(renderer, 20, 20, 30, 255);
+        SDL_RenderClear(renderer);
+        return;
+    }
+    const SDL_FRect rect{0, 0, static_cast<float>(picture.width),
+                         static_cast<float>(picture.height)};
+    SDL_RenderTexture(renderer, picture.texture, nullptr, &rect);
+}
+
+void SchemeFilePicker::enter(const std::filesystem::path& folder, std::string backdrop_name) {
+    backdrop = std::move(backdrop_name);
+    scheme_names.clear();
+    list.clear();
+    done = false;
+    cancelled = false;
+    list.title = store_text(store, 721, "Available Scheme Files:");
+    list.scan(folder, ".SCH");
+    scheme_names.reserve(list.entries.size());
+    for (const std::filesystem::path& path : list.entries) {
+        std::string name;
+        try {
+            name = read_scheme(path).name;
+        } catch (const std::exception&) {
+            // Listed all the same: the row shows that it has no name.
+        }
+        scheme_names.push_back(std::move(name));
+    }
+    list.measure([this](int i) { return row_label(i); });
+}
+
+std::string SchemeFilePicker::row_label(int row) const {
+    const auto i = static_cast<std::size_t>(row);
+    const std::string& name = scheme_names[i];
+    return to_upper(narrow_name(list.entries[i])) + ": " +
+           (name.empty() ? store_text(store, 727, "No Scheme Name") : name);
+}
+
+void SchemeFilePicker::key(SDL_Keycode key, SoundSink& sound) {
+    if (list.entries.empty()) {
+        sound.play(kRefusedSound);
+        if (key == SDLK_SPACE || legacy_key_code(key) == 13 || legacy_key_code(key) == 27)
+            finish(true);
+        return;
+    }
+    if (key == SDLK_W) {
+        list.navigate(328);
+    } else if (key == SDLK_S) {
+        list.navigate(336);
+    } else if (key == SDLK_SPACE) {
+        finish(false);
+    } else {
+        const int code = legacy_key_code(key);
+        if (code == 13) {
+            finish(false);
+        } else if (code == 27) {
+            finish(true);
+        } else {
+            list.navigate(code);
+        }
+    }
+}
+
+void SchemeFilePicker::mouse_down(float x, float y) {
+    const std::uint8_t result = list.mouse_down(x, y);
+    if (result != 0) finish(result == 2);
+}
+
+void SchemeFilePicker::mouse_up(float x, float y) {
+    const std::uint8_t result = list.mouse_up(x, y);
+    if (result != 0) finish(result == 2);
+}
+
+std::filesystem::path SchemeFilePicker::selected_path() const {
+    const std::filesystem::path* entry = list.selected_entry();
+    return entry != nullptr ? *entry : std::filesystem::path();
+}
+
+void SchemeFilePicker::draw(SDL_Renderer* renderer) const {
+    if (renderer == nullptr) return;
+    draw_backdrop_picture(renderer, store, backdrop);
+    if (font == nullptr || font->glyphs.empty()) return;
+    if (list.entries.empty()) {
+        const std::string title = store_text(store, 95, "NOTE!");
+        const std::string line = store_text(store, 720, "No Scheme files found!");
+        const std::string button = store_text(store, 27, " Ok ");
+        const Picture* panel = store != nullptr ? &store->picture("WINZ") : nullptr;
+        draw_message_box(UiContext{renderer, font}, panel,
+                         DialogText{&title, &line, &button, nullptr},
+                         DialogStyle{164, 0, 0, false});
+        return;
+    }
+    list.draw(renderer, [this](int i) { return row_label(i); });
+}
+
+SchemePickResult run_scheme_picker(const ScreenContext& context,
+                                   const std::filesystem::path& folder,
+                                   const std::string& backdrop_name) {
+    SchemeFilePicker picker(context.assets, context.font);
+    picker.enter(folder, backdrop_name);
+    SilentSink silent;
+    SoundSink& sound = sink_or(context.sound, silent);
+    while (!picker.done) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_EVENT_QUIT) return SchemePickResult{true, {}, false};
+            float x = 0, y = 0;
+            if (event_to_logical(context.renderer, event, &x, &y)) {
+                if (event.type == SDL_EVENT_MOUSE_MOTION) {
+                    picker.list.mouse_motion(x, y, event.motion.state != 0);
+                } else if (event.button.button == SDL_BUTTON_LEFT) {
+                    if (event.type == SDL_EVENT_MOUSE_BUTTON_DOWN) {
+                        picker.mouse_down(x, y);
+                    } else {
+                        picker.mouse_up(x, y);
+                    }
+                }
+            } else if (event.type == SDL_EVENT_KEY_DOWN) {
+                picker.key(event.key.key, sound);
+            }
+            if (picker.done) break;
+        }
+        pump_music(context.sound);
+        if (SDL_Renderer* renderer = context.renderer) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            picker.draw(renderer);
+            app_present(renderer);
+        }
+        app_delay_ms(2);
+    }
+    if (picker.cancelled || picker.list.entries.empty()) return {};
+    return SchemePickResult{false, picker.selected_path(), true};
+}
+
+}  // namespace zephon::game
