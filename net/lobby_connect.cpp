@@ -95,7 +95,8 @@ void LobbyFlow::gather_candidates(std::int64_t now_ms) {
 void LobbyFlow::send_candidates() {
     if (candidates_sent_ && !address_probe_pending_) return;
     std::vector<PeerCandidate> list = own_candidates_;
-    const std::uint8_t probe = address_probe_ ? address_probe_->state() : kProbing;
+    const std::uint8_t probe =
+        address_probe_ ? address_probe_->state() : static_cast<std::uint8_t>(kProbing);
     if (probe == kProbeDone) list.push_back({"reflexive", address_probe_->result_text(), ""});
     link_->send_text(encode_candidates(lobby_id_, my_seat, list));
     candidates_sent_ = true;

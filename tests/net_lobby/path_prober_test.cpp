@@ -148,8 +148,12 @@ TEST(PathProber, ProbesEvery200MsAndFailsAtTheFirstStepAtOrAfterTheTimeout) {
         prober.step(now);
         settle();
         if (!silent.probes().empty()) sent_at.push_back(now);
-        if (now < 2000) EXPECT_EQ(prober.state(), kProbing) << now;
-        if (now == 2000) EXPECT_EQ(prober.state(), kProbeFailed);
+        if (now < 2000) {
+            EXPECT_EQ(prober.state(), kProbing) << now;
+        }
+        if (now == 2000) {
+            EXPECT_EQ(prober.state(), kProbeFailed);
+        }
     }
     // The batch due at 2000 still goes out: the time-out is decided after sending and draining.
     EXPECT_EQ(sent_at, (std::vector<std::int64_t>{1000, 1200, 1400, 1600, 1800, 2000}));
