@@ -7,13 +7,13 @@
 #include "app/game_app.h"
 #include "app/round_list.h"
 #include "app/screens/campaign_file_picker.h"
+#include "app/screens/list_screen_events.h"
 #include "app/screens/silent_sink.h"
 #include "data/platform/log.h"
 #include "data/texts/campaign.h"
 #include "data/texts/res_table.h"
 #include "presentation/asset_store.h"
 #include "presentation/audio/audio_engine.h"
-#include "presentation/ui/ui_input.h"
 
 namespace zephon::game {
 void cancel_campaign(const CampaignState& campaign) {
@@ -69,20 +69,7 @@ void run_campaign_picker(const CampaignScreens& screens) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_EVENT_QUIT) return;
-            float x = 0, y = 0;
-            if (event_to_logical(context.renderer, event, &x, &y)) {
-                if (event.type == SDL_EVENT_MOUSE_MOTION) {
-                    picker.mouse_motion(x, y, event.motion.state != 0);
-                } else if (event.button.button == SDL_BUTTON_LEFT) {
-                    if (event.type == SDL_EVENT_MOUSE_BUTTON_DOWN) {
-                        picker.mouse_down(x, y);
-                    } else {
-                        picker.mouse_up(x, y);
-                    }
-                }
-            } else if (event.type == SDL_EVENT_KEY_DOWN) {
-                picker.key(event.key.key, sound);
-            }
+            route_list_event(context.renderer, event, picker, sound);
         }
         pump_music(context.sound);
         if (SDL_Renderer* renderer = context.renderer) {

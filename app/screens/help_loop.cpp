@@ -3,11 +3,11 @@
 #include "app/app_clock.h"
 #include "app/screens/help_browser.h"
 #include "app/screens/level_select.h"
+#include "app/screens/list_screen_events.h"
 #include "app/screens/silent_sink.h"
 #include "data/texts/res_table.h"
 #include "presentation/audio/audio_engine.h"
 #include "presentation/board/board_view.h"
-#include "presentation/ui/ui_input.h"
 #include "presentation/ui/widget_drawing.h"
 #include "sim/simulation.h"
 
@@ -21,20 +21,7 @@ bool route_events(const ScreenContext& context, HelpBrowser& browser, SoundSink&
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_EVENT_QUIT) return false;
-        float x = 0, y = 0;
-        if (event_to_logical(context.renderer, event, &x, &y)) {
-            if (event.type == SDL_EVENT_MOUSE_MOTION) {
-                browser.mouse_motion(x, y, event.motion.state != 0);
-            } else if (event.button.button == SDL_BUTTON_LEFT) {
-                if (event.type == SDL_EVENT_MOUSE_BUTTON_DOWN) {
-                    browser.mouse_down(x, y);
-                } else {
-                    browser.mouse_up(x, y);
-                }
-            }
-        } else if (event.type == SDL_EVENT_KEY_DOWN) {
-            browser.key(event.key.key, sound);
-        }
+        route_list_event(context.renderer, event, browser, sound);
     }
     return true;
 }

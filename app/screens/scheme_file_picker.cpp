@@ -3,13 +3,13 @@
 #include <exception>
 
 #include "app/app_clock.h"
+#include "app/screens/list_screen_events.h"
 #include "app/screens/silent_sink.h"
 #include "data/texts/scheme.h"
 #include "presentation/asset_store.h"
 #include "presentation/audio/audio_engine.h"
 #include "presentation/audio/sound_sink.h"
 #include "presentation/bitmap_font.h"
-#include "presentation/ui/ui_input.h"
 #include "presentation/ui/widget_boxes.h"
 
 namespace zephon::game {
@@ -132,20 +132,7 @@ SchemePickResult run_scheme_picker(const ScreenContext& context,
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_EVENT_QUIT) return SchemePickResult{true, {}, false};
-            float x = 0, y = 0;
-            if (event_to_logical(context.renderer, event, &x, &y)) {
-                if (event.type == SDL_EVENT_MOUSE_MOTION) {
-                    picker.list.mouse_motion(x, y, event.motion.state != 0);
-                } else if (event.button.button == SDL_BUTTON_LEFT) {
-                    if (event.type == SDL_EVENT_MOUSE_BUTTON_DOWN) {
-                        picker.mouse_down(x, y);
-                    } else {
-                        picker.mouse_up(x, y);
-                    }
-                }
-            } else if (event.type == SDL_EVENT_KEY_DOWN) {
-                picker.key(event.key.key, sound);
-            }
+            route_list_event(context.renderer, event, picker, sound);
             if (picker.done) break;
         }
         pump_music(context.sound);

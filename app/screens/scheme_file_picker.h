@@ -32,6 +32,7 @@ public:
     void key(SDL_Keycode key, SoundSink& sound);
     void mouse_down(float x, float y);
     void mouse_up(float x, float y);
+    void mouse_motion(float x, float y, bool button_held) { list.mouse_motion(x, y, button_held); }
     // The entry under the cursor, or an empty path.
     std::filesystem::path selected_path() const;
 

@@ -83,6 +83,7 @@ TEST(MainMenuKeys, EditorCount) {
     f.press(SDLK_F10);  // the video panel does not reset the count
     for (int i = 0; i < 2; ++i) f.press(SDLK_E, SDL_KMOD_LCTRL);
     f.sink.take();
+    SDL_PushEvent(&close);  // closes the editor the sixth press opens
     f.press(SDLK_E, SDL_KMOD_LCTRL);
     EXPECT_EQ(f.editor_count, 0);
     EXPECT_EQ(f.sink.take(), (Sounds{"play 20", "play 10"}));  // the editor ran

@@ -121,18 +121,20 @@ TEST_F(EditorRun, FromTheMainMenuToAPlayedScheme) {
     EXPECT_EQ(line.rfind("demo: 3 ticks", 0), 0u) << line;
     SDL_Surface* image = SDL_LoadBMP(shot.string().c_str());
     ASSERT_NE(image, nullptr);
-    ASSERT_EQ(image->w, 1280);  // twice the logical screen
+    // The logical screen itself, or the window twice its size where a renderer draws there.
+    ASSERT_TRUE(image->w == 640 || image->w == 1280) << image->w;
+    const int scale = image->w / 640;
     const auto pixel = [&](int c, int r, int dx, int dy) {
         Uint8 red = 0, green = 0, blue = 0, alpha = 0;
-        SDL_ReadSurfacePixel(image, 2 * (20 + 40 * c + dx), 2 * (68 + 36 * r + dy), &red, &green,
-                             &blue, &alpha);
+        SDL_ReadSurfacePixel(image, scale * (20 + 40 * c + dx), scale * (68 + 36 * r + dy), &red,
+                             &green, &blue, &alpha);
         return (red << 16) | (green << 8) | blue;
     };
     // Each painted cell looks like a pillar of the board (cell 9, 5) and not like the
     // empty cell beside it.
     for (const Painted& p : kSolids) {
         bool differs_from_empty = false;
-        for (const auto [dx, dy] : {std::pair{8, 8}, {20, 18}, {32, 28}, {12, 26}}) {
+        for (const auto& [dx, dy] : {std::pair{8, 8}, {20, 18}, {32, 28}, {12, 26}}) {
             EXPECT_EQ(pixel(p.c, p.r, dx, dy), pixel(9, 5, dx, dy)) << p.c << "," << p.r;
             differs_from_empty |= pixel(p.c, p.r, dx, dy) != pixel(p.c, p.r + 1, dx, dy);
         }
