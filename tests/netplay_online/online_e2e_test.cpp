@@ -13,6 +13,7 @@
 #include "tests/net_lobby/lobby_peer.h"
 #include "tests/net_lobby/standin_process.h"
 #include "tests/netplay_support/game_process.h"
+#include "tests/netplay_online/online_support.h"
 
 namespace zephon::test {
 namespace {
@@ -23,34 +24,14 @@ using net::testing::StandinProcess;
 constexpr const char* kCode = "K7M2QX";
 constexpr int kStartMs = 60000;  // a loaded machine may take long to boot a sanitized build
 
-// From the main menu to a row of the NETWORK GAME menu (0 HOST PRIVATE GAME, 1 HOST PUBLIC
-// GAME, 2 JOIN BY CODE, 3 BROWSE PUBLIC GAMES), chosen.
-std::string to_network_row(int row) {
-    std::string script = "report screen MainMenu => key Down; now => key Return; ";
-    script += "report screen NetworkGameMenu => key Return";
-    for (int i = 0; i < row; ++i) script.insert(script.size() - 6, "Down; now => key ");
-    return script + "; ";
-}
-
-std::string join_by_code(const std::string& code) {
-    return to_network_row(2) + "report screen JoinCode => text " + code + "; now => key Return; ";
-}
-
-// Back in the main menu after the session: the window is closed there.
-constexpr const char* kQuitAtMenu = "report screen MainMenu => quit";
-
 class OnlineE2e : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(standin.ready());
         ASSERT_EQ(standin.control(std::string("code fixed ") + kCode), "OK code");
     }
-    std::vector<std::string> server_args() const {
-        return {"--matchmaker", standin.ws_url, "--matchmaker-stun",
-                standin.probe_host + ":" + std::to_string(standin.probe_port)};
-    }
     void start(GameProcess& game, const std::string& script) {
-        game.start(server_args(), {{"ZEPHON_TEST_EVENTS", script}}, 150);
+        game.start(server_args(standin), {{"ZEPHON_TEST_EVENTS", script}}, 150);
     }
     // A lobby made by a scripted client of this build (or of another one).
     std::unique_ptr<LobbyPeer> lobby_by_peer(bool is_public, int seats,
@@ -70,18 +51,6 @@ protected:
         EXPECT_EQ(joined.kind, net::kJoinAccepted);
         return peer;
     }
-    nlohmann::json received() {
-        const std::string line = standin.control("received");
-        return nlohmann::json::parse(line.substr(line.find(' ') + 1));
-    }
-    // Secrets the server issued never reach a game's log.
-    void expect_no_secrets(const GameProcess& game, const std::vector<std::string>& secrets) {
-        const std::string log = game.log();
-        for (const std::string& secret : secrets) {
-            if (!secret.empty()) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
-        }
-    }
-
     StandinProcess standin;
     TestFolder folder{"online"};
     std::string code = kCode;  // the stand-in's fixed code
@@ -147,7 +116,7 @@ TEST_F(OnlineE2e, PrivateHostRefusedStartAndChat) {
     guest->client.send_chat("HI");
     ASSERT_EQ(guest->expect(net::kLobbyChat).chat_text, "HI");
     EXPECT_EQ(game.wait_exit(120000), 0) << game.log();
-    const nlohmann::json record = received();
+    const nlohmann::json record = received(standin);
     EXPECT_EQ(record["visibility"], nlohmann::json::array({"private"}));
     EXPECT_EQ(record["types"].value("StartMatch", 0), 1) << record.dump();
     EXPECT_EQ(record["chat"], nlohmann::json::array({"HI", "HELLO"}));
@@ -173,7 +142,7 @@ TEST_F(OnlineE2e, BrowserPicksAPublicLobbyAndJoinsIt) {
         kStartMs + 30000))
         << game.log();
     EXPECT_EQ(game.wait_exit(120000), 0) << game.log();
-    const nlohmann::json record = received();
+    const nlohmann::json record = received(standin);
     EXPECT_GE(record["types"].value("ListPublic", 0), 1);
     EXPECT_EQ(record["types"].value("JoinByCode", 0), 1);
     expect_no_secrets(game, {kCode, created.lobby_id, created.host_token});
@@ -204,20 +173,29 @@ TEST_F(OnlineE2e, HostileServerData) {
                        "Escape; " +
                        kQuitAtMenu);
 
-    auto host = lobby_by_peer(false, 2);
+    // Two guests in a lobby for three: the first gets the hostile room data, the second a
+    // start that names seats above 9, which the network core does not take as a start.
+    auto host = lobby_by_peer(false, 3);
     GameProcess guest(folder.path() / "guest");
     start(guest, join_by_code(kCode) + "log lobby: room shows => key Return; " + kQuitAtMenu);
+    ASSERT_TRUE(net::testing::eventually(
+        [&] { return standin.control("stats").find("\"members\":2") != std::string::npos; },
+        kStartMs))
+        << guest.log();
+    GameProcess wide(folder.path() / "wide");
+    start(wide, join_by_code(kCode) + "log lobby: ignored a malformed => key Space; ms 2000 => key Escape; " +
+                    kQuitAtMenu);
     net::LobbyServerMessage roster;
     ASSERT_TRUE(net::testing::eventually(
         [&] {
             host->collect();
             for (const net::LobbyServerMessage& m : host->got) {
-                if (m.kind == net::kRosterUpdate && m.roster.size() == 2) roster = m;
+                if (m.kind == net::kRosterUpdate && m.roster.size() == 3) roster = m;
             }
             return roster.kind != 0;
         },
         kStartMs + 30000))
-        << guest.log();
+        << guest.log() << wide.log();
     nlohmann::json fifty = nlohmann::json::array();
     for (int s = 0; s < 50; ++s) {
         fifty.push_back({{"seat", s}, {"name", noise}, {"ready", s % 2 == 0}, {"is_host", s == 0}});
@@ -233,7 +211,16 @@ TEST_F(OnlineE2e, HostileServerData) {
         EXPECT_EQ(standin.control("inject " + std::string(kCode) + " 1 " + message.dump()),
                   "OK inject");
     }
+    const nlohmann::json wide_start = {{"type", "StartMatch"},         {"seed", 5},
+                                       {"seat_assign", {0, 1, 2, 10}}, {"input_delay", 2},
+                                       {"local_seats_mask", 0x404},    {"topology", nullptr}};
+    EXPECT_EQ(standin.control("inject " + std::string(kCode) + " 2 " + wide_start.dump()),
+              "OK inject");
     EXPECT_EQ(guest.wait_exit(120000), 0) << guest.log();
+    EXPECT_EQ(wide.wait_exit(120000), 0) << wide.log();
+    EXPECT_EQ(wide.lines_with("names a seat above 9").size(), 1u) << wide.log();
+    EXPECT_TRUE(wide.lines_with("lobby: room shows").empty()) << wide.log();
+    EXPECT_TRUE(wide.netdiag_lines().empty());
     EXPECT_EQ(guest.lines_with("lobby: room shows \"BAD MATCH START FROM SERVER\"").size(), 1u)
         << guest.log();
     EXPECT_EQ(browser.wait_exit(120000), 0) << browser.log();
