@@ -43,6 +43,9 @@ public:
     std::string input;
     std::int32_t seen = 0;  // the flow's chat count when the player last saw the log
     bool open = false;
+
+private:
+    std::int32_t logged_unread_ = 0;  // the badge's count as the log last gave it
 };
 
 }  // namespace zephon::game

@@ -1,6 +1,7 @@
 #include "netplay/chat_overlay.h"
 
 #include "app/app_clock.h"
+#include "data/platform/log.h"
 #include "net/lobby_flow.h"
 #include "presentation/audio/sound_sink.h"
 #include "presentation/bitmap_font.h"
@@ -161,7 +162,12 @@ void ChatOverlay::draw(const ScreenContext& context, std::uint64_t now_ms) {
     const UiContext ui{context.renderer, context.font};
     const std::int32_t count = flow->chat_count;
     if (!open) {
-        draw_chat_badge(ui, static_cast<std::uint32_t>(count - seen), lh);
+        const std::int32_t unread = count - seen;
+        if (unread != logged_unread_) {
+            logged_unread_ = unread;
+            log_info("chat: %d unread", unread);
+        }
+        draw_chat_badge(ui, static_cast<std::uint32_t>(unread), lh);
         return;
     }
     seen = count;

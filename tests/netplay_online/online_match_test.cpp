@@ -1,6 +1,7 @@
-// A whole online match of two programs over the direct path the lobby found: hosted by one,
-// joined by code by the other, chat in the room, the host's setup followed by the guest,
-// played to the end on both with the same trace.
+// Whole online matches of two programs: hosted by one, joined by code or from the browser by
+// the other, chat in the room, the host's setup followed by the guest, played to the end on
+// both with the same trace; over the direct path, through the relay, and failing over when
+// the direct path goes dark in mid-round.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "tests/net_lobby/lobby_peer.h"
 #include "tests/net_lobby/standin_process.h"
+#include "tests/netplay_online/online_support.h"
 #include "tests/netplay_support/game_process.h"
 #include "tests/netplay_support/match_trace.h"
 
@@ -18,60 +20,31 @@ namespace zephon::test {
 namespace {
 
 constexpr int kRunLimitMs = 280000;  // generous: machines under load are slow
+constexpr const char* kCode = "K7M2QX";
 
-const std::string kToNetworkMenu = "report screen MainMenu => key Down; now => key Return; ";
-// Seats 2 and 3 become computer players; the next level, one win less than the options' two.
-const std::string kHostSetup =
-    "report player setup => key Down; now => key Down; now => key Right; now => key Down; "
-    "now => key Right; ms 1500 => key Return; report screen LevelSelect => key Right; "
-    "now => key Down; now => key Left; ms 1500 => key Return; ";
-std::string end_match() {
-    std::string rules =
-        "every report screen Results => key Return; every report slide DRAW => key Return; ";
-    for (int seat = 0; seat < 10; ++seat)
-        rules += "every report slide VICTORY" + std::to_string(seat) + " => key Escape; ";
-    return rules;
-}
-const std::string kQuitAtMenu = "report screen MainMenu => quit";
+struct MatchPlan {
+    // The stand-in's candidate control: "pass", or "silent" for addresses that never answer,
+    // so that the machines must meet through the relay; "proxy" puts the lossy proxy in the
+    // direct path and blacks it out for `blackout_ms` in the first round.
+    std::string candidates = "pass";
+    int blackout_ms = 60000;
+    bool refuse_relay = false;
+    bool join_from_browser = false;
+    // The host's winner page asks for a rematch; the host leaves in the third setup.
+    bool rematch = false;
+    std::string path;      // every match line's path ("" when either may stand)
+    std::string failover;  // how the first line's failover field starts ("" for none)
+};
 
-std::map<std::string, std::string> env(const std::string& script, bool hosting) {
-    return {{"ZEPHON_TEST_EVENTS", script},
-            {"ZEPHON_GAME_SECONDS", "30"},
-            {"ZEPHON_TEST_TRACE", "10"},
-            {"ZEPHON_TEST_SEAT_INPUT",
-             hosting ? "0:-,30:A,31:-"
-                     : "0:L,6:R,12:U,18:D,24:L,30:R,36:U,42:D,48:L,54:R,60:U,66:D,72:-"}};
-}
-
-std::vector<std::string> results_of(const GameProcess& process) {
-    std::vector<std::string> results;
-    for (const std::string& line : process.lines_with("netplay: trace round="))
-        if (line.find("winner=") != std::string::npos)
-            results.push_back(line.substr(line.find("round=")));
-    return results;
-}
-
-// The number of the last numbered step of a script (standing rules are not numbered).
-std::string last_step(const std::string& script) {
-    int steps = 0;
-    for (auto at = script.find("=>"); at != std::string::npos; at = script.find("=>", at + 1))
-        ++steps;
-    for (auto at = script.find("every "); at != std::string::npos;
-         at = script.find("every ", at + 1))
-        --steps;
-    return "test events: step " + std::to_string(steps) + " fired";
-}
-
-// `candidates`: the stand-in's candidate control ("pass", or "silent" for addresses that
-// never answer, so that the machines must meet through the relay; "proxy" puts the lossy
-// proxy in the direct path and blacks it out in the first round).
-void play_online_match(const std::string& candidates, const std::string& path,
-                       const std::string& failover = "") {
+void play_online_match(const MatchPlan& plan) {
     net::testing::StandinProcess standin;
     ASSERT_TRUE(standin.ready());
-    ASSERT_EQ(standin.control("code fixed K7M2QX"), "OK code");
+    ASSERT_EQ(standin.control(std::string("code fixed ") + kCode), "OK code");
+    if (plan.refuse_relay) {
+        ASSERT_EQ(standin.control("relay refuse"), "OK relay");
+    }
     std::unique_ptr<HelperProcess> proxy;
-    if (candidates == "proxy") {
+    if (plan.candidates == "proxy") {
         proxy = std::make_unique<HelperProcess>(
             std::vector<std::string>{ZEPHON_UDPPROXY_PATH, "--seed", "1", "--duration-s", "300"});
         const std::string ready = proxy->expect("READY ", 10000);
@@ -83,11 +56,8 @@ void play_online_match(const std::string& candidates, const std::string& path,
         ASSERT_EQ(standin.control("candidates map 1 0 " + x), "OK candidates");
         ASSERT_EQ(standin.control("candidates map 0 1 " + y), "OK candidates");
     } else {
-        ASSERT_EQ(standin.control("candidates " + candidates), "OK candidates");
+        ASSERT_EQ(standin.control("candidates " + plan.candidates), "OK candidates");
     }
-    const std::vector<std::string> args = {
-        "--matchmaker", standin.ws_url, "--matchmaker-stun",
-        standin.probe_host + ":" + std::to_string(standin.probe_port)};
     TestFolder folder("online-match");
     GameProcess host(folder.path() / "host");
     GameProcess guest(folder.path() / "guest");
@@ -95,75 +65,123 @@ void play_online_match(const std::string& candidates, const std::string& path,
 
     // HOST PUBLIC GAME for two; ready at once, the start once the guest is ready too. With
     // the proxy, a step in the first round tells the test when to black the path out.
-    const std::string host_script = end_match() + kToNetworkMenu +
-                                    "report screen NetworkGameMenu => key Down; now => key Return; "
-                                    "report screen PlayerCountMenu => key Return; "
-                                    "log lobby: room lists 1 machines => key Space; "
-                                    "log lobby: room lists 2 machines, 2 ready => key Return; " +
-                                    kHostSetup +
-                                    (proxy ? "round 0 tick 20 => key ScrollLock; " : "");
-    host.start(args, env(host_script + kQuitAtMenu, true), kRunLimitMs / 1000);
+    const std::string winner_key = plan.rematch ? "Return" : "Escape";
+    std::string host_script = between_rounds(winner_key) + to_network_row(1) +
+                              "report screen PlayerCountMenu => key Return; "
+                              "log lobby: room lists 1 machines => key Space; "
+                              "log lobby: room lists 2 machines, 2 ready => key Return; " +
+                              kHostSetupForTwo;
+    if (proxy) host_script += "round 0 tick 20 => key ScrollLock; ";
+    if (plan.rematch)
+        host_script += kHostSetupForTwo + "report player setup => key Down; ms 3000 => key Escape; ";
+    host.start(server_args(standin), match_env(host_script + kQuitAtMenu, true),
+               kRunLimitMs / 1000);
     ASSERT_TRUE(net::testing::eventually(
         [&] { return standin.control("stats").find("\"members\":1") != std::string::npos; }, 60000))
         << host.log();
-    // JOIN BY CODE; in the room a chat line, then ready.
-    guest.start(args,
-                env(end_match() + kToNetworkMenu +
-                        "report screen NetworkGameMenu => key Down; now => key Down; "
-                        "now => key Return; report screen JoinCode => text K7M2QX; "
-                        "now => key Return; log lobby: room lists 2 machines => key F2; "
-                        "now => text HI; now => key Return; now => key Escape; "
-                        "now => key Space; " +
-                        kQuitAtMenu,
-                    false),
+    // In the room a chat line, then ready. After a rematch the host leaves in its third
+    // setup: the guest's link times out and it acknowledges the message.
+    const std::string join = plan.join_from_browser
+                                 ? to_network_row(3) +
+                                       "report screen LobbyBrowser => key Down; "
+                                       "ms 3000 => key Return; "
+                                 : join_by_code(kCode);
+    guest.start(server_args(standin),
+                match_env(between_rounds() + join +
+                              "log lobby: room lists 2 machines => key F2; now => text HI; "
+                              "now => key Return; now => key Escape; now => key Space; " +
+                              (plan.rematch ? "report screen NetMessage => key Return; " : "") +
+                              kQuitAtMenu,
+                          false),
                 kRunLimitMs / 1000);
 
     if (proxy) {
         ASSERT_NE(host.wait_for(last_step(host_script), kRunLimitMs), std::string::npos)
             << host.log();
-        proxy->write_line("set all blackout=0:60000");
+        proxy->write_line("set all blackout=0:" + std::to_string(plan.blackout_ms));
         EXPECT_FALSE(proxy->expect("OK ", 5000).empty());
     }
     EXPECT_EQ(host.wait_exit(kRunLimitMs), 0) << host.log();
-    EXPECT_EQ(guest.wait_exit(30000), 0) << guest.log();
+    EXPECT_EQ(guest.wait_exit(plan.rematch ? 60000 : 30000), 0) << guest.log();
+
+    const std::size_t matches = plan.rematch ? 2 : 1;
     for (GameProcess* p : {&host, &guest}) {
         const auto lines = p->netdiag_lines();
-        ASSERT_EQ(lines.size(), 1u) << p->log();
-        const auto f = netdiag_fields(lines[0]);
-        EXPECT_EQ(f.at("end"), "match-completed") << lines[0];
-        if (!path.empty()) EXPECT_EQ(f.at("path"), path) << lines[0];
-        EXPECT_EQ(f.at("all_seats"), "0x003") << lines[0];
-        if (failover.empty()) {
-            EXPECT_EQ(f.count("failover"), 0u) << lines[0];
-        } else {
-            EXPECT_EQ(f.count("failover") ? f.at("failover").rfind(failover, 0) : 1u, 0u)
-                << lines[0];
+        ASSERT_EQ(lines.size(), matches) << p->log();
+        for (std::size_t m = 0; m < matches; ++m) {
+            const auto f = netdiag_fields(lines[m]);
+            EXPECT_EQ(f.at("end"), "match-completed") << lines[m];
+            if (!plan.path.empty()) {
+                EXPECT_EQ(f.at("path"), plan.path) << lines[m];
+            }
+            EXPECT_EQ(f.at("all_seats"), "0x003") << lines[m];
+            const std::string failover = f.count("failover") ? f.at("failover") : "";
+            if (m == 0 && !plan.failover.empty()) {
+                EXPECT_EQ(failover.rfind(plan.failover, 0), 0u) << lines[m];
+            } else {
+                EXPECT_EQ(failover, "") << lines[m];
+            }
         }
-        EXPECT_EQ(p->log().find("K7M2QX"), std::string::npos);
-        EXPECT_EQ(lines[0].find("K7M2QX"), std::string::npos);
+        if (plan.rematch) {
+            EXPECT_EQ(p->lines_with("netplay: rematch seed").size(), 2u) << p->log();
+        }
     }
     EXPECT_EQ(compare_traces(read_trace(host.log()), read_trace(guest.log())), "");
     EXPECT_FALSE(results_of(host).empty());
     EXPECT_EQ(results_of(host), results_of(guest));
+    // The guest's line reached the host's room, whose badge counted it.
+    EXPECT_EQ(host.lines_with("chat: 1 unread").size(), 1u) << host.log();
 
-    const std::string line = standin.control("received");
-    const nlohmann::json record = nlohmann::json::parse(line.substr(line.find(' ') + 1));
+    const nlohmann::json record = received(standin);
     EXPECT_EQ(record["chat"], nlohmann::json::array({"HI"}));
     EXPECT_EQ(record["visibility"], nlohmann::json::array({"public"}));
     EXPECT_GE(record["types"].value("Heartbeat", 0), 4) << record.dump();
+    if (plan.join_from_browser) {
+        EXPECT_GE(record["types"].value("ListPublic", 0), 1) << record.dump();
+    }
+    // Neither the lobby's code nor its id, host token or relay allocation reaches a log.
+    const std::vector<std::string> secrets = issued(standin);
+    EXPECT_GE(secrets.size(), plan.candidates == "silent" ? 4u : 3u);
+    for (GameProcess* p : {&host, &guest}) expect_no_secrets(*p, secrets);
 }
 
 TEST(OnlineMatch, HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath) {
-    play_online_match("pass", "direct");
+    MatchPlan plan;
+    plan.path = "direct";
+    play_online_match(plan);
+}
+
+TEST(OnlineMatch, JoinedFromTheBrowserWithARematchOverTheSameLink) {
+    MatchPlan plan;
+    plan.join_from_browser = true;
+    plan.rematch = true;
+    plan.path = "direct";
+    play_online_match(plan);
 }
 
 TEST(OnlineMatch, UnreachableCandidatesMeetThroughTheRelay) {
-    play_online_match("silent", "relayed");
+    MatchPlan plan;
+    plan.candidates = "silent";
+    plan.path = "relayed";
+    play_online_match(plan);
 }
 
 TEST(OnlineMatch, ADeadDirectPathFailsOverToTheRelay) {
     // The line's path is that of the last round's start: either, by when the match ends.
-    play_online_match("proxy", "", "switched(starved-silent@");
+    MatchPlan plan;
+    plan.candidates = "proxy";
+    plan.failover = "switched(starved-silent@";
+    play_online_match(plan);
+}
+
+TEST(OnlineMatch, WithTheRelayRefusedPlayResumesOnTheHealedDirectPath) {
+    MatchPlan plan;
+    plan.candidates = "proxy";
+    plan.blackout_ms = 14000;
+    plan.refuse_relay = true;
+    plan.path = "direct";
+    plan.failover = "failed(relay-refused,starved-silent@";
+    play_online_match(plan);
 }
 
 }  // namespace

@@ -68,6 +68,19 @@ nlohmann::json received(net::testing::StandinProcess& standin) {
     return nlohmann::json::parse(line.substr(space + 1), nullptr, false);
 }
 
+std::vector<std::string> issued(net::testing::StandinProcess& standin) {
+    const std::string line = standin.control("issued");
+    const auto space = line.find(' ');
+    std::vector<std::string> secrets;
+    if (space == std::string::npos) return secrets;
+    const nlohmann::json list = nlohmann::json::parse(line.substr(space + 1), nullptr, false);
+    if (!list.is_array()) return secrets;
+    for (const nlohmann::json& item : list) {
+        if (item.is_string()) secrets.push_back(item.get<std::string>());
+    }
+    return secrets;
+}
+
 void expect_no_secrets(const GameProcess& game, const std::vector<std::string>& secrets) {
     const std::string log = game.log();
     std::string netdiag;

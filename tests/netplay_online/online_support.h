@@ -47,6 +47,8 @@ std::vector<std::string> results_of(const GameProcess& process);
 // received (message counts by type, visibility of each created lobby, chat texts).
 std::vector<std::string> server_args(const net::testing::StandinProcess& standin);
 nlohmann::json received(net::testing::StandinProcess& standin);
+// Every code, lobby id, host token and relay allocation id the stand-in handed out.
+std::vector<std::string> issued(net::testing::StandinProcess& standin);
 
 // Fails the test when any of `secrets` appears in the process's stderr or netdiag.log.
 void expect_no_secrets(const GameProcess& game, const std::vector<std::string>& secrets);

@@ -53,6 +53,7 @@ std::string run_control(const std::string& line, LobbyRooms& rooms, RelayService
     const std::string refused = "ERR " + line;
     if (command == "stats") return "STATS " + stats(rooms, relay).dump();
     if (command == "received") return "RECEIVED " + rooms.received().dump();
+    if (command == "issued") return "ISSUED " + rooms.issued().dump();
     if (command == "code") {
         std::string mode;
         std::string code;
@@ -60,6 +61,14 @@ std::string run_control(const std::string& line, LobbyRooms& rooms, RelayService
         if (mode == "random") return rooms.fix_code(""), ok;
         if (mode != "fixed" || !(words >> code)) return refused;
         return rooms.fix_code(code), ok;
+    }
+    if (command == "hub") {
+        std::string mode;
+        int seat = 0;
+        words >> mode;
+        if (mode == "host") return rooms.fix_hub(std::nullopt), ok;
+        if (!to_int(mode, seat) || seat < 0 || seat > 9) return refused;
+        return rooms.fix_hub(seat), ok;
     }
     if (command == "list") {
         std::string mode;

@@ -7,8 +7,11 @@
 //   disconnect CODE SEAT
 //   code fixed CODE | code random    (the code of the lobbies created from now on)
 //   list raw TEXT | list normal      (the answer to "ListPublic", sent as it stands)
+//   hub host | hub SEAT              (the hub seat of the matches started from now on)
 //   stats | received                 (what the clients sent: types, visibilities, chat)
-// Answers: "OK <command>", "ERR <line>", "STATS {json}" or "RECEIVED {json}".
+//   issued                           (every code, lobby id, host token and allocation id)
+// Answers: "OK <command>", "ERR <line>", "STATS {json}", "RECEIVED {json}" or
+// "ISSUED [json]".
 
 #include <string>
 

@@ -141,6 +141,7 @@ void LobbyRooms::create_lobby(ConnectionId connection, const json& request) {
     lobby.code = new_code();
     lobby.id = random_hex(32);
     lobby.host_token = random_hex(32);
+    issued_.insert(issued_.end(), {lobby.code, lobby.id, lobby.host_token});
     lobby.name = name;
     lobby.build_hash = build_hash;
     lobby.is_public = visibility == "public";
@@ -291,14 +292,15 @@ void LobbyRooms::start_match(Lobby& lobby, int seat, const json& request) {
     lobby.match_seats.clear();
     for (const auto& [other, ignored] : lobby.members) lobby.match_seats.push_back(other);
     const std::uint32_t seed = random_();
+    const int hub = fixed_hub_.value_or(lobby.host_seat);
     log("lobby " + lobby.code + ": match started with " + std::to_string(lobby.match_seats.size()) +
-        " seats, hub " + std::to_string(lobby.host_seat));
+        " seats, hub " + std::to_string(hub));
     for (const auto& [other, member] : lobby.members) {
         send(member.connection, {{"type", "StartMatch"},
                                  {"seed", seed},
                                  {"seat_assign", lobby.match_seats},
                                  {"local_seats_mask", 1 << other},
-                                 {"topology", {{"hub_seat", lobby.host_seat}}},
+                                 {"topology", {{"hub_seat", hub}}},
                                  {"input_delay", kInputDelay},
                                  {"match_config_digest", digest}});
     }
@@ -347,6 +349,7 @@ void LobbyRooms::relay_answered(const std::string& lobby_id, std::optional<Relay
     }
     lobby.relay = RelayState::Granted;
     lobby.grant = std::move(*grant);
+    issued_.push_back(lobby.grant.alloc_id);
     log("lobby " + lobby.code + ": relay " + id_prefix(lobby.grant.alloc_id) + " at " +
         lobby.grant.relay_addr);
     for (const ConnectionId connection : waiting) {
@@ -373,6 +376,7 @@ void LobbyRooms::leave(ConnectionId connection) {
     if (seat == lobby->host_seat && !lobby->started) {
         lobby->host_seat = lobby->members.begin()->first;
         lobby->host_token = random_hex(32);
+        issued_.push_back(lobby->host_token);
         const Member& host = lobby->members.begin()->second;
         log("lobby " + lobby->code + ": seat " + std::to_string(lobby->host_seat) +
             " now hosts (token " + id_prefix(lobby->host_token) + ")");
@@ -462,9 +466,13 @@ std::vector<std::string> LobbyRooms::granted_allocations() const {
 
 void LobbyRooms::fix_code(std::string code) { fixed_code_ = std::move(code); }
 
+void LobbyRooms::fix_hub(std::optional<int> seat) { fixed_hub_ = seat; }
+
 void LobbyRooms::answer_lists_with(std::string raw) { raw_list_ = std::move(raw); }
 
 json LobbyRooms::received() const { return received_; }
+
+json LobbyRooms::issued() const { return issued_; }
 
 json LobbyRooms::stats() const {
     std::size_t members = 0;

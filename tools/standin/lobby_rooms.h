@@ -54,11 +54,16 @@ public:
     nlohmann::json stats() const;
     // Lobbies created from now on get this code while it is free; empty: random codes.
     void fix_code(std::string code);
+    // Matches started from now on name this seat as their hub; none: the host's seat.
+    void fix_hub(std::optional<int> seat);
     // "ListPublic" is answered with this text as it stands; empty: the real list.
     void answer_lists_with(std::string raw);
     // What the clients sent: the number of messages of each type, the visibility of every
     // lobby created and every chat text, in arrival order.
     nlohmann::json received() const;
+    // Every secret handed out, in order: each lobby's code, id and host token (and the
+    // tokens of later hosts), and each relay allocation id.
+    nlohmann::json issued() const;
     // The allocation ids handed out to lobbies that still exist.
     std::vector<std::string> granted_allocations() const;
 
@@ -120,9 +125,11 @@ private:
     CandidateMode candidate_mode_ = CandidateMode::Pass;
     std::string fixed_code_;
     std::string raw_list_;
+    std::optional<int> fixed_hub_;
     nlohmann::json received_ = {{"types", nlohmann::json::object()},
                                 {"visibility", nlohmann::json::array()},
                                 {"chat", nlohmann::json::array()}};
+    nlohmann::json issued_ = nlohmann::json::array();
     std::map<std::pair<int, int>, std::vector<std::string>> candidate_map_;
     std::map<std::string, Lobby> lobbies_;  // by code
     std::map<ConnectionId, Place> places_;
