@@ -18,9 +18,10 @@ std::string join_by_code(const std::string& code) {
 std::string between_rounds(const std::string& winner_key) {
     std::string rules =
         "every report screen Results => key Return; every report slide DRAW => key Return; ";
+    if (winner_key.empty()) return rules;
     for (int seat = 0; seat < 10; ++seat)
-        rules += "every report slide VICTORY" + std::to_string(seat) + " => key " + winner_key +
-                 "; ";
+        rules +=
+            "every report slide VICTORY" + std::to_string(seat) + " => key " + winner_key + "; ";
     return rules;
 }
 

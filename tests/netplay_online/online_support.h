@@ -24,7 +24,7 @@ std::string join_by_code(const std::string& code);
 
 // Standing rules that close every scoreboard and draw page, and press `winner_key` on the
 // winner page of whichever seat wins (Escape ends the match there; another key on the
-// host's page asks for a rematch).
+// host's page asks for a rematch; none leaves the winner page to follow the host's).
 std::string between_rounds(const std::string& winner_key = "Escape");
 
 // The host's setup of a match of two machines: seats 2 and 3 become computer players, the
