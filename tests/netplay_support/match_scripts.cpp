@@ -16,7 +16,7 @@ std::string between_rounds(const std::string& winner_key) {
 const std::string kHostSetupForTwo =
     "report player setup => key Down; now => key Down; now => key Right; now => key Down; "
     "now => key Right; ms 1500 => key Return; report screen LevelSelect => key Right; "
-    "now => key Down; now => key Left; ms 1500 => key Return; ";
+    "now => key Down; now => key Left; frames 3 => key Tab; ms 1500 => key Return; ";
 
 std::string last_step(const std::string& script) {
     int steps = 0;

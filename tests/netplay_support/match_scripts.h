@@ -20,7 +20,10 @@ std::string between_rounds(const std::string& winner_key = "Escape");
 
 // The host's setup of a match of two machines: seats 2 and 3 become computer players, the
 // next level is picked, and one win less than the options' two. Both screens take their
-// start key only after their first second.
+// start key only a second after they open; the level select also a second after every
+// change, counted from when it handles the key, which on a loaded machine may be long after
+// the key was pushed: the wait for its start key begins once a few frames have been shown
+// (Tab there changes nothing).
 extern const std::string kHostSetupForTwo;
 
 // "test events: step N fired" for the last numbered step of a script (standing rules are
