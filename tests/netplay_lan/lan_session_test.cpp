@@ -22,6 +22,7 @@
 #include "net/peer_codec.h"
 #include "sim/input.h"
 #include "tests/netplay_support/game_process.h"
+#include "tests/netplay_support/match_scripts.h"
 #include "tests/netplay_support/match_trace.h"
 
 namespace zephon::test {
@@ -44,57 +45,18 @@ const std::string kJoinByAddress = kToNetworkMenu +
                                    "report screen NetworkGameMenu => key Down; now => key Down; "
                                    "now => key Down; now => key Down; now => key Down; "
                                    "now => key Return; report screen AddressEntry => key Return; ";
-// Seats 2 and 3 become computer players; the next level, and one win less than the
-// options' two. Both screens take their start key only after their first second.
-const std::string kHostSetup =
-    "report player setup => key Down; now => key Down; now => key Right; now => key Down; "
-    "now => key Right; ms 1500 => key Return; report screen LevelSelect => key Right; "
-    "now => key Down; now => key Left; ms 1500 => key Return; ";
-// The pages between rounds come once per round, and a round may be drawn: standing rules
-// close every scoreboard and every draw page.
-const std::string kPageRules =
-    "every report screen Results => key Return; every report slide DRAW => key Return; ";
-
-// A standing rule for the winner page of whichever seat wins: Escape ends the match there,
-// a key on the host's page asks for a rematch.
-std::string winner_page_rule(const std::string& key) {
-    std::string rules;
-    for (int seat = 0; seat < 10; ++seat)
-        rules += "every report slide VICTORY" + std::to_string(seat) + " => key " + key + "; ";
-    return rules;
-}
-
-const std::string kEndMatch = kPageRules + winner_page_rule("Escape");
-const std::string kQuitAtMenu = "report screen MainMenu => quit";
-
-// The number of steps of a script: the "step N fired" line of its last one.
-std::string fired_after(const std::string& script) {
-    std::size_t steps = 0;
-    for (auto at = script.find("=>"); at != std::string::npos; at = script.find("=>", at + 1))
-        ++steps;
-    for (auto at = script.find("every "); at != std::string::npos;
-         at = script.find("every ", at + 1))
-        --steps;  // standing rules are not numbered
-    return "step " + std::to_string(steps) + " fired";
-}
+const std::string kEndMatch = between_rounds("Escape");
 
 struct LanPair {
     explicit LanPair(const std::string& name)
         : folder(name), host(folder.path() / "host"), guest(folder.path() / "guest") {
         for (GameProcess* p : {&host, &guest}) p->write_options({"num_to_win_match=2"});
     }
-    std::map<std::string, std::string> env(const std::string& script, bool hosting) const {
-        return {{"ZEPHON_TEST_EVENTS", script},
-                {"ZEPHON_GAME_SECONDS", "30"},
-                {"ZEPHON_TEST_TRACE", "10"},
-                {"ZEPHON_TEST_SEAT_INPUT",
-                 hosting ? "0:-,30:A,31:-"
-                         : "0:L,6:R,12:U,18:D,24:L,30:R,36:U,42:D,48:L,54:R,60:U,66:D,72:-"}};
-    }
     void start(const std::string& host_script, const std::string& guest_script) {
-        host.start({}, env(host_script, true), kRunLimitMs / 1000);
+        host.start({}, match_env(host_script, true), kRunLimitMs / 1000);
         ASSERT_NE(host.wait_for("test events: step", 20000), std::string::npos) << host.log();
-        if (!guest_script.empty()) guest.start({}, env(guest_script, false), kRunLimitMs / 1000);
+        if (!guest_script.empty())
+            guest.start({}, match_env(guest_script, false), kRunLimitMs / 1000);
     }
 
     TestFolder folder;
@@ -114,15 +76,6 @@ void expect_match_line(const std::map<std::string, std::string>& f, bool host) {
     EXPECT_EQ(f.count("host") ? f.at("host") : "", host ? "1" : "0");
     EXPECT_EQ(f.count("local_seats") ? f.at("local_seats") : "", host ? "0x001" : "0x002");
     EXPECT_EQ(f.count("all_seats") ? f.at("all_seats") : "", "0x003");
-}
-
-// The round results of the trace ("round=R winner=W wins=...") of one process.
-std::vector<std::string> results_of(const GameProcess& process) {
-    std::vector<std::string> results;
-    for (const std::string& line : process.lines_with("netplay: trace round="))
-        if (line.find("winner=") != std::string::npos)
-            results.push_back(line.substr(line.find("round=")));
-    return results;
 }
 
 void expect_same_matches(const GameProcess& host, const GameProcess& guest) {
@@ -178,7 +131,7 @@ protected:
 
 TEST_F(LanSession, HostedGameThroughTheMenusIsPlayedToTheEnd) {
     LanPair pair("lan-menus");
-    pair.start(kHostLan + kHostSetup + kEndMatch + kQuitAtMenu,
+    pair.start(kHostLan + kHostSetupForTwo + kEndMatch + kQuitAtMenu,
                kJoinByAddress + kEndMatch + kQuitAtMenu);
     EXPECT_EQ(pair.host.wait_exit(kRunLimitMs), 0) << pair.host.log();
     EXPECT_EQ(pair.guest.wait_exit(20000), 0) << pair.guest.log();
@@ -202,9 +155,9 @@ TEST_F(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
                              "report screen MainMenu => key Down; now => key Down; "
                              "now => key Return; report screen AddressEntry => key End; "
                              "ms 2000 => key Return; ";
-    pair.start(kHostLan + kHostSetup + kEndMatch + kQuitAtMenu, join + kEndMatch + kQuitAtMenu);
-    ASSERT_NE(pair.host.wait_for(fired_after(kHostLan), 30000), std::string::npos)
-        << pair.host.log();
+    pair.start(kHostLan + kHostSetupForTwo + kEndMatch + kQuitAtMenu,
+               join + kEndMatch + kQuitAtMenu);
+    ASSERT_NE(pair.host.wait_for(last_step(kHostLan), 30000), std::string::npos) << pair.host.log();
     // The host waits on its port: a stranger speaks first, and again during the match.
     const Stranger stranger;
     stranger.send_all();
@@ -224,10 +177,10 @@ TEST_F(LanSession, RematchesThenTheHostLeavesTheThirdSetup) {
     // A key on the host's winner page asks for a rematch; the guest's page follows it. The
     // host stays three seconds in its third player setup, so that its setup headers reach the
     // guest's winner page even when the one vote datagram went to the guest's ending round.
-    pair.start(
-        kPageRules + winner_page_rule("Return") + kHostLan + kHostSetup + kHostSetup +
-            "report player setup => key Down; ms 3000 => key Escape; " + kQuitAtMenu,
-        kPageRules + kJoinByAddress + "report screen NetMessage => key Return; " + kQuitAtMenu);
+    pair.start(between_rounds("Return") + kHostLan + kHostSetupForTwo + kHostSetupForTwo +
+                   "report player setup => key Down; ms 3000 => key Escape; " + kQuitAtMenu,
+               between_rounds("") + kJoinByAddress + "report screen NetMessage => key Return; " +
+                   kQuitAtMenu);
     EXPECT_EQ(pair.host.wait_exit(kRunLimitMs), 0) << pair.host.log();
     const auto host_left = Clock::now();
     EXPECT_EQ(pair.guest.wait_exit(60000), 0) << pair.guest.log();
@@ -261,7 +214,7 @@ TEST_F(LanSession, WaysALanSessionFailsToStart) {
     {
         LanPair pair("lan-alone");
         pair.start(kHostLan + kQuitAtMenu, "");
-        ASSERT_NE(pair.host.wait_for(fired_after(kHostLan), 20000), std::string::npos);
+        ASSERT_NE(pair.host.wait_for(last_step(kHostLan), 20000), std::string::npos);
         const auto start = Clock::now();
         EXPECT_EQ(pair.host.wait_exit(30000), 0) << pair.host.log();
         EXPECT_GE(Clock::now() - start, std::chrono::seconds(9));
@@ -272,7 +225,7 @@ TEST_F(LanSession, WaysALanSessionFailsToStart) {
     {
         LanPair pair("lan-nobody");
         pair.start(kJoinByAddress + kQuitAtMenu, "");
-        ASSERT_NE(pair.host.wait_for(fired_after(kJoinByAddress), 20000), std::string::npos);
+        ASSERT_NE(pair.host.wait_for(last_step(kJoinByAddress), 20000), std::string::npos);
         const auto start = Clock::now();
         EXPECT_EQ(pair.host.wait_exit(30000), 0) << pair.host.log();
         EXPECT_GE(Clock::now() - start, std::chrono::seconds(9));
@@ -288,7 +241,7 @@ TEST_F(LanSession, WaysALanSessionFailsToStart) {
         ASSERT_EQ(bind(holder.fd, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
         LanPair pair("lan-port-taken");
         pair.start(kHostLan + kQuitAtMenu, "");
-        ASSERT_NE(pair.host.wait_for(fired_after(kHostLan), 20000), std::string::npos);
+        ASSERT_NE(pair.host.wait_for(last_step(kHostLan), 20000), std::string::npos);
         const auto start = Clock::now();
         EXPECT_EQ(pair.host.wait_exit(30000), 0) << pair.host.log();
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(12));
@@ -299,11 +252,12 @@ TEST_F(LanSession, EscapeOnTheHostsWaitForTheGuestReturnsToTheMenu) {
     LanPair pair("lan-escape-wait");
     // The guest joins and closes its window in the player setup, so no acknowledgement
     // ever comes; the host finishes its setup and leaves its wait with Escape.
-    const std::string leave = kHostLan + kHostSetup + "report screen AwaitGuests => key Escape; ";
+    const std::string leave =
+        kHostLan + kHostSetupForTwo + "report screen AwaitGuests => key Escape; ";
     pair.start(leave + kQuitAtMenu, kJoinByAddress + "report player setup => quit");
     EXPECT_EQ(pair.guest.wait_exit(60000), 0) << pair.guest.log();
     EXPECT_EQ(pair.host.wait_exit(60000), 0) << pair.host.log();
-    EXPECT_NE(pair.host.log().find(fired_after(leave)), std::string::npos) << pair.host.log();
+    EXPECT_NE(pair.host.log().find(last_step(leave)), std::string::npos) << pair.host.log();
     EXPECT_TRUE(pair.host.netdiag_lines().empty());
 }
 

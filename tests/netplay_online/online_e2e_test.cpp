@@ -12,8 +12,8 @@
 #include "net/build_fingerprint.h"
 #include "tests/net_lobby/lobby_peer.h"
 #include "tests/net_lobby/standin_process.h"
-#include "tests/netplay_support/game_process.h"
 #include "tests/netplay_online/online_support.h"
+#include "tests/netplay_support/game_process.h"
 
 namespace zephon::test {
 namespace {
@@ -183,7 +183,8 @@ TEST_F(OnlineE2e, HostileServerData) {
         kStartMs))
         << guest.log();
     GameProcess wide(folder.path() / "wide");
-    start(wide, join_by_code(kCode) + "log lobby: ignored a malformed => key Space; ms 2000 => key Escape; " +
+    start(wide, join_by_code(kCode) +
+                    "log lobby: ignored a malformed => key Space; ms 2000 => key Escape; " +
                     kQuitAtMenu);
     net::LobbyServerMessage roster;
     ASSERT_TRUE(net::testing::eventually(

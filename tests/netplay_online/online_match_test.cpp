@@ -73,7 +73,8 @@ void play_online_match(const MatchPlan& plan) {
                               kHostSetupForTwo;
     if (proxy) host_script += "round 0 tick 20 => key ScrollLock; ";
     if (plan.rematch)
-        host_script += kHostSetupForTwo + "report player setup => key Down; ms 3000 => key Escape; ";
+        host_script +=
+            kHostSetupForTwo + "report player setup => key Down; ms 3000 => key Escape; ";
     host.start(server_args(standin), match_env(host_script + kQuitAtMenu, true),
                kRunLimitMs / 1000);
     ASSERT_TRUE(net::testing::eventually(
@@ -81,13 +82,12 @@ void play_online_match(const MatchPlan& plan) {
         << host.log();
     // In the room a chat line, then ready. After a rematch the host leaves in its third
     // setup: the guest's link times out and it acknowledges the message.
-    const std::string join = plan.join_from_browser
-                                 ? to_network_row(3) +
-                                       "report screen LobbyBrowser => key Down; "
-                                       "ms 3000 => key Return; "
-                                 : join_by_code(kCode);
+    const std::string join = plan.join_from_browser ? to_network_row(3) +
+                                                          "report screen LobbyBrowser => key Down; "
+                                                          "ms 3000 => key Return; "
+                                                    : join_by_code(kCode);
     guest.start(server_args(standin),
-                match_env(between_rounds() + join +
+                match_env(between_rounds(plan.rematch ? "" : "Escape") + join +
                               "log lobby: room lists 2 machines => key F2; now => text HI; "
                               "now => key Return; now => key Escape; now => key Space; " +
                               (plan.rematch ? "report screen NetMessage => key Return; " : "") +

@@ -15,47 +15,6 @@ std::string join_by_code(const std::string& code) {
     return to_network_row(2) + "report screen JoinCode => text " + code + "; now => key Return; ";
 }
 
-std::string between_rounds(const std::string& winner_key) {
-    std::string rules =
-        "every report screen Results => key Return; every report slide DRAW => key Return; ";
-    for (int seat = 0; seat < 10; ++seat)
-        rules += "every report slide VICTORY" + std::to_string(seat) + " => key " + winner_key +
-                 "; ";
-    return rules;
-}
-
-const std::string kHostSetupForTwo =
-    "report player setup => key Down; now => key Down; now => key Right; now => key Down; "
-    "now => key Right; ms 1500 => key Return; report screen LevelSelect => key Right; "
-    "now => key Down; now => key Left; ms 1500 => key Return; ";
-
-std::string last_step(const std::string& script) {
-    int steps = 0;
-    for (auto at = script.find("=>"); at != std::string::npos; at = script.find("=>", at + 1))
-        ++steps;
-    for (auto at = script.find("every "); at != std::string::npos;
-         at = script.find("every ", at + 1))
-        --steps;
-    return "test events: step " + std::to_string(steps) + " fired";
-}
-
-std::map<std::string, std::string> match_env(const std::string& script, bool hosting) {
-    return {{"ZEPHON_TEST_EVENTS", script},
-            {"ZEPHON_GAME_SECONDS", "30"},
-            {"ZEPHON_TEST_TRACE", "10"},
-            {"ZEPHON_TEST_SEAT_INPUT",
-             hosting ? "0:-,30:A,31:-"
-                     : "0:L,6:R,12:U,18:D,24:L,30:R,36:U,42:D,48:L,54:R,60:U,66:D,72:-"}};
-}
-
-std::vector<std::string> results_of(const GameProcess& process) {
-    std::vector<std::string> results;
-    for (const std::string& line : process.lines_with("netplay: trace round="))
-        if (line.find("winner=") != std::string::npos)
-            results.push_back(line.substr(line.find("round=")));
-    return results;
-}
-
 std::vector<std::string> server_args(const net::testing::StandinProcess& standin) {
     return {"--matchmaker", standin.ws_url, "--matchmaker-stun",
             standin.probe_host + ":" + std::to_string(standin.probe_port)};

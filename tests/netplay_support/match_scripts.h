@@ -1,0 +1,37 @@
+#pragma once
+// Event-script pieces and trace readers shared by the whole-program match tests (LAN and
+// online): the pages between rounds, the host's setup of a two-machine match, the scripted
+// seat input of a host and a guest, and the round results a process traced.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/netplay_support/game_process.h"
+
+namespace zephon::test {
+
+// Back in the main menu after the session: the window is closed there.
+inline constexpr const char* kQuitAtMenu = "report screen MainMenu => quit";
+
+// Standing rules that close every scoreboard and draw page, and press `winner_key` on the
+// winner page of whichever seat wins (Escape ends the match there; another key on the
+// host's page asks for a rematch; none leaves the winner page to follow the host's).
+std::string between_rounds(const std::string& winner_key = "Escape");
+
+// The host's setup of a match of two machines: seats 2 and 3 become computer players, the
+// next level is picked, and one win less than the options' two. Both screens take their
+// start key only after their first second.
+extern const std::string kHostSetupForTwo;
+
+// "test events: step N fired" for the last numbered step of a script (standing rules are
+// not numbered): the line that says the script has run to its end.
+std::string last_step(const std::string& script);
+
+// The environment of a scripted player of a whole match: the script, 30 s rounds, the
+// trace, and the seat input of the host (stands, bombs once) or of a guest (walks about).
+std::map<std::string, std::string> match_env(const std::string& script, bool hosting);
+
+// "round=R winner=W wins=..." of every round a process traced.
+std::vector<std::string> results_of(const GameProcess& process);
+
+}  // namespace zephon::test
