@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
 #include <thread>
 
 #include "tests/netplay_support/game_process.h"
@@ -16,12 +17,29 @@
 namespace zephon::test {
 namespace {
 
+// A loopback UDP port held open for the test that never answers: nobody else can take it
+// while the case runs, so the guest's peer stays silent whatever runs beside it.
+struct SilentPort {
+    SilentPort() : fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = std::to_string(ntohs(address.sin_port));
+    }
+    ~SilentPort() { ::close(fd); }
+    int fd;
+    std::string port;
+};
+
 TEST(CliMatchStart, GuestWithoutHostTimesOut) {
     const TestFolder folder("no-host");
     GameProcess guest(folder.path() / "guest");
+    const SilentPort peer;
     const auto start = std::chrono::steady_clock::now();
-    guest.start(
-        {"--join", std::to_string(free_udp_port()), "127.0.0.1", std::to_string(free_udp_port())});
+    guest.start({"--join", "0", "127.0.0.1", peer.port});  // 0: any free local port
     EXPECT_EQ(guest.wait_exit(40000), 1) << guest.log();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     EXPECT_EQ(guest
@@ -67,9 +85,10 @@ TEST(CliMatchStart, EmptyPeerDoesNotResolve) {
 TEST(CliMatchStart, ClosingTheWindowDuringTheExchangeFails) {
     const TestFolder folder("exchange-closed");
     GameProcess guest(folder.path() / "guest");
-    guest.start(
-        {"--join", std::to_string(free_udp_port()), "127.0.0.1", std::to_string(free_udp_port())});
-    ASSERT_NE(guest.wait_for("netplay: GUEST  bound_port=", 20000), std::string::npos);
+    const SilentPort peer;
+    guest.start({"--join", "0", "127.0.0.1", peer.port});
+    ASSERT_NE(guest.wait_for("netplay: GUEST  bound_port=", 20000), std::string::npos)
+        << guest.log();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     guest.kill(SIGTERM);
     EXPECT_EQ(guest.wait_exit(20000), 1) << guest.log();
