@@ -13,7 +13,6 @@
 #include "data/texts/campaign.h"
 #include "data/texts/res_table.h"
 #include "presentation/asset_store.h"
-#include "presentation/audio/audio_engine.h"
 
 namespace zephon::game {
 void cancel_campaign(const CampaignState& campaign) {
@@ -71,14 +70,7 @@ void run_campaign_picker(const CampaignScreens& screens) {
             if (event.type == SDL_EVENT_QUIT) return;
             route_list_event(context.renderer, event, picker, sound);
         }
-        pump_music(context.sound);
-        if (SDL_Renderer* renderer = context.renderer) {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            picker.draw(renderer);
-            app_present(renderer);
-        }
-        app_delay_ms(2);
+        present_list_frame(context, picker);
     }
 }
 

@@ -38,26 +38,7 @@ void CampaignFilePicker::key(SDL_Keycode key, SoundSink& sound) {
         if (code == 27 || code == 13) finish(true);
         return;
     }
-    if (key == SDLK_W) {
-        list.navigate(328);
-        return;
-    }
-    if (key == SDLK_S) {
-        list.navigate(336);
-        return;
-    }
-    if (key == SDLK_SPACE) {
-        finish(false);
-        return;
-    }
-    const int code = legacy_key_code(key);
-    if (code == 13) {
-        finish(false);
-    } else if (code == 27) {
-        finish(true);
-    } else {
-        list.navigate(code);
-    }
+    if (const std::uint8_t choice = list.key_down(key); choice != 0) finish(choice == 2);
 }
 
 void CampaignFilePicker::mouse_down(float x, float y) {

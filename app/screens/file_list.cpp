@@ -6,6 +6,7 @@
 
 #include "data/platform/log.h"
 #include "presentation/bitmap_font.h"
+#include "presentation/ui/ui_input.h"
 
 namespace zephon::game {
 namespace {
@@ -90,6 +91,17 @@ int FileList::find_first_letter(int ch) const {
         if (!name.empty() && std::tolower(static_cast<unsigned char>(name[0])) == ch) return i;
     }
     return -1;
+}
+
+std::uint8_t FileList::key_down(SDL_Keycode key) {
+    if (key == SDLK_W) return navigate(328), 0;
+    if (key == SDLK_S) return navigate(336), 0;
+    if (key == SDLK_SPACE) return 1;
+    const int code = legacy_key_code(key);
+    if (code == 13) return 1;
+    if (code == 27) return 2;
+    navigate(code);
+    return 0;
 }
 
 bool FileList::navigate(int code) {

@@ -37,6 +37,9 @@ public:
     // The navigation keys the owners share, as `legacy_key_code` gives them: Home, Page Up,
     // End, Page Down, Up and Down. False for any other code.
     bool navigate(int code);
+    // The keys of a picker with entries: W and S move like Up and Down, Space and Return
+    // choose (1), Escape cancels (2), the navigation keys move the cursor (0).
+    std::uint8_t key_down(SDL_Keycode key);
     // 1 for a press on the row area (also an empty or already selected row), else 0.
     std::uint8_t mouse_down(float x, float y);
     void mouse_motion(float x, float y, bool button_held);

@@ -2,12 +2,10 @@
 
 #include <exception>
 
-#include "app/app_clock.h"
 #include "app/screens/list_screen_events.h"
 #include "app/screens/silent_sink.h"
 #include "data/texts/scheme.h"
 #include "presentation/asset_store.h"
-#include "presentation/audio/audio_engine.h"
 #include "presentation/audio/sound_sink.h"
 #include "presentation/bitmap_font.h"
 #include "presentation/ui/widget_boxes.h"
@@ -71,22 +69,7 @@ void SchemeFilePicker::key(SDL_Keycode key, SoundSink& sound) {
             finish(true);
         return;
     }
-    if (key == SDLK_W) {
-        list.navigate(328);
-    } else if (key == SDLK_S) {
-        list.navigate(336);
-    } else if (key == SDLK_SPACE) {
-        finish(false);
-    } else {
-        const int code = legacy_key_code(key);
-        if (code == 13) {
-            finish(false);
-        } else if (code == 27) {
-            finish(true);
-        } else {
-            list.navigate(code);
-        }
-    }
+    if (const std::uint8_t choice = list.key_down(key); choice != 0) finish(choice == 2);
 }
 
 void SchemeFilePicker::mouse_down(float x, float y) {
@@ -135,14 +118,7 @@ SchemePickResult run_scheme_picker(const ScreenContext& context,
             route_list_event(context.renderer, event, picker, sound);
             if (picker.done) break;
         }
-        pump_music(context.sound);
-        if (SDL_Renderer* renderer = context.renderer) {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            picker.draw(renderer);
-            app_present(renderer);
-        }
-        app_delay_ms(2);
+        present_list_frame(context, picker);
     }
     if (picker.cancelled || picker.list.entries.empty()) return {};
     return SchemePickResult{false, picker.selected_path(), true};
