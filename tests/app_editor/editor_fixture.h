@@ -31,12 +31,7 @@ inline std::vector<SDL_Event> typed_key(SDL_Keycode key, const char* text) {
     return {test::key_down(key), typed};
 }
 
-inline SDL_Event text_event(const char* text) {
-    SDL_Event typed{};
-    typed.type = SDL_EVENT_TEXT_INPUT;
-    typed.text.text = text;
-    return typed;
-}
+using test::text_event;
 
 inline SDL_Event click(float x, float y, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event event{};

@@ -22,23 +22,8 @@ namespace zephon::game {
 namespace {
 
 using test::key_down;
-
-SDL_Event text_event(const char* text) {
-    SDL_Event event{};
-    event.type = SDL_EVENT_TEXT_INPUT;
-    event.text.text = text;
-    return event;
-}
-
-SDL_Event mouse_button(bool down, SDL_FPoint at) {
-    SDL_Event event{};
-    event.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.down = down;
-    event.button.x = at.x;
-    event.button.y = at.y;
-    return event;
-}
+using test::mouse_button;
+using test::text_event;
 
 std::string read_text(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -20,14 +20,8 @@ namespace zephon::game {
 namespace {
 
 using test::key_down;
+using test::text_event;
 using testing::RecordingSink;
-
-SDL_Event text_event(const char* text) {
-    SDL_Event event{};
-    event.type = SDL_EVENT_TEXT_INPUT;
-    event.text.text = text;
-    return event;
-}
 
 OptionsScreen screen_on(const GameSettings& settings, int row) {
     OptionsScreen screen;

@@ -29,6 +29,23 @@ EventScript::~EventScript() { game::set_frame_hook(nullptr); }
 
 void EventScript::at(std::uint64_t frame, const SDL_Event& event) { events_.emplace(frame, event); }
 
+SDL_Event text_event(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_EVENT_TEXT_INPUT;
+    event.text.text = text;
+    return event;
+}
+
+SDL_Event mouse_button(bool down, SDL_FPoint at) {
+    SDL_Event event{};
+    event.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.down = down;
+    event.button.x = at.x;
+    event.button.y = at.y;
+    return event;
+}
+
 SDL_Event key_down(SDL_Keycode key, SDL_Keymod mod, bool repeat) {
     SDL_Event event{};
     event.type = SDL_EVENT_KEY_DOWN;

@@ -47,5 +47,9 @@ private:
 
 SDL_Event key_down(SDL_Keycode key, SDL_Keymod mod = SDL_KMOD_NONE, bool repeat = false);
 SDL_Event quit_event();
+// Typed text, pointing at `text` (handed straight to a screen; it is not copied).
+SDL_Event text_event(const char* text);
+// A left-button press (down) or release at a point in logical coordinates.
+SDL_Event mouse_button(bool down, SDL_FPoint at);
 
 }  // namespace zephon::test

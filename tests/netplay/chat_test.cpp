@@ -17,13 +17,7 @@ namespace zephon::game {
 namespace {
 
 using namespace netplay_test;
-
-SDL_Event text_event(const char* text) {
-    SDL_Event event{};
-    event.type = SDL_EVENT_TEXT_INPUT;
-    event.text.text = text;
-    return event;
-}
+using test::text_event;
 
 SDL_Event mouse_down() {
     SDL_Event event{};

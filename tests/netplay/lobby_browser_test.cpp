@@ -15,6 +15,7 @@ namespace {
 
 using namespace netplay_test;
 using net::testing::FlowUnderTest;
+using test::mouse_button;
 
 struct Lobby {
     std::string code;
@@ -27,16 +28,6 @@ std::vector<Lobby> numbered(int n, const char* prefix = "C") {
     for (int i = 0; i < n; ++i)
         out.push_back({prefix + std::to_string(i), "ROOM " + std::to_string(i)});
     return out;
-}
-
-SDL_Event mouse_button(bool down, SDL_FPoint at) {
-    SDL_Event event{};
-    event.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.down = down;
-    event.button.x = at.x;
-    event.button.y = at.y;
-    return event;
 }
 
 struct Browser : ::testing::Test {

@@ -11,16 +11,7 @@ namespace zephon::game {
 namespace {
 
 using namespace netplay_test;
-
-SDL_Event mouse_button(bool down, float x, float y) {
-    SDL_Event event{};
-    event.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.down = down;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-}
+using test::mouse_button;
 
 // The centre of a row, and of the "Done" button, of a menu as it is drawn.
 struct MenuPoints {
@@ -78,8 +69,8 @@ TEST_F(NetworkMenus, WaysOutOfTheNetworkGameMenu) {
 TEST_F(NetworkMenus, MousePressChoosesAtOnceAndDoneNeedsPressAndRelease) {
     const MenuPoints points(bed.font, network_rows(true));
     // A press on a row decides; the release and a later key stay queued for the next screen.
-    bed.push(mouse_button(true, points.row(2).x, points.row(2).y));
-    bed.push(mouse_button(false, points.row(2).x, points.row(2).y));
+    bed.push(mouse_button(true, points.row(2)));
+    bed.push(mouse_button(false, points.row(2)));
     bed.push(test::key_down(SDLK_ESCAPE));
     EXPECT_EQ(NetworkGameMenu::run(bed.context, true), 4);
     bed.sink.played.clear();
@@ -87,10 +78,10 @@ TEST_F(NetworkMenus, MousePressChoosesAtOnceAndDoneNeedsPressAndRelease) {
 
     // "Done" pressed and released elsewhere does nothing; pressed and released on it backs out.
     bed.sink.played.clear();
-    bed.push(mouse_button(true, points.done().x, points.done().y));
-    bed.push(mouse_button(false, 5, 5));
-    bed.push(mouse_button(true, points.done().x, points.done().y));
-    bed.push(mouse_button(false, points.done().x, points.done().y));
+    bed.push(mouse_button(true, points.done()));
+    bed.push(mouse_button(false, {5, 5}));
+    bed.push(mouse_button(true, points.done()));
+    bed.push(mouse_button(false, points.done()));
     EXPECT_EQ(NetworkGameMenu::run(bed.context, true), 0);
     EXPECT_EQ(bed.sink.played, std::vector<int>{20});
 }
