@@ -102,10 +102,6 @@ constexpr std::array<std::string_view, 12> kTypeNames = {
     "ReanchorAccepted", "RelayAllocated", "Chat",           "Error",
 };
 
-// Any seat mask bit above seat 9 reaches the match's seat masks, where every peer refuses
-// the inputs that carry it and the match stalls for good.
-constexpr std::uint16_t kSeatBits = 0x03FF;
-
 template <typename Entry, typename ReadOne>
 bool read_list(const json& value, std::vector<Entry>& out, ReadOne read_one) {
     out.clear();
@@ -145,12 +141,11 @@ bool read_start_match(const json& object, LobbyServerMessage& message, std::stri
     fields.unsigned_number("seed", message.seed);
     fields.text("match_config_digest", message.match_config_digest);
     fields.number("input_delay", message.input_delay);
+    // The mask keeps its low 16 bits whatever seats it names: a start is a start, and the
+    // lobby room refuses seats that no match can play with a failure the player sees.
     std::int32_t mask = 0;
     fields.number("local_seats_mask", mask);
     message.local_seats_mask = static_cast<std::uint16_t>(mask);
-    if ((message.local_seats_mask & ~kSeatBits) != 0) {
-        fields.fail("local_seats_mask", "names a seat above 9");
-    }
     if (!fields.ok()) return false;
     const auto topology = object.find("topology");
     if (topology != object.end() && topology->is_object()) {

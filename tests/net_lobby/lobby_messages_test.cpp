@@ -80,10 +80,6 @@ TEST(LobbyMessages, WrongJsonTypesRefuseTheWholeMessageWithItsReason) {
         {R"({"type":"StartMatch","seed":-1.5})", R"("seed" is out of range)"},
         {R"({"type":"StartMatch","topology":{"hub_seat":[1]}})",
          R"(topology: "hub_seat" is not a number)"},
-        {R"({"type":"StartMatch","local_seats_mask":1024})",
-         R"("local_seats_mask" names a seat above 9)"},
-        {R"({"type":"StartMatch","local_seats_mask":-1})",
-         R"("local_seats_mask" names a seat above 9)"},
         {R"({"type":"JoinAccepted","host_candidates":[{"addr":7}]})",
          R"(candidate: "addr" is not a string)"},
         {R"({"type":"PublicList","lobbies":[{"code":"A","players":"2"}]})",
@@ -138,6 +134,27 @@ TEST(LobbyMessages, StartMatchFields) {
     EXPECT_EQ(
         parse_server_message(R"({"type":"StartMatch","local_seats_mask":512})").local_seats_mask,
         512);
+}
+
+// The mask keeps its low 16 bits, seats above 9 included: the start is taken, and whether
+// its seats can be played is the lobby room's decision.
+TEST(LobbyMessages, StartMatchKeepsTheLowSixteenBitsOfTheSeatMask) {
+    const struct {
+        const char* value;
+        std::uint16_t mask;
+    } rows[] = {
+        {"1", 0x0001},     {"512", 0x0200},  {"1024", 0x0400},   {"1028", 0x0404},
+        {"65535", 0xFFFF}, {"65539", 0x0003}, {"-1", 0xFFFF},    {"4294967296", 0},
+        {"3.9", 0x0003},   {"true", 0x0001},
+    };
+    for (const auto& row : rows) {
+        const auto start = parse_server_message(
+            std::string(R"({"type":"StartMatch","seed":7,"local_seats_mask":)") + row.value + "}");
+        EXPECT_EQ(start.kind, kStartMatch) << row.value;
+        EXPECT_EQ(start.refusal, "") << row.value;
+        EXPECT_EQ(start.local_seats_mask, row.mask) << row.value;
+        EXPECT_EQ(start.seed, 7u) << row.value;
+    }
 }
 
 TEST(LobbyMessages, EveryKindFillsItsFields) {

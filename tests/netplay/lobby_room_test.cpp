@@ -232,6 +232,30 @@ TEST_F(Room, StartsOnlyWithSeatsAMatchCanUse) {
     EXPECT_EQ(start->all_seats, 0x003);
 }
 
+// The server's start as it arrives: a mask naming seats above 9 is still a start, and the
+// room refuses it with a failure instead of waiting for good.
+TEST(RoomStart, ServerMasksAboveSeatNineShowTheFailure) {
+    const struct {
+        int mask;
+        bool refused;
+    } rows[] = {{0x002, false}, {0x400, true}, {0x402, true}, {0x10002, false}, {-1, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mask);
+        FlowUnderTest t;
+        t.join_lobby(1);
+        LobbyRoomState state;
+        state.flow = t.flow.get();
+        t.server.push({{"type", "StartMatch"},
+                       {"seed", 5},
+                       {"seat_assign", {0, 1}},
+                       {"local_seats_mask", row.mask},
+                       {"input_delay", 2}});
+        EXPECT_FALSE(lobby_room_step(state, t.now, nullptr));
+        EXPECT_EQ(t.flow->state, net::kFlowConnecting);
+        EXPECT_EQ(state.failure_text, row.refused ? "BAD MATCH START FROM SERVER" : "");
+    }
+}
+
 TEST_F(Room, HostileRosterAndCodes) {
     join();
     t.flow->lobby_code = hostile_text(5000);

@@ -174,7 +174,7 @@ TEST_F(OnlineE2e, HostileServerData) {
                        kQuitAtMenu);
 
     // Two guests in a lobby for three: the first gets the hostile room data, the second a
-    // start that names seats above 9, which the network core does not take as a start.
+    // start that names seats above 9, which its room refuses with a failure.
     auto host = lobby_by_peer(false, 3);
     GameProcess guest(folder.path() / "guest");
     start(guest, join_by_code(kCode) + "log lobby: room shows => key Return; " + kQuitAtMenu);
@@ -183,9 +183,7 @@ TEST_F(OnlineE2e, HostileServerData) {
         kStartMs))
         << guest.log();
     GameProcess wide(folder.path() / "wide");
-    start(wide, join_by_code(kCode) +
-                    "log lobby: ignored a malformed => key Space; ms 2000 => key Escape; " +
-                    kQuitAtMenu);
+    start(wide, join_by_code(kCode) + "log lobby: room shows => key Return; " + kQuitAtMenu);
     net::LobbyServerMessage roster;
     ASSERT_TRUE(net::testing::eventually(
         [&] {
@@ -219,8 +217,9 @@ TEST_F(OnlineE2e, HostileServerData) {
               "OK inject");
     EXPECT_EQ(guest.wait_exit(120000), 0) << guest.log();
     EXPECT_EQ(wide.wait_exit(120000), 0) << wide.log();
-    EXPECT_EQ(wide.lines_with("names a seat above 9").size(), 1u) << wide.log();
-    EXPECT_TRUE(wide.lines_with("lobby: room shows").empty()) << wide.log();
+    EXPECT_EQ(wide.lines_with("lobby: room shows").size(), 1u) << wide.log();
+    EXPECT_EQ(wide.lines_with("lobby: room shows \"BAD MATCH START FROM SERVER\"").size(), 1u)
+        << wide.log();
     EXPECT_TRUE(wide.netdiag_lines().empty());
     EXPECT_EQ(guest.lines_with("lobby: room shows \"BAD MATCH START FROM SERVER\"").size(), 1u)
         << guest.log();
