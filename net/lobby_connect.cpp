@@ -19,6 +19,10 @@ namespace {
 
 // Seats are 0 to 9; a list for any other seat could only size memory.
 constexpr std::int32_t kMaxSeat = 9;
+constexpr std::uint16_t kAllSeatBits = 0x03FF;
+// A machine publishes its local address and the one the address probe saw; a few more
+// leave room for a machine with several routes.
+constexpr std::size_t kMaxCandidatesPerSeat = 4;
 
 std::uint16_t seat_bits(const std::vector<std::int32_t>& seats) {
     std::uint16_t bits = 0;
@@ -41,19 +45,8 @@ Transport* LobbyFlow::active_transport() {
 }
 
 std::vector<HostPort> LobbyFlow::candidate_addresses(std::int32_t seat) const {
-    std::vector<HostPort> out;
-    if (seat < 0 || static_cast<std::size_t>(seat) >= peer_candidates_.size()) return out;
-    for (const PeerCandidate& candidate : peer_candidates_[static_cast<std::size_t>(seat)]) {
-        HostPort address;
-        // Another player's address is sent to as given, so it must never be a name that
-        // would cost a resolver query (or point the probes anywhere a name says).
-        SocketAddress checked;
-        if (split_host_port(candidate.addr, &address.host, &address.port) &&
-            socket_address_for(address.host, address.port, false, checked)) {
-            out.push_back(std::move(address));
-        }
-    }
-    return out;
+    if (seat < 0 || static_cast<std::size_t>(seat) >= peer_candidates_.size()) return {};
+    return peer_candidates_[static_cast<std::size_t>(seat)];
 }
 
 std::int32_t LobbyFlow::peer_seat() const {
@@ -114,7 +107,23 @@ void LobbyFlow::on_peer_candidates(std::int32_t seat, const std::vector<PeerCand
     if (peer_candidates_.size() <= static_cast<std::size_t>(seat)) {
         peer_candidates_.resize(static_cast<std::size_t>(seat) + 1);
     }
-    peer_candidates_[static_cast<std::size_t>(seat)] = list;
+    // Every address kept here is probed five times a second, and the list comes from
+    // another lobby member: only the few distinct addresses a real machine has are kept,
+    // in the order received, so that nobody can aim a stream of probes anywhere.
+    std::vector<HostPort>& kept = peer_candidates_[static_cast<std::size_t>(seat)];
+    kept.clear();
+    for (const PeerCandidate& candidate : list) {
+        if (kept.size() == kMaxCandidatesPerSeat) break;
+        HostPort address;
+        // Another player's address is sent to as given, so it must never be a name that
+        // would cost a resolver query (or point the probes anywhere a name says).
+        SocketAddress checked;
+        if (split_host_port(candidate.addr, &address.host, &address.port) &&
+            socket_address_for(address.host, address.port, false, checked) &&
+            std::find(kept.begin(), kept.end(), address) == kept.end()) {
+            kept.push_back(std::move(address));
+        }
+    }
 }
 
 void LobbyFlow::on_start_match(const LobbyServerMessage& message) {
@@ -152,8 +161,17 @@ void LobbyFlow::poll_connect(std::int64_t now_ms) {
     } else if (prober_->state() == kProbeDone) {
         const std::vector<ProbeResult>& results = prober_->results();
         if (results.size() > 1 && !star_link) {
+            // Each machine plays the seat it was reached for; seats outside this match's
+            // seats can only be another machine's own extra seats, which no machine but
+            // their owner plays, so its inputs for them pass with the rest.
+            const auto extra = static_cast<std::uint16_t>(kAllSeatBits & ~all_seats);
             std::vector<Spoke> spokes;
-            for (const ProbeResult& r : results) spokes.push_back(Spoke{r.host, r.port, r.seat});
+            for (const ProbeResult& r : results) {
+                const auto own = static_cast<std::uint16_t>(
+                    r.seat >= 0 && r.seat <= kMaxSeat ? 1u << r.seat : 0u);
+                spokes.push_back(
+                    Spoke{r.host, r.port, r.seat, static_cast<std::uint16_t>(own | extra)});
+            }
             // The hub that is itself the host lets no spoke speak for the authority.
             star_link = std::make_unique<StarHubTransport>(udp_, std::move(spokes),
                                                            host_seat == my_seat ? -1 : host_seat);
@@ -253,23 +271,41 @@ void LobbyFlow::on_relay_allocated(const LobbyServerMessage& message) {
         log_info("lobby: ignored a relay allocation nobody asked for");
         return;
     }
+    // One lookup at a time: each one may hold a thread until the resolver gives up.
+    if (relay_lookup_) {
+        log_info("lobby: ignored a relay allocation while the last one is looked up");
+        return;
+    }
     std::string host;
-    std::uint16_t port = 0;
-    std::uint8_t token[kRelayTokenBytes] = {};
-    const std::int32_t peer = peer_seat();
-    if (split_host_port(message.relay_addr, &host, &port) &&
-        decode_relay_token(message.alloc_id, token) && peer >= 0) {
-        auto link = std::make_unique<RelayedTransport>(udp_, host, port, token, peer);
-        if (link->resolved()) {
-            relay_link = std::move(link);
-            if (state != kFlowConnected) {
-                link_check_.reset();
-                state = kFlowVerifying;
-            }
-            return;
-        }
+    auto pending = std::make_unique<PendingRelay>();
+    pending->peer = peer_seat();
+    if (split_host_port(message.relay_addr, &host, &pending->port) &&
+        decode_relay_token(message.alloc_id, pending->token.data()) && pending->peer >= 0) {
+        // The server may name its relay: the name is looked up off the frame loop, which
+        // a slow resolver would otherwise freeze, mid-match too.
+        pending->lookup = std::make_unique<AddressLookup>(host, pending->port);
+        relay_lookup_ = std::move(pending);
+        finish_relay_lookup();  // a dotted quad is ready at once
+        return;
     }
     fail("RELAY UNAVAILABLE - CANNOT CONNECT");
+}
+
+void LobbyFlow::finish_relay_lookup() {
+    if (!relay_lookup_ || !relay_lookup_->lookup->done()) return;
+    const std::unique_ptr<PendingRelay> pending = std::move(relay_lookup_);
+    const std::string address = pending->lookup->address();
+    if (!relay_request_open()) return;
+    if (address.empty()) {
+        fail("RELAY UNAVAILABLE - CANNOT CONNECT");
+        return;
+    }
+    relay_link = std::make_unique<RelayedTransport>(udp_, address, pending->port,
+                                                    pending->token.data(), pending->peer);
+    if (state != kFlowConnected) {
+        link_check_.reset();
+        state = kFlowVerifying;
+    }
 }
 
 void LobbyFlow::verify_link(std::int64_t now_ms) {

@@ -90,6 +90,7 @@ void LobbyFlow::step(std::int64_t now_ms) {
     if (state == kFlowIdle || state == kFlowFailed) return;
     if (pending_request_ != kNoRequest && link_->is_connected()) send_pending();
     link_->poll_messages([this](const LobbyServerMessage& message) { dispatch(message); });
+    finish_relay_lookup();
 
     if (my_seat >= 0 && state != kFlowIdle && state != kFlowFailed &&
         (last_heartbeat_ == -1 || now_ms - last_heartbeat_ >= kHeartbeatMs)) {

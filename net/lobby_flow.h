@@ -11,12 +11,14 @@
 // Main thread only. Nothing blocks; every interval is measured against the time the caller
 // passes in.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "net/address_lookup.h"
 #include "net/link_check.h"
 #include "net/lobby_messages.h"
 #include "net/path_prober.h"
@@ -167,6 +169,7 @@ private:
     void fall_back_to_relay();
     bool relay_request_open() const;
     void on_relay_allocated(const LobbyServerMessage& message);
+    void finish_relay_lookup();
     void verify_link(std::int64_t now_ms);
     void send_allocate_relay();
     std::vector<std::int32_t> seat_list() const;
@@ -179,9 +182,17 @@ private:
     std::string host_token_;
     std::unique_ptr<StunProbeClient> address_probe_;
     std::vector<PeerCandidate> own_candidates_;
-    std::vector<std::vector<PeerCandidate>> peer_candidates_;
+    std::vector<std::vector<HostPort>> peer_candidates_;  // distinct, usable, a few per seat
     std::unique_ptr<PathProber> prober_;
     std::unique_ptr<LinkCheck> link_check_;
+    // A relay allocation whose address is being looked up.
+    struct PendingRelay {
+        std::unique_ptr<AddressLookup> lookup;
+        std::uint16_t port = 0;
+        std::array<std::uint8_t, kRelayTokenBytes> token{};
+        std::int32_t peer = -1;
+    };
+    std::unique_ptr<PendingRelay> relay_lookup_;
     std::int64_t last_heartbeat_ = -1;
     std::int64_t candidate_wait_start_ = -1;
     std::int64_t connect_start_ = -1;

@@ -30,7 +30,14 @@ PathProber::PathProber(UdpTransport* udp, std::vector<ProbePeer> peers, std::uin
 void PathProber::send_probes(std::int64_t now_ms) {
     const std::vector<std::uint8_t> probe = encode_probe(token_, 0);
     last_probe_ms_ = now_ms;
+    // One probe per address and batch, however often the lists name it: the lists come
+    // from other machines, and must not multiply what this machine sends to anyone.
+    std::vector<const HostPort*> sent;
     const auto send = [&](const HostPort& to) {
+        if (std::any_of(sent.begin(), sent.end(), [&](const HostPort* p) { return *p == to; })) {
+            return;
+        }
+        sent.push_back(&to);
         udp_->send_to(to.host, to.port, probe.data(), probe.size());
     };
     if (!host_mode_) {
@@ -51,7 +58,9 @@ void PathProber::step(std::int64_t now_ms) {
     std::vector<std::uint8_t> datagram;
     std::string host;
     std::uint16_t port = 0;
-    while (udp_->receive_from(datagram, &host, &port)) {
+    for (int taken = 0;
+         taken < UdpTransport::kReceiveBurst && udp_->receive_from(datagram, &host, &port);
+         ++taken) {
         PeerMessage message;
         if (!decode_peer_message(datagram.data(), datagram.size(), message) ||
             message.kind != PeerMessageKind::Probe) {

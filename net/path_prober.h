@@ -46,9 +46,10 @@ public:
     PathProber(UdpTransport* udp, std::vector<ProbePeer> peers, std::uint32_t token,
                std::int32_t timeout_ms);
 
-    // Probes, drains the socket (every datagram that is not a probe is dropped) and
-    // decides; nothing once done or failed. The time-out is only checked after the socket
-    // is drained, so an answer already waiting is never lost to it.
+    // Probes (one datagram per distinct address and batch), takes what waits on the socket
+    // (at most UdpTransport::kReceiveBurst datagrams; every one that is not a probe is
+    // dropped) and decides; nothing once done or failed. The time-out is only checked
+    // after that, so an answer already waiting is never lost to it.
     void step(std::int64_t now_ms);
 
     std::uint8_t state() const { return state_; }

@@ -35,7 +35,7 @@ RelayedTransport::RelayedTransport(UdpTransport* udp, std::string relay_host,
     SocketAddress address;
     std::string host;
     std::uint16_t port = 0;
-    if (socket_address_for(relay_host_, relay_port_, true, address) &&
+    if (socket_address_for(relay_host_, relay_port_, false, address) &&
         ipv4_parts(address, host, port)) {
         relay_address_ = host;
     }
@@ -52,7 +52,8 @@ void RelayedTransport::send(const std::uint8_t* data, std::size_t len) {
 
 bool RelayedTransport::receive(std::vector<std::uint8_t>& out) {
     std::uint16_t sender_port = 0;
-    while (udp_->receive_from(receive_buffer_, &sender_host_, &sender_port)) {
+    for (int taken = 0; taken < UdpTransport::kReceiveBurst; ++taken) {
+        if (!udp_->receive_from(receive_buffer_, &sender_host_, &sender_port)) return false;
         // The token travels in the clear: only the relay itself may hand over frames.
         if (!resolved() || sender_port != relay_port_ || sender_host_ != relay_address_) continue;
         if (receive_buffer_.size() <= kRelayHeaderBytes) continue;

@@ -22,8 +22,8 @@ bool decode_relay_token(const std::string& text, std::uint8_t* out);
 
 class RelayedTransport final : public Transport {
 public:
-    // The relay host is resolved here, once: a name costs one lookup, not one per
-    // datagram. When it does not resolve the link is unusable (resolved() is false) and
+    // relay_host must be a dotted quad (a name is looked up before, off the frame loop:
+    // AddressLookup). Anything else leaves the link unusable (resolved() is false): it
     // carries nothing.
     RelayedTransport(UdpTransport* udp, std::string relay_host, std::uint16_t relay_port,
                      const std::uint8_t token[kRelayTokenBytes], int seat);
@@ -41,7 +41,7 @@ private:
     UdpTransport* udp_;
     std::string relay_host_;
     std::uint16_t relay_port_;
-    std::string relay_address_;  // the dotted quad relay_host_ resolved to
+    std::string relay_address_;  // relay_host_ when it is a dotted quad, else ""
     std::array<std::uint8_t, kRelayTokenBytes> token_;
     int seat_;
     std::vector<std::uint8_t> send_buffer_;

@@ -1,6 +1,7 @@
 #include "net/star_hub_transport.h"
 
 #include "net/peer_codec.h"
+#include "sim/board.h"
 
 namespace zephon::net {
 
@@ -14,7 +15,8 @@ void StarHubTransport::send(const std::uint8_t* data, std::size_t len) {
 bool StarHubTransport::receive(std::vector<std::uint8_t>& out) {
     std::vector<std::uint8_t> datagram;
     std::uint16_t sender_port = 0;
-    while (udp_->receive_from(datagram, &sender_host_, &sender_port)) {
+    for (int taken = 0; taken < UdpTransport::kReceiveBurst; ++taken) {
+        if (!udp_->receive_from(datagram, &sender_host_, &sender_port)) return false;
         const int from = find_spoke(sender_host_, sender_port);
         if (from < 0 || !may_send(spokes_[static_cast<std::size_t>(from)], datagram)) continue;
         forward(from, datagram);
@@ -42,21 +44,18 @@ bool StarHubTransport::may_send(const Spoke& spoke,
                                 const std::vector<std::uint8_t>& datagram) const {
     PeerMessage message;
     if (!decode_peer_message(datagram.data(), datagram.size(), message)) return false;
-    const bool own_seat = spoke.seat >= 0 && spoke.seat < 10;
-    const auto own_mask = own_seat ? static_cast<std::uint16_t>(1u << spoke.seat) : 0;
-    const bool from_host = own_seat && spoke.seat == host_seat_;
+    const std::uint16_t own_mask = spoke.seats;
+    const bool from_host = spoke.seat >= 0 && spoke.seat == host_seat_;
     switch (message.kind) {
     case PeerMessageKind::TickInputs: return (message.tick_inputs.seat_mask & ~own_mask) == 0;
     case PeerMessageKind::InputBatch: return (message.batch.seat_mask & ~own_mask) == 0;
-    case PeerMessageKind::ConfigAck: return own_seat && message.ack.seat == spoke.seat;
+    case PeerMessageKind::ConfigAck:
+        return message.ack.seat < sim::kSeats && ((own_mask >> message.ack.seat) & 1u) != 0;
     case PeerMessageKind::SeatDropped:
     case PeerMessageKind::RoundHeader:
     case PeerMessageKind::ConfigChunk:
-    case PeerMessageKind::HubLost: return from_host;
-    case PeerMessageKind::Control:
-        if (message.control.code == kControlEndTick) return from_host;
-        return message.control.code == kControlRematchPresent ||
-               message.control.code == kControlRematchVoted;
+    case PeerMessageKind::HubLost:
+    case PeerMessageKind::Control: return from_host;
     default: return true;  // state hashes, hellos, probes, link hellos
     }
 }

@@ -4,12 +4,12 @@
 // others, so that every player hears every other. A spoke's own link is a plain
 // UdpTransport whose peer is the hub.
 //
-// The hub passes on only what the sending spoke could have sent: inputs for its own seat,
-// acknowledgements for its own seat, and the authority's messages (seat drops, setup
-// header, configuration chunks, hub lost, end tick) only from the host's spoke; control
-// codes other than those are dropped. Otherwise
-// one spoke could speak for another seat, and each machine, keeping the first arrival,
-// would diverge.
+// The hub passes on only what the sending spoke could have sent: inputs and
+// acknowledgements for the seats the lobby gave that machine, and the authority's messages
+// (seat drops, setup header, configuration chunks, hub lost, every control code: end tick
+// and the rematch vote) only from the host's spoke. Otherwise one spoke could speak for
+// another seat, and each machine, keeping the first arrival, would diverge; or a guest
+// could vote for the host.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +25,9 @@ struct Spoke {
     std::string host;  // dotted quad, as the path prober observed it
     std::uint16_t port = 0;
     int seat = -1;  // the seat the prober reached it for
+    // The seats that machine plays (bits 0 to 9): the seat above and any the lobby gave it
+    // besides. Inputs and acknowledgements for other seats are not its to send.
+    std::uint16_t seats = 0;
 };
 
 class StarHubTransport final : public Transport {
@@ -36,7 +39,8 @@ public:
     // To every spoke in list order.
     void send(const std::uint8_t* data, std::size_t len) override;
     // The next usable spoke datagram, forwarded to every other spoke first; datagrams from
-    // strangers and those their spoke could not have sent are consumed and dropped.
+    // strangers and those their spoke could not have sent are consumed and dropped, at
+    // most UdpTransport::kReceiveBurst of them per call.
     bool receive(std::vector<std::uint8_t>& out) override;
     TransportKind kind() const override { return TransportKind::StarHub; }
 

@@ -41,7 +41,9 @@ void StunProbeClient::step(std::int64_t now_ms) {
     std::vector<std::uint8_t> datagram;
     std::string from_host;
     std::uint16_t from_port = 0;
-    while (udp_->receive_from(datagram, &from_host, &from_port)) {
+    for (int taken = 0; taken < UdpTransport::kReceiveBurst &&
+                        udp_->receive_from(datagram, &from_host, &from_port);
+         ++taken) {
         if (from_host != server_address_ || from_port != server_port_) continue;
         std::string nonce;
         std::string address;

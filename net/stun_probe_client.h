@@ -19,8 +19,9 @@ public:
     StunProbeClient(UdpTransport* udp, std::string server_host, std::uint16_t server_port,
                     std::string nonce, std::int32_t timeout_ms);
 
-    // Sends, drains the socket (every datagram that is not the awaited reply is dropped)
-    // and decides; nothing once done or failed.
+    // Sends, takes what waits on the socket (at most UdpTransport::kReceiveBurst
+    // datagrams; every one that is not the awaited reply is dropped) and decides; nothing
+    // once done or failed.
     void step(std::int64_t now_ms);
 
     std::uint8_t state() const { return state_; }  // ProbeState values

@@ -4,14 +4,6 @@
 
 namespace zephon::net {
 
-namespace {
-
-// A burst of refused datagrams (strangers, empty or oversized ones) must not keep one
-// receive call busy for ever; the rest wait for the next pump.
-constexpr int kMaxSkippedPerReceive = 64;
-
-}  // namespace
-
 UdpTransport::~UdpTransport() { close_socket(socket_); }
 
 bool UdpTransport::open(std::uint16_t local_port) {
@@ -72,7 +64,7 @@ bool UdpTransport::take_datagram(std::vector<std::uint8_t>& out, SocketAddress& 
                                  bool peer_only) {
     if (socket_ == kNoSocket) return false;
     std::uint8_t buffer[kMaxDatagram];
-    for (int skipped = 0; skipped <= kMaxSkippedPerReceive; ++skipped) {
+    for (int taken = 0; taken <= kReceiveBurst; ++taken) {
         const std::int64_t n = receive_datagram(socket_, buffer, sizeof buffer, from);
         if (n < 0) return false;
         // An empty datagram carries nothing, and a longer one than the buffer would arrive

@@ -99,6 +99,8 @@ TEST(ConnectPhase, StarsOfThreeAndFourAroundTheHub) {
         for (const Spoke& s : g.flow(0).star_link->spokes()) {
             seats.insert(s.seat);
             EXPECT_EQ(s.port, g.member(s.seat).udp.local_port());
+            // Of the match's seats, each machine speaks for its own alone.
+            EXPECT_EQ(s.seats & g.flow(0).all_seats, 1u << s.seat);
         }
         EXPECT_EQ(static_cast<int>(seats.size()), players - 1);
         for (int k = 1; k < players; ++k) {
@@ -142,6 +144,34 @@ TEST(ConnectPhase, CandidatesThatAreNotDottedQuadsAreSkipped) {
     EXPECT_EQ(t.flow->candidate_addresses(0), (std::vector<HostPort>{{"127.0.0.1", 5001}}));
     EXPECT_TRUE(t.flow->candidate_addresses(2147483647).empty());
     EXPECT_TRUE(t.flow->candidate_addresses(10).empty());
+}
+
+// Another member's list, however long, leaves the few distinct usable addresses a machine
+// has, in the order received; each list replaces the last.
+TEST(ConnectPhase, EachSeatKeepsAFewDistinctAddresses) {
+    const auto at = [](int port) { return "127.0.0.1:" + std::to_string(port); };
+    std::vector<std::string> spread;
+    for (int i = 0; i < 1400; ++i) spread.push_back(at(5000 + i % 7));
+    const struct {
+        const char* name;
+        std::vector<std::string> list;
+        std::vector<std::uint16_t> kept;
+    } rows[] = {
+        {"1400 copies", std::vector<std::string>(1400, at(5001)), {5001}},
+        {"seven addresses 200 times each", spread, {5000, 5001, 5002, 5003}},
+        {"duplicates and junk between", {at(5001), "bad", at(5001), "x:1", at(5002)}, {5001, 5002}},
+        {"an empty list", {}, {}},
+    };
+    FlowUnderTest t;
+    t.join_lobby(1);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        t.server.push(candidates_message(0, row.list));
+        t.step();
+        std::vector<HostPort> expected;
+        for (const std::uint16_t port : row.kept) expected.push_back({"127.0.0.1", port});
+        EXPECT_EQ(t.flow->candidate_addresses(0), expected);
+    }
 }
 
 TEST(ConnectPhase, FailedProbingAsksForOneRelayAfterFiveSeconds) {
@@ -247,6 +277,43 @@ TEST(ConnectPhase, RelayAnswersAndTheFifteenSecondCheck) {
     silent_relay.step();
     EXPECT_EQ(silent_relay.flow->state, kFlowFailed);
     EXPECT_EQ(silent_relay.flow->error_text, "NO PATH TO THE OTHER PLAYER");
+}
+
+// A relay the server names is looked up off the frame loop; the flow goes on once the
+// answer is in, and a name that does not resolve is an unusable answer.
+TEST(ConnectPhase, RelayNamesAreLookedUpOffTheFrameLoop) {
+    UdpTransport silent;
+    ASSERT_TRUE(silent.open(0));
+    const struct {
+        const char* host;
+        std::uint8_t state;
+    } rows[] = {{"localhost", kFlowVerifying}, {"relay.invalid", kFlowFailed}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.host);
+        FlowUnderTest t;
+        t.join_lobby(1);
+        t.server.push(candidates_message(0, {loopback(silent.local_port())}));
+        t.server.push(start_message(5, {0, 1}, 1, 0));
+        for (int i = 0; i <= 51; ++i, t.now += 100) t.step();
+        ASSERT_EQ(t.flow->state, kFlowAllocatingRelay);
+        t.server.push(
+            {{"type", "RelayAllocated"},
+             {"relay_addr", std::string(row.host) + ":" + std::to_string(silent.local_port())},
+             {"alloc_id", std::string(32, 'a')}});
+        // The lookup answers on its own thread; the flow is stepped until it has.
+        for (int i = 0; i < 10000 && t.flow->state == kFlowAllocatingRelay; ++i) {
+            t.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(t.flow->state, row.state);
+        if (row.state == kFlowVerifying) {
+            ASSERT_TRUE(t.flow->relay_link);
+            EXPECT_TRUE(t.flow->relay_link->resolved());
+        } else {
+            EXPECT_EQ(t.flow->error_text, "RELAY UNAVAILABLE - CANNOT CONNECT");
+            EXPECT_FALSE(t.flow->relay_link);
+        }
+    }
 }
 
 // Both machines fail to probe, ask for a relay and verify it through the stand-in relay.

@@ -107,27 +107,54 @@ TEST(RelayedTransport, FramesFromAnyoneButTheRelayAreDropped) {
     EXPECT_EQ(got, (std::vector<Bytes>{{0x77}}));
 }
 
-TEST(RelayedTransport, RelayNameResolvedOnceAndUnresolvableMeansUnusable) {
+// The link never looks a name up (its owner does, off the frame loop): a name leaves it
+// unusable.
+TEST(RelayedTransport, OnlyADottedQuadMakesAUsableLink) {
     LoopbackSocket player, relay;
-    RelayedTransport named(&player.udp, "localhost", relay.port, kToken, 1);
-    EXPECT_TRUE(named.resolved());
-    named.send(Bytes{9}.data(), 1);
+    RelayedTransport numeric(&player.udp, "127.0.0.1", relay.port, kToken, 1);
+    EXPECT_TRUE(numeric.resolved());
+    numeric.send(Bytes{9}.data(), 1);
     EXPECT_EQ(next_datagram(relay.udp), frame(kToken, 1, {9}));
 
-    RelayedTransport nowhere(&player.udp, "relay.invalid", relay.port, kToken, 1);
-    EXPECT_FALSE(nowhere.resolved());
-    nowhere.send(Bytes{8}.data(), 1);
-    named.send(Bytes{7}.data(), 1);  // marker: the unusable link sent nothing before it
+    for (const char* host : {"localhost", "relay.invalid", "", "127.0.0.1.", "127.1"}) {
+        SCOPED_TRACE(host);
+        RelayedTransport named(&player.udp, host, relay.port, kToken, 1);
+        EXPECT_FALSE(named.resolved());
+        named.send(Bytes{8}.data(), 1);
+    }
+    numeric.send(Bytes{7}.data(), 1);  // marker: the unusable links sent nothing before it
     EXPECT_EQ(next_datagram(relay.udp), frame(kToken, 1, {7}));
 }
 
-// A hub on seat 0 with spokes for seats 1 (the host), 2 and 3.
+// A flood of frames nobody can use ends one receive call after a bounded number of them;
+// the good frame behind them arrives on a later call.
+TEST(RelayedTransport, OneReceiveCallTakesABoundedBurst) {
+    RelayRig rig;
+    std::uint8_t wrong[16];
+    std::copy(kToken, kToken + 16, wrong);
+    wrong[0] ^= 1;
+    const int flood = 3 * UdpTransport::kReceiveBurst;
+    for (int i = 0; i < flood; ++i) rig.relay.send_to(rig.player, frame(wrong, 0, {1}));
+    rig.relay.send_to(rig.player, frame(kToken, 0, {0x55}));
+    Bytes out;
+    int calls = 0;
+    ASSERT_TRUE(wait_for([&] {
+        ++calls;
+        return rig.link.receive(out);
+    }));
+    EXPECT_EQ(out, Bytes{0x55});
+    EXPECT_GE(calls, 4);
+}
+
+// A hub on seat 0 with spokes for seats 1 (the host), 2 (a machine that also plays seat
+// 4) and 3.
 struct HubRig {
     LoopbackSocket hub, a, b, c, intruder;
-    StarHubTransport star{
-        &hub.udp,
-        {{"127.0.0.1", a.port, 1}, {"127.0.0.1", b.port, 2}, {"127.0.0.1", c.port, 3}},
-        1};
+    StarHubTransport star{&hub.udp,
+                          {{"127.0.0.1", a.port, 1, 0x002},
+                           {"127.0.0.1", b.port, 2, 0x014},
+                           {"127.0.0.1", c.port, 3, 0x008}},
+                          1};
     // What the hub delivers after `from` sent the datagrams, up to a marker state hash.
     std::vector<Bytes> delivered(LoopbackSocket& from, const std::vector<Bytes>& sent) {
         for (const Bytes& d : sent) from.send_to(hub, d);
@@ -188,7 +215,8 @@ TEST(StarHubTransport, StrangersAndASpokeHostOnAnotherPortAreNotSpokes) {
     EXPECT_TRUE(rig.forwarded_to(rig.b).empty());
 }
 
-// Each spoke may speak only for itself; the authority's messages come only from the host.
+// Each spoke may speak only for its own seats; the authority's messages, the rematch vote
+// included, come only from the host.
 TEST(StarHubTransport, PassesOnOnlyWhatTheSendingSpokeCouldHaveSent) {
     sim::InputFrame frame{};
     RoundHeader header;
@@ -202,21 +230,24 @@ TEST(StarHubTransport, PassesOnOnlyWhatTheSendingSpokeCouldHaveSent) {
         const char* name;
         Bytes datagram;
         bool from_host_passes;
-        bool from_b_passes;  // b is seat 2
+        bool from_b_passes;  // b plays seats 2 and 4
     };
     const std::vector<Row> table = {
         {"inputs for own seat", encode_input_batch(1, 0x004, {frame}), false, true},
         {"inputs for host seat", encode_input_batch(1, 0x002, {frame}), true, false},
-        {"inputs for two seats", encode_input_batch(1, 0x006, {frame}), false, false},
+        {"inputs for b's two seats", encode_input_batch(1, 0x014, {frame}), false, true},
+        {"inputs for b's second seat", encode_input_batch(1, 0x010, {frame}), false, true},
+        {"inputs for own and host seat", encode_input_batch(1, 0x006, {frame}), false, false},
         {"ack for own seat", encode_config_ack(1, 2, 2), false, true},
+        {"ack for b's second seat", encode_config_ack(1, 2, 4), false, true},
         {"ack for another seat", encode_config_ack(1, 2, 3), false, false},
         {"seat dropped", encode_seat_dropped(3, 50), true, false},
         {"setup header", encode_round_header(header), true, false},
         {"configuration chunk", encode_config_chunk(chunk), true, false},
         {"hub lost", encode_hub_lost(2, 10), true, false},
         {"end tick", encode_control(kControlEndTick, 99), true, false},
-        {"rematch present", encode_control(kControlRematchPresent, 0), true, true},
-        {"rematch voted", encode_control(kControlRematchVoted, 0), true, true},
+        {"rematch present", encode_control(kControlRematchPresent, 0), true, false},
+        {"rematch voted", encode_control(kControlRematchVoted, 0), true, false},
         {"state hash", encode_state_hash(3, 4), true, true},
         {"link hello", encode_link_hello(3, 1), true, true},
         {"probe", encode_probe(3, 0), true, true},

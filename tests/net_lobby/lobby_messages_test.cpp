@@ -143,9 +143,8 @@ TEST(LobbyMessages, StartMatchKeepsTheLowSixteenBitsOfTheSeatMask) {
         const char* value;
         std::uint16_t mask;
     } rows[] = {
-        {"1", 0x0001},     {"512", 0x0200},  {"1024", 0x0400},   {"1028", 0x0404},
-        {"65535", 0xFFFF}, {"65539", 0x0003}, {"-1", 0xFFFF},    {"4294967296", 0},
-        {"3.9", 0x0003},   {"true", 0x0001},
+        {"1", 0x0001},     {"512", 0x0200}, {"1024", 0x0400},  {"1028", 0x0404}, {"65535", 0xFFFF},
+        {"65539", 0x0003}, {"-1", 0xFFFF},  {"4294967296", 0}, {"3.9", 0x0003},  {"true", 0x0001},
     };
     for (const auto& row : rows) {
         const auto start = parse_server_message(

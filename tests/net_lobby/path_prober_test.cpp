@@ -167,6 +167,61 @@ TEST(PathProber, ProbesEvery200MsAndFailsAtTheFirstStepAtOrAfterTheTimeout) {
     EXPECT_EQ(lonely.state(), kProbeFailed);
 }
 
+// Candidate lists come from other machines: however often they name an address, it gets
+// one probe per batch.
+TEST(PathProber, EachAddressGetsOneProbePerBatch) {
+    Socket own;
+    Socket target;
+    Socket other;
+    const std::vector<HostPort> copies(1400, target.address());
+    std::vector<HostPort> mixed;
+    for (int i = 0; i < 700; ++i) {
+        mixed.push_back(target.address());
+        mixed.push_back(other.address());
+    }
+    struct Row {
+        const char* name;
+        bool hub;
+        std::vector<HostPort> list;
+        std::size_t other_probes;
+    };
+    const Row rows[] = {
+        {"guest, 1400 copies of one address", false, copies, 0},
+        {"guest, two addresses 700 times each", false, mixed, 6},
+        {"hub, two peers naming one address 1400 times", true, copies, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PathProber prober =
+            row.hub ? PathProber(&own.udp, {{1, 0x11, row.list}, {2, 0x22, row.list}}, 7, 5000)
+                    : PathProber(&own.udp, row.list, 7, 5000);
+        for (std::int64_t now = 0; now <= 1000; now += 50) prober.step(now);
+        settle();
+        EXPECT_EQ(target.probes().size(), 6u);  // the batches at 0, 200, ..., 1000 ms
+        EXPECT_EQ(other.probes().size(), row.other_probes);
+    }
+}
+
+// A flood waiting on the socket is taken a bounded burst per step: the answer behind it
+// arrives a few steps later, and no step is held up by the whole flood.
+TEST(PathProber, OneStepTakesABoundedBurst) {
+    Socket guest;
+    Socket target;
+    Socket flood;
+    PathProber prober(&guest.udp, {target.address()}, 0x77, 60000);
+    prober.step(0);
+    for (int i = 0; i < 3 * UdpTransport::kReceiveBurst; ++i) flood.send(guest, "junk");
+    target.send(guest, encode_probe(0x77, 1));
+    settle();
+    int steps = 0;
+    for (std::int64_t now = 10; prober.state() == kProbing && steps < 10; now += 10) {
+        prober.step(now);
+        ++steps;
+    }
+    EXPECT_EQ(prober.state(), kProbeDone);
+    EXPECT_EQ(steps, 4);
+}
+
 TEST(StunProbeClient, LearnsTheAddressTheStandinSees) {
     testing::StandinProcess standin;
     ASSERT_TRUE(standin.ready());

@@ -34,7 +34,8 @@ void LoopbackMatch::link_direct() {
 void LoopbackMatch::link_star() {
     std::vector<Spoke> spokes;
     for (int k = 1; k < size(); ++k) {
-        spokes.push_back({"127.0.0.1", machine(k).udp.local_port(), k});
+        spokes.push_back(
+            {"127.0.0.1", machine(k).udp.local_port(), k, static_cast<std::uint16_t>(1u << k)});
         EXPECT_TRUE(machine(k).udp.set_peer("127.0.0.1", machine(0).udp.local_port()));
     }
     // The hub is the host here, so no spoke speaks for the authority.
