@@ -54,8 +54,11 @@ bool StarHubTransport::may_send(const Spoke& spoke,
     case PeerMessageKind::SeatDropped:
     case PeerMessageKind::RoundHeader:
     case PeerMessageKind::ConfigChunk:
-    case PeerMessageKind::HubLost:
-    case PeerMessageKind::Control: return from_host;
+    case PeerMessageKind::HubLost: return from_host;
+    case PeerMessageKind::Control:
+        return from_host && (message.control.code == kControlEndTick ||
+                             message.control.code == kControlRematchPresent ||
+                             message.control.code == kControlRematchVoted);
     default: return true;  // state hashes, hellos, probes, link hellos
     }
 }

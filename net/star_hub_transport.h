@@ -6,10 +6,10 @@
 //
 // The hub passes on only what the sending spoke could have sent: inputs and
 // acknowledgements for the seats the lobby gave that machine, and the authority's messages
-// (seat drops, setup header, configuration chunks, hub lost, every control code: end tick
-// and the rematch vote) only from the host's spoke. Otherwise one spoke could speak for
-// another seat, and each machine, keeping the first arrival, would diverge; or a guest
-// could vote for the host.
+// (seat drops, setup header, configuration chunks, hub lost, and the control codes: end
+// tick and the rematch vote) only from the host's spoke; control codes without a meaning
+// are dropped. Otherwise one spoke could speak for another seat, and each machine, keeping
+// the first arrival, would diverge; or a guest could vote for the host.
 
 #include <cstdint>
 #include <string>
