@@ -8,7 +8,8 @@
 // lobby_flow.cpp holds the lobby phase (requests, the server's messages, chat);
 // lobby_connect.cpp the connection phase (candidates, probing, relay, link check).
 //
-// Main thread only. Nothing blocks; every interval is measured against the time the caller
+// Main thread only; a relay the server names is looked up on a thread of its own
+// (AddressLookup). Nothing blocks; every interval is measured against the time the caller
 // passes in.
 
 #include <array>
