@@ -43,7 +43,7 @@ protected:
     CampaignScreens screens() {
         ScreenContext context = app->screen_context();
         context.sound = &sound;
-        return CampaignScreens{context, app->campaign_state(), app->match_backdrop()};
+        return CampaignScreens{context, app->campaign_state(), app->match_backdrop(), {}};
     }
     fs::path write_campaign(const std::string& name, const std::string& text) {
         if (folder.empty()) folder = test::make_temp_folder("campaign");
