@@ -73,7 +73,7 @@ ScreenOutcome GameApp::show_slide(const PicturePage& page) {
 }
 
 ScreenResult GameApp::advance_round_list(const RoundListStep& step) {
-    const CampaignNoticeArgs notice{screen_context(), campaign_state(), match_backdrop()};
+    const CampaignNoticeArgs notice{screen_context(), campaign_state(), match_backdrop(), {}};
     if (step.failed && show_campaign_failed(notice) == kOutcomeWindowClosed) return {};
     round_index = step.next_index;
     bool loaded = false;

@@ -23,6 +23,10 @@ void cancel_campaign(const CampaignState& campaign) {
 
 void start_campaign(const CampaignScreens& screens, const std::filesystem::path& path) {
     CampaignState campaign = screens.campaign;
+    // No round of the campaign has been built yet: the board holds whatever was there before
+    // (a default World at first), so the start notices show the menus' picture instead.
+    CampaignScreens notices = screens;
+    notices.backdrop = MatchBackdrop{};
     Campaign file;
     try {
         file = read_campaign(path);
@@ -40,29 +44,30 @@ void start_campaign(const CampaignScreens& screens, const std::filesystem::path&
         return;
     }
     *campaign.round_list_active = true;
-    if (show_campaign_activated(screens.context, screens.backdrop) == kOutcomeWindowClosed) {
+    if (show_campaign_activated(notices) == kOutcomeWindowClosed) {
         cancel_campaign(campaign);
         return;
     }
-    if (show_campaign_prepare(screens) == kOutcomeWindowClosed) cancel_campaign(campaign);
+    if (show_campaign_prepare(notices) == kOutcomeWindowClosed) cancel_campaign(campaign);
 }
 
 void run_campaign_picker(const CampaignScreens& screens) {
     app_report("campaign picker");
     const ScreenContext& context = screens.context;
     static const ValueTable no_values;
-    const std::string backdrop = glue_backdrop_name(
+    CampaignScreens chosen = screens;
+    chosen.menu_picture = glue_backdrop_name(
         (*screens.campaign.app_seed)[0], context.values != nullptr ? *context.values : no_values);
     CampaignFilePicker picker(context.assets, context.font);
     const std::filesystem::path folder =
         context.assets != nullptr ? context.assets->game_dir : std::filesystem::path();
-    picker.enter(folder, backdrop);
+    picker.enter(folder, chosen.menu_picture);
     SilentSink silent;
     SoundSink& sound = sink_or(context.sound, silent);
     for (;;) {
         if (picker.done != 0) {
             if (picker.cancelled == 0 && !picker.list.entries.empty())
-                start_campaign(screens, picker.selected_path());
+                start_campaign(chosen, picker.selected_path());
             return;
         }
         SDL_Event event;

@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::uint64_t kFpsWindowNs = 250'000'000;
 constexpr std::uint64_t kEscWindowMs = 3000;
+constexpr int kRefusedSound = 20;
 
 }  // namespace
 
@@ -104,6 +105,12 @@ std::optional<ScreenOutcome> MatchRunner::pump_events(RunnerLoopState& loop) {
             continue;
         }
         if (key == SDLK_F1) {
+            // Help freezes the round, and a networked round must not freeze: the other
+            // machines would hear nothing from this one and drop it.
+            if (networked()) {
+                if (context.sound != nullptr) context.sound->play(kRefusedSound);
+                continue;
+            }
             const std::uint8_t result = run_help_over_match(
                 MatchHelpArgs{context, MatchBackdrop{state.board_view, state.simulation}});
             if (result == kOutcomeWindowClosed) return kOutcomeWindowClosed;

@@ -206,7 +206,7 @@ void LobbyFlow::on_chat(const LobbyServerMessage& message) {
     ChatLine line{sanitize_chat_name(message.chat_name), sanitize_chat_text(message.chat_text),
                   message.chat_seat};
     if (line.text.empty()) return;
-    if (line.name.empty()) line.name = "?";
+    if (line.name.empty()) line.name.push_back('?');
     chat_log.push_back(std::move(line));
     while (chat_log.size() > kChatLines) chat_log.erase(chat_log.begin());
     ++chat_count;

@@ -28,7 +28,10 @@ void log_round_hashes(std::int32_t round, const net::RollbackSession& session, n
 
 void log_round_result(std::int32_t round, std::int32_t winner, const SeatInts& wins) {
     std::string list;
-    for (const std::int32_t w : wins) list += (list.empty() ? "" : ",") + std::to_string(w);
+    for (const std::int32_t w : wins) {
+        if (!list.empty()) list += ',';
+        list += std::to_string(w);
+    }
     log_info("netplay: trace round=%d winner=%d wins=%s", round, winner, list.c_str());
 }
 

@@ -107,7 +107,7 @@ Picture AssetStore::load_hd_picture(const std::string& name, const Picture& clas
                                     TextureList& list) {
     try {
         const std::filesystem::path path = picture_path(game_dir, "DATA_HD", name);
-        if (!probe_exists(path)) return classic;
+        if (!probe_hd(path)) return classic;
         RgbaImage image = read_pcx(path);
         if (key_black) {
             for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {

@@ -114,6 +114,9 @@ public:
     // The HD twin of one of the current stage's sets; then the set's pixels and HD images
     // are dropped (stage sets get no colour copies).
     void load_hd_replacement(AnimationSet& set, const std::string& stem);
+    // Whether a file of the HD folder exists (the file probe); always false once the
+    // folder itself could not be looked at, so that no later probe fails a load.
+    bool probe_hd(const std::filesystem::path& path) const;
 
     // --- Player-colour copies (presentation/assets/player_colours.cpp) --------------------
     using FallbackTints = std::array<TintPercentages, kPlayerColours>;
@@ -201,6 +204,7 @@ public:
     TextureList picture_textures_hd;
     bool hd_mode = false;
     bool hd_colours_built = false;
+    bool hd_unreadable = false;  // "DATA_HD" could not be looked at: classic artwork only
 };
 
 }  // namespace zephon::game

@@ -1,7 +1,7 @@
 // The picture kept inside the program: an abstract pattern drawn by our own generator,
 // 100 x 100 pixels, a three-plane PCX file. Generated; do not edit. To regenerate, build
 // the target oq-storedpicture and run it from the source folder:
-//   <build>/tools/storedpicture/oq-storedpicture presentation/stored_picture.cpp
+//   <build>/bin/oq-storedpicture presentation/stored_picture.cpp
 #include "presentation/stored_picture.h"
 
 namespace zephon::game {

@@ -108,8 +108,7 @@ bool same_file(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-std::optional<std::string> prompt_scheme_file_name(const ScreenContext& context,
-                                                   const std::string& default_name) {
+std::string prompt_scheme_file_name(const ScreenContext& context, const std::string& default_name) {
     app_report("scheme file name prompt");
     const TextInputScope text_input(context.window);
     const std::string prompt = text_of(context, 736, "Enter schemefilename (or press <Enter>):");
@@ -121,7 +120,7 @@ std::optional<std::string> prompt_scheme_file_name(const ScreenContext& context,
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_EVENT_QUIT) return std::nullopt;
+            if (event.type == SDL_EVENT_QUIT) return default_name;
             if (event.type == SDL_EVENT_TEXT_INPUT) {
                 if (!fresh) append_limited(buffer, event.text.text);
                 continue;
@@ -154,9 +153,7 @@ SaveOutcome save_edited_scheme(const SchemeEditorArgs& args, const SchemeEditor&
     std::string typed = default_name;
     fs::path file;
     for (;;) {
-        const std::optional<std::string> answer = prompt_scheme_file_name(context, typed);
-        if (!answer) return SaveOutcome::WindowClosed;
-        typed = *answer;
+        typed = prompt_scheme_file_name(context, typed);
         const fs::path folder = scheme_folder(args.app->options.install_path);
         std::error_code ignored;
         fs::create_directories(folder, ignored);  // a failure shows when writing

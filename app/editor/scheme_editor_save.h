@@ -4,7 +4,6 @@
 // it fails.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "presentation/screen_context.h"
@@ -16,9 +15,9 @@ struct SchemeEditorArgs;
 
 enum class SaveOutcome : std::uint8_t { Saved, Failed, WindowClosed };
 
-// The typed name, the default for an empty one or Esc; empty when the window was closed.
-std::optional<std::string> prompt_scheme_file_name(const ScreenContext& context,
-                                                   const std::string& default_name);
+// The typed name, or the default for an empty one, for Esc and for a window close: the
+// prompt cannot cancel the save, so a close keeps the edits under the default name.
+std::string prompt_scheme_file_name(const ScreenContext& context, const std::string& default_name);
 
 // Asks for a file name and writes the session's scheme. Saved: the application's current
 // scheme and its path are the new file's. Failed: the reason was logged and shown and

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/app_clock.h"
+#include "app/screens/scheme_file_picker.h"
 #include "presentation/asset_store.h"
 #include "presentation/audio/audio_engine.h"
 #include "presentation/audio/sound_sink.h"
@@ -27,9 +28,11 @@ const Picture* panel_picture(const ScreenContext& context) {
     return context.assets != nullptr ? &context.assets->picture("WINZ") : nullptr;
 }
 
-// The shared notice loop; `deadline_ms` 0 means no time-out.
+// The shared notice loop over the menu picture when one is named, else over the match;
+// `deadline_ms` 0 means no time-out.
 std::uint8_t run_notice(const ScreenContext& context, const MatchBackdrop& backdrop,
-                        const std::function<void()>& draw_notice, std::uint64_t deadline_ms) {
+                        const std::string& menu_picture, const std::function<void()>& draw_notice,
+                        std::uint64_t deadline_ms) {
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -45,7 +48,9 @@ std::uint8_t run_notice(const ScreenContext& context, const MatchBackdrop& backd
         if (SDL_Renderer* renderer = context.renderer) {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
-            if (backdrop.board_view != nullptr && backdrop.simulation != nullptr)
+            if (!menu_picture.empty())
+                draw_backdrop_picture(renderer, context.assets, menu_picture);
+            else if (backdrop.board_view != nullptr && backdrop.simulation != nullptr)
                 backdrop.board_view->draw_frame(backdrop.simulation->world, 1.0f);
             draw_notice();
             app_present(renderer);
@@ -65,12 +70,13 @@ SDL_FRect activation_panel_rect(const BitmapFont* font, const std::string& title
     return centred_rect(height, width);
 }
 
-std::uint8_t show_campaign_activated(const ScreenContext& context, const MatchBackdrop& backdrop) {
+std::uint8_t show_campaign_activated(const CampaignNoticeArgs& args) {
     app_report("campaign activated");
+    const ScreenContext& context = args.context;
     const std::string title = text(context, 95, "NOTE!");
     const std::string body = text(context, 1210, "Campaign Mode Activated!");
     return run_notice(
-        context, backdrop,
+        context, args.backdrop, args.menu_picture,
         [&] {
             const SDL_FRect panel = activation_panel_rect(context.font, title, body);
             draw_panel(context.renderer, panel, panel_picture(context));
@@ -96,7 +102,7 @@ std::uint8_t show_campaign_prepare(const CampaignNoticeArgs& args) {
     const std::string prepare = text(context, 1230, "Prepare to begin Campaign!");
     const bool font = context.font != nullptr && !context.font->glyphs.empty();
     return run_notice(
-        context, args.backdrop,
+        context, args.backdrop, args.menu_picture,
         [&] {
             if (!font) return;
             context.font->draw(context.renderer, name, 220, 200, TextStyle{255, 255, 255, 1.0f});
@@ -109,7 +115,7 @@ std::uint8_t show_campaign_message(const ScreenContext& context, const MatchBack
                                    const std::string& title, const std::string& body) {
     const std::string button = text(context, 27, " Ok ");
     return run_notice(
-        context, backdrop,
+        context, backdrop, {},
         [&] {
             draw_message_box(UiContext{context.renderer, context.font}, panel_picture(context),
                              DialogText{&title, &body, &button}, DialogStyle{164, 0, 0, false});

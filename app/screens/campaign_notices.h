@@ -20,6 +20,9 @@ struct CampaignNoticeArgs {
     ScreenContext context;
     CampaignState campaign;
     MatchBackdrop backdrop;
+    // Shown instead of the match when set: the picture behind the menus the campaign was
+    // started from.
+    std::string menu_picture;
 };
 using CampaignScreens = CampaignNoticeArgs;
 
@@ -28,7 +31,7 @@ using CampaignScreens = CampaignNoticeArgs;
 SDL_FRect activation_panel_rect(const BitmapFont* font, const std::string& title,
                                 const std::string& body);
 
-std::uint8_t show_campaign_activated(const ScreenContext& context, const MatchBackdrop& backdrop);
+std::uint8_t show_campaign_activated(const CampaignNoticeArgs& args);
 // 0 at once without a round name, else after 2000 ms or a closing key.
 std::uint8_t show_campaign_prepare(const CampaignNoticeArgs& args);
 std::uint8_t show_campaign_message(const ScreenContext& context, const MatchBackdrop& backdrop,
@@ -37,7 +40,8 @@ std::uint8_t show_campaign_complete(const CampaignNoticeArgs& args);
 std::uint8_t show_campaign_failed(const CampaignNoticeArgs& args);
 
 // The campaign file picker opened from player setup; a chosen campaign replaces the round
-// list. A window close only ends the picker.
+// list, its start notices drawn over the picker's backdrop. A window close only ends the
+// picker.
 void run_campaign_picker(const CampaignNoticeArgs& args);
 
 }  // namespace zephon::game

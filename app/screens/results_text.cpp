@@ -4,7 +4,11 @@
 
 namespace zephon::game {
 
-std::string short_name(int seat) { return "P" + std::to_string(seat + 1); }
+std::string short_name(int seat) {
+    std::string name = "P";
+    name += std::to_string(seat + 1);
+    return name;
+}
 
 std::string round_line(const ResultsTexts& texts, int round_winner) {
     return fill_template_text(texts.round, round_winner < 0 ? "-" : short_name(round_winner));

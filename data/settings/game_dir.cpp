@@ -38,6 +38,13 @@ fs::path entry_nocase(const fs::path& folder, const char* name) {
     return resolve_case(folder / name);
 }
 
+// Whether `folder` holds the game's "DATA" folder, spelled as the game spells it. Only here,
+// where a folder is guessed at rather than named by the user, does the letter case count:
+// a source tree or a build folder of this program holds a folder "data" of its own (the
+// program's file readers), which is no installation. A folder the user names is checked
+// without regard to case by the start-up.
+bool holds_game_data(const fs::path& folder) { return is_existing_dir(folder / "DATA"); }
+
 }  // namespace
 
 GameDirSearch this_process_search(const fs::path& exe_dir) {
@@ -67,11 +74,11 @@ fs::path find_game_dir(const GameDirSearch& search) {
     if (!exe.empty()) {
         if (fs::path found = read_gamedir_txt(exe / "gamedir.txt", work); !found.empty())
             return found;
-        if (is_existing_dir(entry_nocase(exe, "DATA"))) return exe;
+        if (holds_game_data(exe)) return exe;
         if (fs::path found = entry_nocase(exe, "QUILFIRE"); is_existing_dir(found)) return found;
     }
 
-    if (is_existing_dir(entry_nocase(here, "DATA"))) return here;
+    if (holds_game_data(here)) return here;
     if (fs::path found = entry_nocase(here, "QUILFIRE"); is_existing_dir(found)) return found;
 
     for (const fs::path& fixed : search.fixed_dirs) {

@@ -27,13 +27,15 @@ const char* const kRingCandidates[4] = {"MISC.ANI", "ROULETTE.ANI", "EXTRAS.ANI"
 constexpr int kXplodeFiles = 32;
 
 // Whether the HD folder is there. Any probe failure other than absence counts
-// as absence: HD artwork is optional, and a folder that cannot be looked at
-// cannot be used.
-bool hd_folder_exists(const fs::path& folder) {
+// as absence, and sets `unreadable`: HD artwork is optional, and a folder that
+// cannot be looked at cannot be used.
+bool hd_folder_exists(const fs::path& folder, bool& unreadable) {
+    unreadable = false;
     try {
         return probe_exists(folder);
     } catch (const std::exception& e) {
         log_warn("DATA_HD unavailable (%s); HD artwork disabled", e.what());
+        unreadable = true;
         return false;
     }
 }
@@ -52,7 +54,7 @@ bool AssetStore::load_all(SDL_Renderer* target, const fs::path& game_folder,
     context.res_dir = game_folder / "DATA" / "RES";
     context.snap_palette = &palette;
     context.progress = &progress;
-    context.total_steps = hd_folder_exists(game_folder / "DATA_HD")
+    context.total_steps = hd_folder_exists(game_folder / "DATA_HD", hd_unreadable)
                               ? AssetLoadContext::kHdSteps
                               : AssetLoadContext::kClassicSteps;
 
@@ -168,7 +170,7 @@ void AssetStore::load_icons(AssetLoadContext& context) {
         icon_textures.push(texture);
         try {
             const fs::path hd_path = context.game_dir / "DATA_HD" / "RES" / (name + ".PCX");
-            if (probe_exists(hd_path)) {
+            if (probe_hd(hd_path)) {
                 SDL_Texture* hd = make_texture(renderer, read_pcx(hd_path), true, nullptr);
                 if (hd != nullptr) {
                     icons[i].hd_texture = hd;
@@ -194,7 +196,7 @@ void AssetStore::load_xplode_sets(AssetLoadContext& context) {
         set.load(renderer, path, context.snap_palette);
         try {
             const fs::path hd_path = hd_ani_dir(context.game_dir) / file;
-            if (probe_exists(hd_path)) set.load_hd(renderer, hd_path);
+            if (probe_hd(hd_path)) set.load_hd(renderer, hd_path);
         } catch (const std::exception& e) {
             log_warn("HD XPLODE%d skipped: %s", n, e.what());
         }
@@ -235,7 +237,7 @@ void AssetStore::load_hd_variant(AssetLoadContext& context, AnimationSet& set,
     const fs::path path = hd_ani_dir(context.game_dir) / file;
     // A probe that fails other than by absence ends the load: the folder is there
     // but cannot be looked into.
-    if (!probe_exists(path)) return;
+    if (!probe_hd(path)) return;
     try {
         set.load_hd(renderer, path);
     } catch (const std::exception& e) {
@@ -246,13 +248,17 @@ void AssetStore::load_hd_variant(AssetLoadContext& context, AnimationSet& set,
 void AssetStore::load_hd_replacement(AnimationSet& set, const std::string& stem) {
     try {
         const fs::path path = hd_ani_dir(game_dir) / (stem + ".ANI");
-        if (probe_exists(path)) set.load_hd(renderer, path);
+        if (probe_hd(path)) set.load_hd(renderer, path);
     } catch (const std::exception& e) {
         log_warn("HD '%s' skipped: %s", stem.c_str(), e.what());
     }
     // Stage sets get no colour copies.
     set.release_pixels();
     set.release_hd_images();
+}
+
+bool AssetStore::probe_hd(const fs::path& path) const {
+    return !hd_unreadable && probe_exists(path);
 }
 
 }  // namespace zephon::game

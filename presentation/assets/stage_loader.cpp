@@ -45,7 +45,7 @@ bool AssetStore::load_stage(int stage) {
         const fs::path hd_field_path = game_dir / "DATA_HD" / "RES" / (stems.field + ".PCX");
         // A probe failure other than absence is a failure of the stage, caught
         // below.
-        if (probe_exists(hd_field_path)) {
+        if (probe_hd(hd_field_path)) {
             try {
                 field_hd.reset(make_texture(renderer, read_pcx(hd_field_path), true, nullptr));
             } catch (const std::exception& e) {

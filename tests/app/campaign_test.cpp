@@ -43,7 +43,7 @@ protected:
     CampaignScreens screens() {
         ScreenContext context = app->screen_context();
         context.sound = &sound;
-        return CampaignScreens{context, app->campaign_state(), app->match_backdrop()};
+        return CampaignScreens{context, app->campaign_state(), app->match_backdrop(), {}};
     }
     fs::path write_campaign(const std::string& name, const std::string& text) {
         if (folder.empty()) folder = test::make_temp_folder("campaign");
@@ -216,7 +216,7 @@ TEST_F(CampaignStart, NoticesClickOnOtherKeysAndIgnoreTheMouse) {
     script.at(2, mouse({320, 240}, true));
     script.at(2, mouse({320, 240}, false));
     script.at(4, test::key_down(SDLK_KP_ENTER));
-    EXPECT_EQ(show_campaign_activated(s.context, s.backdrop), 0);
+    EXPECT_EQ(show_campaign_activated(s), 0);
     EXPECT_GE(script.frames_seen(), 4u);
     EXPECT_EQ(sound.take(), (std::vector<std::string>{"play 20", "play 20"}));
 
@@ -252,6 +252,26 @@ TEST_F(CampaignStart, ActivationPanelIsAtLeast144Wide) {
               float(6 * app->font.line_height + 64));
 }
 
+// Before the campaign's first round the board holds no round of it (a default World after
+// start-up): the start notices show the picker's backdrop instead.
+TEST_F(CampaignStart, StartNoticesShowTheMenuPictureBeforeTheFirstRound) {
+    CampaignScreens s = screens();
+    s.menu_picture = "GLUE2";
+    int frames = 0;
+    set_frame_hook([&](std::uint64_t) {
+        if (++frames == 1) {
+            EXPECT_TRUE(test::matches_golden(
+                app->renderer.get(), "tests/app/golden/campaign_before_first_round.png", 2));
+        }
+        SDL_Event close = test::key_down(SDLK_RETURN);
+        SDL_PushEvent(&close);
+    });
+    start_campaign(s, app->options.install_path / "GAUNTLET.CAM");
+    set_frame_hook(nullptr);
+    EXPECT_TRUE(app->round_list_active);
+    EXPECT_EQ(frames, 2);  // one frame of each notice
+}
+
 // The notices over a frozen round, as their first presented frame shows them. The board's
 // partly transparent sprites go through SDL's blending code, which may round differently.
 TEST_F(CampaignStart, NoticesOverTheFrozenRound) {
@@ -267,7 +287,7 @@ TEST_F(CampaignStart, NoticesOverTheFrozenRound) {
         std::function<std::uint8_t()> show;
     };
     const Case cases[] = {
-        {"campaign_activated", [&] { return show_campaign_activated(s.context, s.backdrop); }},
+        {"campaign_activated", [&] { return show_campaign_activated(s); }},
         {"campaign_prepare", [&] { return show_campaign_prepare(s); }},
         {"campaign_failed", [&] { return show_campaign_failed(s); }},
     };

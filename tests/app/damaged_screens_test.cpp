@@ -43,8 +43,8 @@ TEST(DamagedInstallation, CampaignLevelSelectAndHelpStillWork) {
 
         // The picker, the activation note and the prepare notice, each by its key; then the
         // failure box.
-        const CampaignScreens screens{app->screen_context(), app->campaign_state(),
-                                      app->match_backdrop()};
+        const CampaignScreens screens{
+            app->screen_context(), app->campaign_state(), app->match_backdrop(), {}};
         {
             test::EventScript script;
             for (std::uint64_t frame : {1, 3, 5}) script.at(frame, test::key_down(SDLK_RETURN));

@@ -90,10 +90,12 @@ const fs::path kProgram = ZEPHON_PROGRAM;
 constexpr const char* kHead = "Open Quillfire needs the data files";
 
 TEST(Executable, NoInstallationAnywhere) {
-    // A copy of the program in an empty folder: no installation next to it or in the
-    // working folder.
+    // A copy of the program in a folder that holds nothing of the game: no installation
+    // next to it or in the working folder. The folder "data" stands for the one of the
+    // source tree and of the build folder, which hold the program's own file readers.
     const fs::path folder = test::make_temp_folder("exe-alone");
     fs::copy_file(kProgram, folder / "openquillfire");
+    fs::create_directory(folder / "data");
     const ProgramRun run = run_program(folder / "openquillfire", {}, folder);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.log.rfind(kHead, 0), 0u) << run.log;

@@ -187,7 +187,9 @@ TEST_P(WholeMatch, RoundsUntilSomeoneHasTheWins) {
         ASSERT_EQ(play_round(), 2);
         ++rounds;
         const sim::World& world = app->simulation.world;
-        if (c.level >= 0) EXPECT_EQ(world.tuning.stage, c.level);
+        if (c.level >= 0) {
+            EXPECT_EQ(world.tuning.stage, c.level);
+        }
         for (const sim::PlayerState& player : world.players)
             deaths += player.present != 0 && player.alive == 0 ? 1 : 0;
         const int winner = world.winner();

@@ -13,6 +13,7 @@
 #include "sim/world.h"
 #include "tests/app_support/app_fixture.h"
 #include "tests/app_support/screen_script.h"
+#include "tests/presentation_support/log_capture.h"
 
 namespace zephon::game {
 namespace {
@@ -299,13 +300,12 @@ TEST(ShellFlow, IdleAttract) {
 }
 
 // Damaged installations: the flow still completes (a match of one win), with black pages,
-// fallback texts or no text at all.
-void play_damaged(const std::vector<std::string>& removed, const std::string& truncated,
-                  bool escape_title, const std::function<void(GameApp&)>& check) {
+// fallback texts, no text at all or classic artwork only.
+void play_damaged(const std::function<void(const test::InstallCopy&)>& damage, bool escape_title,
+                  const std::function<void(GameApp&)>& check) {
     EnvVar seconds("ZEPHON_GAME_SECONDS", "30");
     ShellRun run;
-    for (const std::string& file : removed) run.install.remove(file);
-    if (!truncated.empty()) run.install.truncate(truncated);
+    damage(run.install);
     std::ofstream(run.install / "options.ini") << "num_to_win_match=1\n";
     Path expected;
     std::int32_t winner = -1;
@@ -321,19 +321,39 @@ TEST(ShellFlow, PicturesLeftOut) {
     for (int seat = 0; seat < 10; ++seat)
         pictures.push_back("DATA/RES/VICTORY" + std::to_string(seat) + ".PCX");
     // The title pages time out as black pages.
-    play_damaged(pictures, "", false, [](GameApp& app) {
+    const auto remove = [&](const test::InstallCopy& install) {
+        for (const std::string& file : pictures) install.remove(file);
+    };
+    play_damaged(remove, false, [](GameApp& app) {
         EXPECT_EQ(app.assets.picture("TITLE").texture, nullptr);
         EXPECT_EQ(app.assets.picture("MAINMENU").texture, nullptr);
     });
 }
 
 TEST(ShellFlow, MessagesLeftOut) {
-    play_damaged({"MESSAGES.TXT"}, "", true,
+    play_damaged([](const test::InstallCopy& install) { install.remove("MESSAGES.TXT"); }, true,
                  [](GameApp& app) { EXPECT_EQ(app.assets.text(30, "fallback"), "fallback"); });
 }
 
 TEST(ShellFlow, FontTruncated) {
-    play_damaged({}, "FONT6.FON", true, [](GameApp& app) { EXPECT_TRUE(app.font.glyphs.empty()); });
+    play_damaged([](const test::InstallCopy& install) { install.truncate("FONT6.FON"); }, true,
+                 [](GameApp& app) { EXPECT_TRUE(app.font.glyphs.empty()); });
+}
+
+// An HD folder that cannot be looked at (a link loop) costs the HD artwork only: the menus,
+// the stage and the match run on the classic artwork.
+TEST(ShellFlow, UnreadableHdFolder) {
+    test::LogCapture log;
+    const auto loop = [](const test::InstallCopy& install) {
+        std::filesystem::create_directory_symlink(install / "DATA_HD", install / "DATA_HD");
+    };
+    play_damaged(loop, true, [](GameApp& app) {
+        EXPECT_TRUE(app.assets.hd_unreadable);
+        EXPECT_NE(app.assets.field_texture, nullptr);
+    });
+    EXPECT_EQ(log.count("HD artwork disabled"), 1);
+    EXPECT_EQ(log.count("load failed"), 0);
+    EXPECT_EQ(log.count("skipped"), 0);
 }
 
 }  // namespace

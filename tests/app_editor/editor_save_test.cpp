@@ -1,6 +1,6 @@
 // Saving from the editor, driven from its menu by pushed events on a copy of the sample
 // installation: saving back, the question before replacing another file, a close at the
-// file-name prompt.
+// file-name prompt that saves all the same.
 #include <gtest/gtest.h>
 
 #include "app/screens/scheme_editor.h"
@@ -88,22 +88,26 @@ TEST_F(EditorSave, ReplacingAnotherSchemeAsksFirst) {
     EXPECT_EQ(app->scheme.name, saved.name);
 }
 
-TEST_F(EditorSave, AWindowCloseAtTheFileNamePromptWritesNothing) {
+// The prompt cannot cancel the save: a window close there counts as Esc, the scheme is
+// saved under the default name and the editor's menu comes back (a second session opens).
+TEST_F(EditorSave, AWindowCloseAtTheFileNamePromptSavesUnderTheDefaultName) {
     const auto before = testing::folder_bytes(schemes());
-    const Scheme current = app->scheme;
     testing::StepScript script;
     new_edited_scheme(script);
-    script.then(test::quit_event());
-    const testing::FrameEvents events = script.events();  // no Esc: the close ends the editor
-    SchemeEditorArgs args{context(), &app->app_seed[0], &app->scheme, app.get(),
-                          &app->options.scheme_path};
-    run(events, [&] {
-        run_scheme_editor(args);
-        return 0;
-    });
-    EXPECT_EQ(editor_reports(), (Reports{"scheme editor session", "scheme file name prompt"}));
-    EXPECT_EQ(testing::folder_bytes(schemes()), before);
-    EXPECT_EQ(app->scheme, current);
+    script.then(test::quit_event())
+        .then(key_down(SDLK_2))        // the menu: a new scheme
+        .then(key_down(SDLK_ESCAPE));  // unmodified: the session ends without a question
+    run_editor(script);
+    EXPECT_EQ(editor_reports(), (Reports{"scheme editor session", "scheme file name prompt",
+                                         "scheme editor session"}));
+    const std::string name = app->assets.text(729, "UNNAMED");
+    const auto after = testing::folder_bytes(schemes());
+    EXPECT_EQ(after.size(), before.size() + 1);
+    ASSERT_EQ(after.count(name + ".SCH"), 1u);
+    const Scheme saved = read_scheme(schemes() / (name + ".SCH"));
+    EXPECT_EQ(saved.rows[0][0], ':');
+    EXPECT_EQ(app->scheme.rows, saved.rows);
+    EXPECT_EQ(app->options.scheme_path, schemes() / (name + ".SCH"));
 }
 
 // An installation whose folders are spelled "Data/Schemes" is saved into, not beside.

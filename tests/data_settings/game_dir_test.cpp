@@ -84,13 +84,16 @@ TEST_F(GameDirTest, EnvironmentCountsOnlyWhenItNamesAFolder) {
     }
 }
 
-TEST_F(GameDirTest, InstallationFoldersMatchWithoutRegardToCaseAndThroughLinks) {
+// "DATA" counts only as the game spells it: a source tree or a build folder holds a "data"
+// folder of the program's own beside the program and in the working folder.
+TEST_F(GameDirTest, InstallationFoldersMatchThroughLinksAndQuilfireInAnyCase) {
     const struct {
         const char* name;
         std::function<void()> make;
         fs::path expected;
     } cases[] = {
-        {"lower-case data", [&] { dir(exe / "data"); }, exe},
+        {"lower-case data beside the program", [&] { dir(exe / "data"); }, fixed},
+        {"lower-case data in the working folder", [&] { dir(work / "Data"); }, fixed},
         {"mixed-case folder", [&] { dir(exe / "Quilfire"); }, exe / "Quilfire"},
         {"linked data", [&] { fs::create_directory_symlink(dir(root / "real"), work / "DATA"); },
          work},
@@ -182,7 +185,9 @@ TEST_F(GameDirTest, ProcessSearchReadsEnvironmentAndWorkingFolder) {
     EXPECT_EQ(find_game_dir(fs::path()), fs::path());
     dir(work / "Quilfire");
     EXPECT_EQ(find_game_dir(fs::path()), fs::path("./Quilfire"));
-    dir(work / "Data");
+    dir(work / "data");  // the program's own source folder, not the game's
+    EXPECT_EQ(find_game_dir(fs::path()), fs::path("./Quilfire"));
+    dir(work / "DATA");
     EXPECT_EQ(find_game_dir(fs::path()), fs::path("."));
     ::setenv("ZEPHON_GAME_DIR", fixed.c_str(), 1);
     EXPECT_EQ(find_game_dir(fs::path()), fixed);

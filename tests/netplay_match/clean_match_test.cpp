@@ -1,6 +1,6 @@
 // Whole command-line matches that complete: straight, through a clean and a lossy proxy,
-// through a blackout, with an agreed abandon, and with a stranger sending well-formed
-// datagrams to both machines.
+// through a blackout, with an agreed abandon, with the help key pressed on the host, and
+// with a stranger sending well-formed datagrams to both machines.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -142,6 +142,21 @@ TEST(CliMatch, HostEscapeAbandonsTheRoundAsADraw) {
     EXPECT_EQ(compare_traces(host, read_trace(match.guest().log())), "");
     EXPECT_EQ(only_netdiag(match.host()).at("end"), "match-completed");
     EXPECT_EQ(only_netdiag(match.guest()).at("end"), "match-completed");
+}
+
+// Help would freeze the round, and a frozen machine is dropped by the other after 600
+// silent pumps: in a networked round F1 only plays the refusal sound.
+TEST(CliMatch, HelpKeyOnTheHostLeavesTheMatchRunning) {
+    DirectMatch match("help-key");
+    DirectMatchSetup setup = two_round_setup(150);
+    setup.host_env["ZEPHON_TEST_EVENTS"] = "round 0 tick 60 => key F1;" + results_keys(4);
+    match.start(setup);
+    EXPECT_EQ(finish_both(match, kMatchLimitMs), std::make_pair(0, 0));
+    EXPECT_EQ(match.host().lines_with("test events: step 1 fired").size(), 1u)
+        << match.host().log();
+    expect_completed_match(match);
+    for (GameProcess* process : {&match.host(), &match.guest()})
+        EXPECT_TRUE(process->lines_with("dropped").empty()) << process->log();
 }
 
 // Sends well-formed datagrams of every kind that could steer a match to both ports until

@@ -93,6 +93,33 @@ TEST(StageLoading, HdFieldAndHdSets) {
     EXPECT_TRUE(has_sequence(s.store.stage_tiles, "tile 3 solid"));
 }
 
+// An HD folder that cannot be looked at (a link loop) is reported once when the artwork
+// loads; after that no file in it is probed, so neither the start-up, a stage nor a picture
+// fails over it: everything is the classic artwork.
+TEST(StageLoading, AnUnreadableHdFolderLeavesEveryStageClassic) {
+    InstallCopy install(true);
+    fs::remove_all(install / "DATA_HD");
+    fs::create_directory_symlink(install / "DATA_HD", install / "DATA_HD");
+    SoftwareTarget target;
+    AssetStore store;
+    LogCapture log;
+    ASSERT_TRUE(store.load_all(target.renderer(), install.path(), {}));
+    ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.lines()[0].rfind("DATA_HD unavailable (", 0), 0u) << log.lines()[0];
+    EXPECT_EQ(store.walk.hd_texture_count(), 0u);
+    EXPECT_EQ(store.icons[0].hd_texture, nullptr);
+    store.hd_mode = true;
+    for (const StageInfo& stage : make_stage_catalogue()) {
+        SCOPED_TRACE(stage.number);
+        ASSERT_TRUE(store.load_stage(stage.number));
+        EXPECT_NE(store.field_texture, nullptr);
+        EXPECT_EQ(store.field_texture_hd, nullptr);
+        EXPECT_EQ(store.stage_tiles.hd_texture_count(), 0u);
+    }
+    EXPECT_NE(store.picture("TITLE").texture, nullptr);
+    EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+}
+
 // What the board shows of the stage slots: slots 0 to 2 drawn side by side, read back.
 std::vector<std::uint8_t> draw_stage_slots(SoftwareTarget& target, const SpriteBank& bank) {
     target.clear(10, 20, 30);

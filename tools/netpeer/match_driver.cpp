@@ -258,7 +258,7 @@ PeerResult play_match(net::LobbyFlow& flow, const PeerOptions& options, const Cl
         break;
     }
     if (m.failover) report.failover = m.failover->describe();
-    report.time = "-";
+    report.time = std::string(1, '-');
     summary["rounds"] = rounds;
     if (!rounds.empty()) {
         summary["final_confirmed_tick"] = rounds.back()["confirmed_tick"];

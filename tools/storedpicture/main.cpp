@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
            "// 100 x 100 pixels, a three-plane PCX file. Generated; do not edit. To regenerate, "
            "build\n"
            "// the target oq-storedpicture and run it from the source folder:\n"
-           "//   <build>/tools/storedpicture/oq-storedpicture presentation/stored_picture.cpp\n"
+           "//   <build>/bin/oq-storedpicture presentation/stored_picture.cpp\n"
            "#include \"presentation/stored_picture.h\"\n\n"
            "namespace zephon::game {\n\n"
            "// clang-format off\n"
