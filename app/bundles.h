@@ -18,6 +18,10 @@ struct Simulation;
 struct Tuning;
 }  // namespace zephon::sim
 
+namespace zephon::net {
+class NetDiagnostics;
+}
+
 namespace zephon::game {
 
 class GameApp;
@@ -27,6 +31,12 @@ class MatchFailover;
 class NetRoundGate;
 struct Scheme;
 struct DemoShot;
+
+// The netplay overlay (F3) over a networked round, painted from the session's diagnostics and
+// this machine's seats. The netplay front end brings it together with the session.
+using NetOverlayDrawer = void (*)(SDL_Renderer* renderer, BitmapFont* font,
+                                  const net::NetDiagnostics& diagnostics,
+                                  std::uint16_t local_seats);
 
 using SeatInts = std::array<std::int32_t, 10>;
 using AppSeeds = std::array<std::uint32_t, 4>;
@@ -95,6 +105,7 @@ struct MatchRunnerState {
     // The networked part; empty in a local match.
     MatchSession* session = nullptr;    // app/match_session.h
     MatchFailover* failover = nullptr;  // null when the match has no path supervisor
+    NetOverlayDrawer draw_net_overlay = nullptr;
     std::uint16_t local_seats = 0;
     bool is_host = false;
     std::uint8_t* exit_reason = nullptr;  // 1 Ctrl+Q, 2 Esc twice

@@ -8,7 +8,6 @@
 #include "app/app_clock.h"
 #include "app/match_runner.h"
 #include "app/match_session.h"
-#include "app/net_hud.h"
 #include "app/round_outcome.h"
 #include "app/text_template.h"
 #include "data/texts/res_table.h"
@@ -67,9 +66,9 @@ void MatchRunner::draw_hud(const RunnerLoopState& loop) {
         const bool ending =
             end >= 0 && static_cast<std::int64_t>(state.session->current_tick()) < end;
         if (app_ticks_ms() < loop.esc_deadline_ms || ending) draw_net_banner();
-        if (*state.net_overlay)
-            draw_net_hud(context.renderer, context.font, state.session->diagnostics(),
-                         state.local_seats);
+        if (*state.net_overlay && state.draw_net_overlay != nullptr)
+            state.draw_net_overlay(context.renderer, context.font, state.session->diagnostics(),
+                                   state.local_seats);
     }
 }
 

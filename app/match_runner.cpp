@@ -7,7 +7,6 @@
 #include "app/app_keyboard.h"
 #include "app/frame_pacing.h"
 #include "app/match_session.h"
-#include "app/net_hud.h"
 #include "app/round_outcome.h"
 #include "app/screens/help_loop.h"
 #include "presentation/audio/audio_engine.h"

@@ -102,15 +102,19 @@ function(zephon_add_program name out_var)
   endif()
 endfunction()
 
-# zephon_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [LOCK <resource>] [WHOLE]): one
+# zephon_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [LOCK <resource>] [WHOLE] [POSIX]): one
 # GoogleTest executable whose cases CTest knows one by one, so a single case can be filtered
 # and cases run in parallel. LABELS go on every case; LOCK makes every case hold a CTest
 # resource lock (say, a fixed port), so that no two of them run at once.
 # WHOLE registers the executable as one test instead, for suites whose cases share a
 # fixture that is expensive to build once per process. The common entry point
-# (tests/support) sets the headless SDL drivers.
+# (tests/support) sets the headless SDL drivers. POSIX marks a program that starts other
+# processes or uses POSIX calls itself: Windows builds leave it out.
 function(zephon_add_test name)
-  cmake_parse_arguments(ARG "WHOLE" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE;POSIX" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(ARG_POSIX AND WIN32)
+    return()
+  endif()
   zephon_add_program(${name} kind SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} zephon_test_main)
   if(kind STREQUAL "skipped")
     return()
@@ -151,7 +155,8 @@ endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt of its own. Without
 # the SDL front end, folders whose name starts with one of its layers (presentation, app,
-# netplay) are left out: they test code that needs SDL.
+# netplay) are left out: they test code that needs SDL. Windows builds leave out the folders
+# of ZEPHON_POSIX_ONLY_FOLDERS (cmake/windows.cmake).
 function(zephon_add_child_folders)
   file(GLOB children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
   list(SORT children)
@@ -159,6 +164,9 @@ function(zephon_add_child_folders)
     if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
       get_filename_component(leaf "${child}" NAME)
       if(NOT ZEPHON_FRONTEND AND leaf MATCHES "^(presentation|app|netplay)")
+        continue()
+      endif()
+      if(WIN32 AND leaf IN_LIST ZEPHON_POSIX_ONLY_FOLDERS)
         continue()
       endif()
       add_subdirectory("${child}")

@@ -10,6 +10,14 @@ bool resolve_ipv4(const std::string& host, std::uint16_t port, sockaddr_in& out)
 
 std::string sockaddr_to_text(const sockaddr_in& address) { return ipv4_text(address); }
 
+std::string resolve_ipv4_text(const std::string& host, std::uint16_t port) {
+    SocketAddress address;
+    std::string text;
+    std::uint16_t resolved_port = 0;
+    if (!socket_address_for(host, port, true, address)) return "";
+    return ipv4_parts(address, text, resolved_port) ? text : "";
+}
+
 std::string local_address_for(const std::string& host, std::uint16_t port) {
     ensure_winsock();
     return local_ipv4_toward(host, port);

@@ -14,6 +14,8 @@ namespace zephon::net {
 bool resolve_ipv4(const std::string& host, std::uint16_t port, sockaddr_in& out);
 // The dotted quad, "" when it cannot be formatted.
 std::string sockaddr_to_text(const sockaddr_in& address);
+// resolve_ipv4 as a dotted quad; "" when the host does not resolve.
+std::string resolve_ipv4_text(const std::string& host, std::uint16_t port);
 // The local IPv4 address (no port) through which the system would send to host; "" on any
 // failure.
 std::string local_address_for(const std::string& host, std::uint16_t port);

@@ -1,7 +1,7 @@
 #pragma once
 // The platform's datagram sockets behind a few plain functions. Only socket_layer.cpp sees
-// the platform headers; the rest of the network core speaks in these types. POSIX here;
-// Windows Sockets fits behind the same functions.
+// the platform headers (Windows Sockets 2 on Windows, POSIX sockets elsewhere); the rest of
+// the network core speaks in these types.
 
 #include <array>
 #include <cstddef>
@@ -22,7 +22,8 @@ struct SocketAddress {
     std::int32_t length = 0;
 };
 
-// Starts the platform's socket layer once per process. Nothing to do on POSIX.
+// Starts the platform's socket layer once per process (Windows Sockets); nothing to do on
+// POSIX. Every function here that needs it calls it.
 void ensure_winsock();
 
 // A non-blocking IPv4 UDP socket bound to the any-address and port (0 = any free port);

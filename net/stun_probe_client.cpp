@@ -1,7 +1,5 @@
 #include "net/stun_probe_client.h"
 
-#include <netinet/in.h>
-
 #include <utility>
 #include <vector>
 
@@ -20,10 +18,7 @@ StunProbeClient::StunProbeClient(UdpTransport* udp, std::string server_host,
       server_port_(server_port),
       nonce_(std::move(nonce)),
       timeout_ms_(timeout_ms) {
-    sockaddr_in resolved{};
-    if (resolve_ipv4(server_host_, server_port_, resolved)) {
-        server_address_ = sockaddr_to_text(resolved);
-    }
+    server_address_ = resolve_ipv4_text(server_host_, server_port_);
 }
 
 void StunProbeClient::step(std::int64_t now_ms) {

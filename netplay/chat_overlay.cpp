@@ -90,11 +90,11 @@ void draw_chat_input(const UiContext& ui, const std::string& input, const SDL_FR
     }
 }
 
-ChatOverlay::ChatOverlay(net::LobbyFlow* flow) : flow(flow) {}
+LobbyChatOverlay::LobbyChatOverlay(net::LobbyFlow* flow) : flow(flow) {}
 
-ChatOverlay::~ChatOverlay() { close(); }
+LobbyChatOverlay::~LobbyChatOverlay() { close(); }
 
-void ChatOverlay::close() {
+void LobbyChatOverlay::close() {
     open = false;
     input.clear();
     if (typing_window != nullptr) {
@@ -103,11 +103,11 @@ void ChatOverlay::close() {
     }
 }
 
-void ChatOverlay::tick() {
+void LobbyChatOverlay::tick() {
     if (flow != nullptr) flow->step(static_cast<std::int64_t>(app_ticks_ms()));
 }
 
-bool ChatOverlay::handle_event(const SDL_Event& event, const ScreenContext& context) {
+bool LobbyChatOverlay::handle_event(const SDL_Event& event, const ScreenContext& context) {
     if (flow == nullptr) return false;
     if (!open) {
         if (event.type != SDL_EVENT_KEY_DOWN || event.key.repeat || event.key.key != SDLK_F2) {
@@ -153,9 +153,9 @@ bool ChatOverlay::handle_event(const SDL_Event& event, const ScreenContext& cont
     return true;
 }
 
-void ChatOverlay::draw(const ScreenContext& context) { draw(context, app_ticks_ms()); }
+void LobbyChatOverlay::draw(const ScreenContext& context) { draw(context, app_ticks_ms()); }
 
-void ChatOverlay::draw(const ScreenContext& context, std::uint64_t now_ms) {
+void LobbyChatOverlay::draw(const ScreenContext& context, std::uint64_t now_ms) {
     if (flow == nullptr || context.font == nullptr || context.renderer == nullptr) return;
     const int lh = context.font->line_height;
     if (lh <= 0) return;

@@ -7,6 +7,7 @@
 #include "app/match_runner.h"
 #include "app/match_session.h"
 #include "data/platform/log.h"
+#include "netplay/net_hud.h"
 #include "netplay/net_message.h"
 #include "netplay/netdiag_log.h"
 #include "netplay/round_session.h"
@@ -155,6 +156,7 @@ MatchLoop::Rotation MatchLoop::play_round() {
     MatchRunner runner{seams_->screen_context(), seams_->match_runner_state()};
     runner.state.session = &round_session;
     runner.state.failover = failover_ != nullptr ? &failover_step : nullptr;
+    runner.state.draw_net_overlay = &draw_net_hud;
     runner.state.local_seats = local_seats_;
     runner.state.is_host = is_host_;
     runner.state.exit_reason = &exit_reason;

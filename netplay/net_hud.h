@@ -1,19 +1,20 @@
 #pragma once
 // The netplay overlay (F3): a translucent panel in the top-left corner with the path, the
 // tick state, the counters and one block per other seat with its round-trip graph. The
-// texts, colours and geometry are plain functions of the NetStats; draw_net_hud (declared
-// with the match runner, app/net_hud.h) only paints what they give.
+// texts, colours and geometry are plain functions of the NetStats; draw_net_hud only paints
+// what they give.
 #include <SDL3/SDL.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/net_hud.h"
 #include "net/net_diagnostics.h"
 #include "netplay/net_colours.h"
 
 namespace zephon::game {
+
+class BitmapFont;
 
 inline constexpr float kHudGraphWidth = 206.0f;
 inline constexpr float kHudGraphHeight = 12.0f;
@@ -62,5 +63,9 @@ public:
     float y = 7.0f;
     float step;
 };
+
+// The whole overlay; the match loop hands it to the runner with the session.
+void draw_net_hud(SDL_Renderer* renderer, BitmapFont* font, const net::NetDiagnostics& diagnostics,
+                  std::uint16_t local_seats);
 
 }  // namespace zephon::game

@@ -5,6 +5,7 @@
 #include "app/match_runner.h"
 #include "app/screens/level_select.h"
 #include "app/screens/player_setup.h"
+#include "app/screens/waiting_spinner.h"
 #include "net/match_config_sync.h"
 #include "netplay/display_pacing.h"
 #include "netplay/net_message.h"
@@ -50,11 +51,13 @@ SetupResult NetplayRunner::setup_match(net::Transport* link, NetSeats seats, std
     const std::uint16_t others = static_cast<std::uint16_t>(seats.all_seats & ~seats.local_seats);
     net::MatchConfigSync sync(link, seats.is_host, seats.local_seats, seats.all_seats,
                               kSetupTimeoutMs);
-    NetSetupLink setup{&sync, seats.local_seats, others, seats.is_host};
-    return seats.is_host ? host_setup(setup, seed, chat) : guest_setup(setup, chat);
+    SyncSetupExchange exchange(sync, seats.local_seats, others);
+    NetSetupLink setup{&exchange, seats.local_seats, others, seats.is_host};
+    return seats.is_host ? host_setup(setup, sync, seed, chat) : guest_setup(setup, sync, chat);
 }
 
-SetupResult NetplayRunner::host_setup(NetSetupLink& link, std::uint32_t seed, ChatOverlay* chat) {
+SetupResult NetplayRunner::host_setup(NetSetupLink& link, net::MatchConfigSync& sync,
+                                      std::uint32_t seed, ChatOverlay* chat) {
     link.seed_seats(seams.seat_kind->data(), seams.seat_device->data());
     PlayerSetupArgs players{seams.screen_context(),
                             seams.setup_state(),
@@ -68,12 +71,13 @@ SetupResult NetplayRunner::host_setup(NetSetupLink& link, std::uint32_t seed, Ch
 
     const MatchRunner runner{seams.screen_context(), seams.match_runner_state()};
     SetupResult result{0, runner.build_round_config(seed)};
-    link.sync->set_config(result.config);
+    sync.set_config(result.config);
     result.result = await_guests(link, chat);
     return result;
 }
 
-SetupResult NetplayRunner::guest_setup(NetSetupLink& link, ChatOverlay* chat) {
+SetupResult NetplayRunner::guest_setup(NetSetupLink& link, const net::MatchConfigSync& sync,
+                                       ChatOverlay* chat) {
     // The setup screens may change the flag; the match sets it again from the configuration.
     struct PutBack {
         bool* flag;
@@ -96,7 +100,7 @@ SetupResult NetplayRunner::guest_setup(NetSetupLink& link, ChatOverlay* chat) {
         if (shown == kOutcomeWindowClosed) return outcome(kOutcomeWindowClosed);
         if (link.settled()) {
             if (!settle_guest_ack(link, chat)) return outcome(kOutcomeWindowClosed);
-            return SetupResult{0, link.sync->config};
+            return SetupResult{0, sync.config};
         }
         if (link.lost())
             return outcome(show_net_message(context, "NETWORK ERROR", "THE HOST LEFT THE GAME"));

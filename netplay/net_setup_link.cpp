@@ -55,48 +55,40 @@ void seat_kinds_from_masks(std::uint16_t local_seats, std::uint16_t other_seats,
     }
 }
 
-void NetSetupLink::pump() {
-    if (sync != nullptr) sync->step(static_cast<std::int64_t>(app_ticks_ms()));
+void SyncSetupExchange::pump() { sync_.step(static_cast<std::int64_t>(app_ticks_ms())); }
+
+bool SyncSetupExchange::lost() const { return sync_.state == net::SyncState::TimedOut; }
+
+bool SyncSetupExchange::settled() const { return sync_.state == net::SyncState::Complete; }
+
+bool SyncSetupExchange::has_setup() const { return sync_.header_valid; }
+
+bool SyncSetupExchange::in_map_select() const { return has_setup() && sync_.header.wins != 0; }
+
+void SyncSetupExchange::seed_seats(std::int32_t* kinds, std::int32_t* devices) const {
+    seat_kinds_from_masks(local_seats_, other_seats_, kinds, devices);
 }
 
-bool NetSetupLink::lost() const {
-    return sync != nullptr && sync->state == net::SyncState::TimedOut;
-}
-
-bool NetSetupLink::settled() const {
-    return sync != nullptr && sync->state == net::SyncState::Complete;
-}
-
-bool NetSetupLink::has_setup() const { return sync != nullptr && sync->header_valid; }
-
-bool NetSetupLink::in_map_select() const { return has_setup() && sync->header.wins != 0; }
-
-void NetSetupLink::seed_seats(std::int32_t* kinds, std::int32_t* devices) const {
-    if (sync != nullptr) seat_kinds_from_masks(local_seats, other_seats, kinds, devices);
-}
-
-void NetSetupLink::send_seats(const SeatTableView& seats, const MapChoice& choice) {
-    if (sync == nullptr || !is_host) return;
+void SyncSetupExchange::send_seats(const SeatTableView& seats, const MapChoice& choice) {
     net::RoundHeader header;
     for (int i = 0; i < kSeats; ++i) {
         header.seat_kind[i] = header_seat_kind(seats.kinds[i]);
         header.seat_team[i] = *seats.team_play && seats.teams[i] != 0 ? 1 : 0;
     }
     put_choice(header, choice);
-    sync->set_header(header);
+    sync_.set_header(header);
 }
 
-void NetSetupLink::send_map_choice(const MapChoice& choice) {
-    if (sync == nullptr || !is_host) return;
+void SyncSetupExchange::send_map_choice(const MapChoice& choice) {
     // The last seat table travels on with the level choice.
-    net::RoundHeader header = sync->header_valid ? sync->header : net::RoundHeader{};
+    net::RoundHeader header = sync_.header_valid ? sync_.header : net::RoundHeader{};
     put_choice(header, choice);
-    sync->set_header(header);
+    sync_.set_header(header);
 }
 
-void NetSetupLink::read_seats(const SeatTableView& seats) const {
-    if (sync == nullptr || !sync->header_valid) return;
-    const net::RoundHeader& header = sync->header;
+void SyncSetupExchange::read_seats(const SeatTableView& seats) const {
+    if (!sync_.header_valid) return;
+    const net::RoundHeader& header = sync_.header;
     std::int32_t keyboards = 0;
     bool any_team = false;
     for (int i = 0; i < kSeats; ++i) {
@@ -108,7 +100,7 @@ void NetSetupLink::read_seats(const SeatTableView& seats) const {
             seats.kinds[i] = kSeatComputer;
             seats.devices[i] = 0;
         } else if (kind == kHeaderHostHuman || kind == kHeaderRemoteHuman) {
-            if ((local_seats & (1u << i)) != 0) {
+            if ((local_seats_ & (1u << i)) != 0) {
                 seats.kinds[i] = kSeatKeyboard;
                 seats.devices[i] = keyboards++;
             } else {
@@ -123,9 +115,9 @@ void NetSetupLink::read_seats(const SeatTableView& seats) const {
     *seats.team_play = any_team;
 }
 
-void NetSetupLink::read_map_choice(int level_count, const MapChoiceTargets& targets) const {
-    if (sync == nullptr || !sync->header_valid) return;
-    const net::RoundHeader& header = sync->header;
+void SyncSetupExchange::read_map_choice(int level_count, const MapChoiceTargets& targets) const {
+    if (!sync_.header_valid) return;
+    const net::RoundHeader& header = sync_.header;
     *targets.level = header.level == kNoLevel || header.level >= level_count ? -1 : header.level;
     if (header.wins != 0) *targets.wins = header.wins;
     if (!header.name.empty()) *targets.name = header.name;

@@ -11,6 +11,7 @@
 #include "sim/match_config.h"
 
 namespace zephon::net {
+class MatchConfigSync;
 class PathFailover;
 class Transport;
 class UdpTransport;
@@ -54,6 +55,7 @@ net::LobbyConfig with_build_fingerprint(const net::LobbyConfig& config);
 struct NetSetupLink;
 struct LobbyStart;
 class ChatOverlay;
+class LobbyChatOverlay;
 
 // What the lobby choice screens decided: a lobby to host (empty code) or to join.
 struct LobbyChoice {
@@ -102,9 +104,11 @@ public:
     // level select, followed live by every guest.
     SetupResult setup_match(net::Transport* link, NetSeats seats, std::uint32_t seed,
                             ChatOverlay* chat);
-    SetupResult host_setup(NetSetupLink& link, std::uint32_t seed, ChatOverlay* chat);
+    SetupResult host_setup(NetSetupLink& link, net::MatchConfigSync& sync, std::uint32_t seed,
+                           ChatOverlay* chat);
     // The seams' team-play flag is put back however the setup returns.
-    SetupResult guest_setup(NetSetupLink& link, ChatOverlay* chat);
+    SetupResult guest_setup(NetSetupLink& link, const net::MatchConfigSync& sync,
+                            ChatOverlay* chat);
     // Keeps acknowledging for a moment after the configuration arrived; false when the
     // window was closed.
     bool settle_guest_ack(const NetSetupLink& link, ChatOverlay* chat);
@@ -118,7 +122,8 @@ public:
     LobbyChoice choose_lobby(const ScreenContext& context, const net::LobbyConfig& config,
                              bool host, bool browse);
     // The matches of a started lobby over the link the flow found.
-    std::uint8_t run_lobby_match(net::LobbyFlow& flow, ChatOverlay* chat, const LobbyStart& start);
+    std::uint8_t run_lobby_match(net::LobbyFlow& flow, LobbyChatOverlay* chat,
+                                 const LobbyStart& start);
 
     // The matchmaking configuration: command line, then environment, then the default.
     net::LobbyConfig lobby_config() const;

@@ -3,12 +3,12 @@
 // that a two-player match can move to a relay when the direct path dies.
 #include <memory>
 
-#include "app/chat_overlay.h"
 #include "data/platform/log.h"
 #include "net/lobby_client.h"
 #include "net/migrating_transport.h"
 #include "net/path_failover.h"
 #include "net/udp_transport.h"
+#include "netplay/chat_overlay.h"
 #include "netplay/join_code_screen.h"
 #include "netplay/lobby_browser.h"
 #include "netplay/lobby_relay_allocator.h"
@@ -90,7 +90,7 @@ std::uint8_t NetplayRunner::run_online(bool host, bool browse, bool is_public) {
     }
     net::LobbyClient client;
     net::LobbyFlow flow(with_build_fingerprint(config), &socket, &client);
-    ChatOverlay chat(&flow);
+    LobbyChatOverlay chat(&flow);
 
     request_lobby(flow, config, choice, host, is_public);
     const LobbyRoomInfo info{choice.code, host ? choice.max_seats : 0, host};
@@ -100,7 +100,7 @@ std::uint8_t NetplayRunner::run_online(bool host, bool browse, bool is_public) {
     return run_lobby_match(flow, &chat, start);
 }
 
-std::uint8_t NetplayRunner::run_lobby_match(net::LobbyFlow& flow, ChatOverlay* chat,
+std::uint8_t NetplayRunner::run_lobby_match(net::LobbyFlow& flow, LobbyChatOverlay* chat,
                                             const LobbyStart& start) {
     net::MigratingTransport link(flow.active_transport());
     LobbyRelayAllocator allocator(&flow);

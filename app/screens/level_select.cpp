@@ -64,7 +64,7 @@ LevelSelectScreen::LevelSelectScreen(const LevelSelectArgs& args)
     accept_after = app_ticks_ms() + kAcceptLockMs;
     preview.assign(static_cast<std::size_t>(layout.preview_rows),
                    std::vector<std::int32_t>(static_cast<std::size_t>(layout.preview_cols), -1));
-    networked = link.sync != nullptr;
+    networked = link.exchange != nullptr;
     guest = networked && !link.is_host;
 }
 

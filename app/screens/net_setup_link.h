@@ -1,9 +1,9 @@
 #pragma once
 // The setup screens' view of a network setup: the one configuration exchange of the match
-// (the host publishes its tables, guests follow them). The netplay front end defines the
-// operations over its exchange; the application library does not link netplay and carries
-// weak local-play definitions instead, in which an all-zero link does nothing and answers
-// false, so the setup screens work the same way with and without a network.
+// (the host publishes its tables, guests follow them). The netplay front end implements the
+// exchange; the application library does not link netplay, so the screens reach it through
+// the interface below, and a link without an exchange is local play: it does nothing and
+// answers false, so the setup screens work the same way with and without a network.
 #include <SDL3/SDL.h>
 
 #include <cstdint>
@@ -11,10 +11,6 @@
 
 #include "app/chat_overlay.h"
 #include "presentation/screen_context.h"
-
-namespace zephon::net {
-class MatchConfigSync;
-}
 
 namespace zephon::game {
 
@@ -37,11 +33,30 @@ struct MapChoiceTargets {
     std::string* name = nullptr;
 };
 
+// The configuration exchange behind a networked setup, as the setup screens drive it. Every
+// operation defaults to what local play does (nothing; every query false), so a scripted
+// exchange overrides only what it scripts.
+class SetupExchange {
+public:
+    virtual ~SetupExchange() = default;
+
+    virtual void pump() {}
+    virtual bool lost() const { return false; }
+    virtual bool settled() const { return false; }
+    virtual bool has_setup() const { return false; }
+    virtual bool in_map_select() const { return false; }
+    virtual void seed_seats(std::int32_t* /*kinds*/, std::int32_t* /*devices*/) const {}
+    virtual void send_seats(const SeatTableView& /*seats*/, const MapChoice& /*choice*/) {}
+    virtual void send_map_choice(const MapChoice& /*choice*/) {}
+    virtual void read_seats(const SeatTableView& /*seats*/) const {}
+    virtual void read_map_choice(int /*level_count*/, const MapChoiceTargets& /*targets*/) const {}
+};
+
 // Copied by value into every setup screen; the exchange is owned by the network setup.
 struct NetSetupLink {
-    net::MatchConfigSync* sync = nullptr;
-    std::uint16_t local_seats = 0;  // this machine's players
-    std::uint16_t other_seats = 0;  // every other machine's players
+    SetupExchange* exchange = nullptr;  // none in local play
+    std::uint16_t local_seats = 0;      // this machine's players
+    std::uint16_t other_seats = 0;      // every other machine's players
     bool is_host = false;
 
     // Steps the exchange; once per frame on every screen that holds the link.
@@ -60,8 +75,5 @@ struct NetSetupLink {
     void read_seats(const SeatTableView& seats) const;
     void read_map_choice(int level_count, const MapChoiceTargets& targets) const;
 };
-
-// The line that waits for the host, turning one step per call.
-void draw_waiting_spinner(const ScreenContext& context, std::uint32_t* counter);
 
 }  // namespace zephon::game

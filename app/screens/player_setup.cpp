@@ -5,6 +5,7 @@
 #include "app/app_clock.h"
 #include "app/backdrop_name.h"
 #include "app/screens/campaign_notices.h"
+#include "app/screens/waiting_spinner.h"
 #include "app/text_template.h"
 #include "data/texts/res_table.h"
 #include "data/texts/scheme.h"
@@ -79,7 +80,7 @@ PlayerSetupScreen::PlayerSetupScreen(const PlayerSetupArgs& args)
         }
     }
     accept_after_ms = app_ticks_ms() + 1000;
-    net = link.sync != nullptr;
+    net = link.exchange != nullptr;
     guest = net && !link.is_host;
 }
 

@@ -37,9 +37,18 @@ fs::path executable_dir() {
 }
 
 std::optional<std::string> environment_value(const char* name) {
+#ifdef _WIN32
+    // The wide environment, so that a value outside the ANSI code page arrives whole.
+    const std::wstring wide_name(name, name + std::char_traits<char>::length(name));
+    const wchar_t* value = _wgetenv(wide_name.c_str());
+    if (value == nullptr) return std::nullopt;
+    const std::u8string utf8 = fs::path(value).u8string();
+    return std::string(utf8.begin(), utf8.end());
+#else
     const char* value = std::getenv(name);
     if (value == nullptr) return std::nullopt;
     return std::string(value);
+#endif
 }
 
 std::FILE* open_for_writing(const fs::path& path) {
@@ -56,6 +65,20 @@ bool flush_to_disk(std::FILE* file) {
     return _commit(_fileno(file)) == 0;
 #else
     return fsync(fileno(file)) == 0;
+#endif
+}
+
+bool move_into_place(const fs::path& from, const fs::path& to, std::error_code& error) {
+#ifdef _WIN32
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error.clear();
+        return true;
+    }
+    error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    return false;
+#else
+    fs::rename(from, to, error);
+    return !error;
 #endif
 }
 

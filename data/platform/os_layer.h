@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace zephon::game {
 
 // The folder holding the running executable; empty when the system cannot tell.
 std::filesystem::path executable_dir();
 
-// The value of an environment variable, empty when it is not set.
+// The value of an environment variable (UTF-8 on Windows), empty when it is not set.
 std::optional<std::string> environment_value(const char* name);
 
 // Opens a file for binary writing, truncating it; null on failure (errno tells why).
@@ -21,5 +22,10 @@ std::FILE* open_for_writing(const std::filesystem::path& path);
 // Flushes the stream and asks the system to put its data on the disk, so a file renamed
 // into place afterwards is complete even after a power cut. False on failure.
 bool flush_to_disk(std::FILE* file);
+
+// Puts the file `from` in the place of `to` in one step, replacing a file already there
+// whole: a reader sees the old file or the new one, never a mix. False with `error` set.
+bool move_into_place(const std::filesystem::path& from, const std::filesystem::path& to,
+                     std::error_code& error);
 
 }  // namespace zephon::game

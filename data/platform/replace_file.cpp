@@ -67,8 +67,7 @@ ReplaceResult replace_file_contents(const fs::path& target, std::string_view con
         ReplaceResult result = write_whole(temp, content);
         if (result.ok && existed) fs::permissions(temp, old.permissions(), ec);  // best effort
         if (result.ok) {
-            fs::rename(temp, dest, ec);
-            if (ec) result = failed(true, ec);
+            if (!move_into_place(temp, dest, ec)) result = failed(true, ec);
         }
         if (!result.ok) fs::remove(temp, ec);
         return result;

@@ -25,7 +25,7 @@ bool is_existing_dir(const fs::path& path) {
 std::optional<fs::path> user_path(const std::string& text, const fs::path& base) {
     if (text.empty() || text.find('\0') != std::string::npos) return std::nullopt;
     try {
-        fs::path path(text);
+        fs::path path(std::u8string(text.begin(), text.end()));  // UTF-8, on every system
         if (!base.empty() && path.is_relative()) path = base / path;
         return path;
     } catch (const std::system_error&) {

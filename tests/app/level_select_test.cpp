@@ -18,48 +18,31 @@ namespace zephon::game {
 namespace {
 
 // The netplay exchange as a script: a host's header the guest reads, and counts of what the
-// screen asked. This program defines the link's operations over it in place of local play's.
-struct ScriptedExchange {
+// screen asked.
+struct ScriptedExchange final : SetupExchange {
     int pumps = 0;
     bool is_settled = false, is_lost = false;
     int header_level = 0, header_wins = 0;
     std::string header_name;
     std::vector<std::pair<int, int>> sent;
 
-    net::MatchConfigSync* as_sync() { return reinterpret_cast<net::MatchConfigSync*>(this); }
+    void pump() override { ++pumps; }
+    bool settled() const override { return is_settled; }
+    bool lost() const override { return is_lost; }
+    bool in_map_select() const override { return header_wins != 0; }
+    void read_map_choice(int level_count, const MapChoiceTargets& out) const override {
+        if (header_wins == 0) return;
+        *out.level = header_level < level_count && header_level != 255 ? header_level : -1;
+        *out.wins = header_wins;
+        if (!header_name.empty()) *out.name = header_name;
+    }
+    void send_map_choice(const MapChoice& choice) override {
+        sent.push_back({choice.level, choice.wins});
+        header_level = choice.level < 0 ? 255 : choice.level;
+        header_wins = choice.wins;
+        header_name = *choice.name;
+    }
 };
-
-ScriptedExchange* scripted(const NetSetupLink& link) {
-    return reinterpret_cast<ScriptedExchange*>(link.sync);
-}
-
-}  // namespace
-
-void NetSetupLink::pump() {
-    if (sync != nullptr) ++scripted(*this)->pumps;
-}
-bool NetSetupLink::settled() const { return sync != nullptr && scripted(*this)->is_settled; }
-bool NetSetupLink::lost() const { return sync != nullptr && scripted(*this)->is_lost; }
-bool NetSetupLink::in_map_select() const {
-    return sync != nullptr && scripted(*this)->header_wins != 0;
-}
-void NetSetupLink::read_map_choice(int level_count, const MapChoiceTargets& out) const {
-    const ScriptedExchange* x = scripted(*this);
-    if (x == nullptr || x->header_wins == 0) return;
-    *out.level = x->header_level < level_count && x->header_level != 255 ? x->header_level : -1;
-    *out.wins = x->header_wins;
-    if (!x->header_name.empty()) *out.name = x->header_name;
-}
-void NetSetupLink::send_map_choice(const MapChoice& choice) {
-    ScriptedExchange* x = scripted(*this);
-    if (x == nullptr || !is_host) return;
-    x->sent.push_back({choice.level, choice.wins});
-    x->header_level = choice.level < 0 ? 255 : choice.level;
-    x->header_wins = choice.wins;
-    x->header_name = *choice.name;
-}
-
-namespace {
 
 class LevelSelect : public ::testing::Test {
 protected:
@@ -78,8 +61,7 @@ protected:
     LevelSelectArgs args(ScriptedExchange* exchange = nullptr, bool host = false) {
         ScreenContext context = app->screen_context();
         context.sound = &sound;
-        return LevelSelectArgs{context, app->map_select_state(),
-                               NetSetupLink{exchange ? exchange->as_sync() : nullptr, 1, 2, host},
+        return LevelSelectArgs{context, app->map_select_state(), NetSetupLink{exchange, 1, 2, host},
                                nullptr};
     }
     static void press(LevelSelectScreen& screen, std::initializer_list<SDL_Keycode> keys) {

@@ -1,7 +1,6 @@
 #pragma once
-// A scripted configuration exchange behind the setup link: this test program defines the
-// link's operations itself (in place of local play's), reading and writing the exchange the
-// link's `sync` points at. A null `sync` still behaves as local play.
+// A scripted configuration exchange behind the setup link: it counts what the screens ask and
+// answers from its fields. A link without an exchange still behaves as local play.
 #include <array>
 #include <cstdint>
 
@@ -9,11 +8,11 @@
 
 namespace zephon::game::testing {
 
-struct FakeExchange {
+struct FakeExchange final : SetupExchange {
     bool header = false;  // has_setup
-    bool settled = false;
-    bool in_map_select = false;
-    bool lost = false;
+    bool is_settled = false;
+    bool is_in_map_select = false;
+    bool is_lost = false;
     int pumps = 0;
     int map_select_after_pumps = -1;  // the host moves on after this many pumps
     int lost_after_pumps = -1;
@@ -26,7 +25,13 @@ struct FakeExchange {
     std::array<std::int32_t, 10> host_teams{};
     bool host_team_play = false;
 
-    net::MatchConfigSync* as_sync() { return reinterpret_cast<net::MatchConfigSync*>(this); }
+    void pump() override;
+    bool lost() const override { return is_lost; }
+    bool settled() const override { return is_settled; }
+    bool has_setup() const override { return header; }
+    bool in_map_select() const override { return is_in_map_select; }
+    void send_seats(const SeatTableView& seats, const MapChoice& choice) override;
+    void read_seats(const SeatTableView& seats) const override;
 };
 
 }  // namespace zephon::game::testing

@@ -243,7 +243,7 @@ TEST_F(PlayerSetup, FiveCampaignKeysOverTwoVisitsOpenThePickerOnce) {
     // In network play the key only clicks.
     testing::FakeExchange exchange;
     app->campaign_key_count = 4;
-    EXPECT_EQ(visit({{2, c}, {3, key_down(SDLK_ESCAPE)}}, {exchange.as_sync(), 1, 2, true}), 1);
+    EXPECT_EQ(visit({{2, c}, {3, key_down(SDLK_ESCAPE)}}, {&exchange, 1, 2, true}), 1);
     EXPECT_EQ(app->campaign_key_count, 4);
 }
 
@@ -272,7 +272,7 @@ TEST_F(PlayerSetup, GamepadPluggedInWhileOpenIsListedAndCycled) {
 TEST_F(PlayerSetup, HostEditsFreeSeatsOnlyAndPublishesEveryChange) {
     seats({2, 4, 0});
     testing::FakeExchange exchange;
-    const NetSetupLink link{exchange.as_sync(), 0b01, 0b10, true};
+    const NetSetupLink link{&exchange, 0b01, 0b10, true};
     EXPECT_EQ(visit({{2, key_down(SDLK_DOWN)},
                      {3, key_down(SDLK_RIGHT)},  // the guest's seat: refused
                      {4, key_down(SDLK_LEFT)},   // refused too
@@ -293,7 +293,7 @@ TEST_F(PlayerSetup, HostEditsFreeSeatsOnlyAndPublishesEveryChange) {
 TEST_F(PlayerSetup, GuestFollowsTheHostAndCannotEdit) {
     seats({2, 1});
     testing::FakeExchange exchange;
-    const NetSetupLink link{exchange.as_sync(), 0b0100, 0b0011, false};
+    const NetSetupLink link{&exchange, 0b0100, 0b0011, false};
     exchange.header = true;
     exchange.host_kinds = {4, 4, 2};
     exchange.host_teams = {0, 1, 1};
@@ -315,7 +315,7 @@ TEST_F(PlayerSetup, GuestFollowsTheHostAndCannotEdit) {
     // A lost exchange sends the guest back.
     exchange.pumps = 0;
     exchange.map_select_after_pumps = -1;
-    exchange.in_map_select = false;
+    exchange.is_in_map_select = false;
     exchange.lost_after_pumps = 5;
     EXPECT_EQ(visit({}, link), 1);
 }

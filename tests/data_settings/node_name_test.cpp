@@ -70,7 +70,7 @@ TEST(NodeNameFile, FailedSaveRaisesAndKeepsWhatWasThere) {
 
     // A write that fails half-way says why and keeps the old name.
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-    {
+    if (FileSizeLimit::available) {
         const FileSizeLimit full(3);
         try {
             save_node_name(file, "Heidi");

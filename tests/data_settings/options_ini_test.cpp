@@ -257,7 +257,7 @@ TEST_F(SaveOptionsTest, FailuresRaiseAndLeaveTheFileAsItWas) {
     // concerned.
     fs::remove_all(tmp.path());
     tmp.write("options.ini", user_text);
-    {
+    if (FileSizeLimit::available) {
         const FileSizeLimit full(10);
         EXPECT_EQ(error_of([&] { save_options(file, options); }), cannot_write + "File too large");
     }

@@ -171,7 +171,7 @@ TEST(SchemeWrite, AFailedWriteLeavesTheOldSchemeIntact) {
     const fs::path path = dir.write("OLD.SCH", "-N,Old\n-R,0,#\n");
     // The new text cannot be written in full (the disk is full, as far as this process
     // is concerned): the system's reason follows the path.
-    {
+    if (FileSizeLimit::available) {
         const FileSizeLimit full(10);
         EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), path); }),
                   "failed writing scheme: " + path.string() + ": File too large");

@@ -1,7 +1,11 @@
 #include "net/udp_transport.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <netinet/in.h>
+#endif
 
 #include <chrono>
 #include <cstdint>

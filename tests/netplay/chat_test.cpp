@@ -51,7 +51,7 @@ struct ChatBed {
     net::LobbyFlow flow{net::LobbyConfig{}, nullptr, &server};
     RecordingSink sink;
     ScreenContext context;
-    ChatOverlay chat{&flow};
+    LobbyChatOverlay chat{&flow};
 };
 
 TEST(ChatOverlay, ClosedTakesOnlyAFreshF2) {
@@ -81,7 +81,7 @@ TEST(ChatOverlay, ClosedTakesOnlyAFreshF2) {
     EXPECT_EQ(bed.sink.played, std::vector<int>{20});
 
     // An overlay without a flow takes nothing.
-    ChatOverlay none;
+    LobbyChatOverlay none;
     EXPECT_FALSE(none.handle_event(test::key_down(SDLK_F2), bed.context));
     EXPECT_FALSE(none.open);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/chat_overlay.h"
+#include "netplay/chat_overlay.h"
 #include "netplay/lobby_room.h"
 #include "presentation/ui/widget_drawing.h"
 #include "tests/net_flow/flow_fixture.h"
@@ -285,7 +285,7 @@ TEST_F(Room, LoopKeysGoThroughTheChatFirst) {
     EXPECT_EQ(t.server.of_type("SetReady").size(), 1u);
 
     // With the chat open Space and Return are the chat's; Escape closes the chat first.
-    ChatOverlay chat(t.flow.get());
+    LobbyChatOverlay chat(t.flow.get());
     for (const SDL_Keycode k : {SDLK_F2, SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE})
         bed.push(test::key_down(k));
     left = LobbyRoomScreen::run(bed.context, *t.flow, &chat, info);

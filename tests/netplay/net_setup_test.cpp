@@ -92,10 +92,12 @@ protected:
     testing::RecordingSink sink;
     net::testing::LinkNet net{2, 3};
     net::MatchConfigSync host_sync{&net.endpoint(0), true, 0x001, 0x003, kSetupTimeoutMs};
-    NetSetupLink host_link{&host_sync, 0x001, 0x002, true};
+    SyncSetupExchange host_exchange{host_sync, 0x001, 0x002};
+    NetSetupLink host_link{&host_exchange, 0x001, 0x002, true};
     GuestEnd guest_end{net};
     net::MatchConfigSync guest_sync{&guest_end, false, 0x002, 0x003, kSetupTimeoutMs};
-    NetSetupLink guest_link{&guest_sync, 0x002, 0x001, false};
+    SyncSetupExchange guest_exchange{guest_sync, 0x002, 0x001};
+    NetSetupLink guest_link{&guest_exchange, 0x002, 0x001, false};
 };
 
 TEST_F(NetSetup, GuestFollowsTheHostAndGetsItsTeamPlayFlagBack) {
@@ -114,7 +116,7 @@ TEST_F(NetSetup, GuestFollowsTheHostAndGetsItsTeamPlayFlagBack) {
             host_sync.set_config(config);
         }
     });
-    const SetupResult result = runner->guest_setup(guest_link, nullptr);
+    const SetupResult result = runner->guest_setup(guest_link, guest_sync, nullptr);
     EXPECT_EQ(result.result, 0);
     EXPECT_EQ(result.config, config);
     EXPECT_TRUE(golden_taken);
@@ -133,14 +135,15 @@ TEST_F(NetSetup, GuestClosingTheWindowDuringTheLingerGivesTwelve) {
         if (frame == 1) publish_host_table();
         if (frame == 5) host_sync.set_config(config);
     });
-    EXPECT_EQ(runner->guest_setup(guest_link, nullptr).result, 12);
+    EXPECT_EQ(runner->guest_setup(guest_link, guest_sync, nullptr).result, 12);
     EXPECT_EQ(guest_end.close_when_settled, nullptr);  // the close came after settling
 }
 
 TEST_F(NetSetup, GuestFollowsIntoTheLevelSelectAndSeesTheHostLeave) {
     // The guest's exchange gives up after one second here rather than thirty.
     net::MatchConfigSync quick_sync{&guest_end, false, 0x002, 0x003, 1000};
-    NetSetupLink quick_link{&quick_sync, 0x002, 0x001, false};
+    SyncSetupExchange quick_exchange{quick_sync, 0x002, 0x001};
+    NetSetupLink quick_link{&quick_exchange, 0x002, 0x001, false};
     std::vector<std::string> screens;
     set_report_hook([&](const std::string& where) { screens.push_back(where); });
     bool dismissed = false;
@@ -158,7 +161,7 @@ TEST_F(NetSetup, GuestFollowsIntoTheLevelSelectAndSeesTheHostLeave) {
             SDL_PushEvent(&key);
         }
     });
-    EXPECT_EQ(runner->guest_setup(quick_link, nullptr).result, 1);
+    EXPECT_EQ(runner->guest_setup(quick_link, quick_sync, nullptr).result, 1);
     set_report_hook(nullptr);
     EXPECT_EQ(screens, (std::vector<std::string>{"player setup", "screen LevelSelect",
                                                  "screen NetMessage"}));

@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
+#include "app/screens/waiting_spinner.h"
 #include "net/match_config_sync.h"
 #include "netplay/net_setup_link.h"
-#include "netplay/waiting_spinner.h"
 #include "tests/net_support/link_net.h"
 
 namespace zephon::game {
@@ -21,8 +21,10 @@ struct SetupPair {
     explicit SetupPair(std::uint16_t guest_seats = 0x002)
         : host_sync(&net.endpoint(0), true, 0x001, 0x001 | guest_seats, 30000),
           guest_sync(&net.endpoint(1), false, guest_seats, 0x001 | guest_seats, 30000),
-          host{&host_sync, 0x001, guest_seats, true},
-          guest{&guest_sync, guest_seats, 0x001, false} {}
+          host_exchange(host_sync, 0x001, guest_seats),
+          guest_exchange(guest_sync, guest_seats, 0x001),
+          host{&host_exchange, 0x001, guest_seats, true},
+          guest{&guest_exchange, guest_seats, 0x001, false} {}
     // The host's latest header travels to the guest.
     void deliver() {
         now += 300;
@@ -42,6 +44,8 @@ struct SetupPair {
     std::int64_t now = 1000;
     net::MatchConfigSync host_sync;
     net::MatchConfigSync guest_sync;
+    SyncSetupExchange host_exchange;
+    SyncSetupExchange guest_exchange;
     NetSetupLink host;
     NetSetupLink guest;
 };
@@ -56,7 +60,8 @@ TEST(SetupLink, HostStartingSeatTable) {
     kinds = {};
     devices = {};
     net::MatchConfigSync sync(nullptr, true, 0x00A, 0x00B, 30000);
-    NetSetupLink{&sync, 0x00A, 0x001, true}.seed_seats(kinds.data(), devices.data());
+    SyncSetupExchange exchange(sync, 0x00A, 0x001);
+    NetSetupLink{&exchange, 0x00A, 0x001, true}.seed_seats(kinds.data(), devices.data());
     EXPECT_EQ(kinds, (Seats{4, 2, 0, 2, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(devices, (Seats{0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
 }
@@ -102,7 +107,8 @@ TEST(SetupLink, SeatKindsAndTeamsTravelBothWays) {
     net::MatchConfigSync sync(nullptr, false, 0x006, 0x007, 30000);
     sync.header_valid = true;
     sync.header.seat_kind = {1, 1, 3, 0, 9, 0, 0, 0, 0, 0};
-    NetSetupLink{&sync, 0x006, 0x001, false}.read_seats(two.view());
+    SyncSetupExchange exchange(sync, 0x006, 0x001);
+    NetSetupLink{&exchange, 0x006, 0x001, false}.read_seats(two.view());
     EXPECT_EQ(two.kinds, (Seats{4, 2, 2, 0, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(two.devices, (Seats{0, 0, 1, 0, 8, 0, 0, 0, 0, 0}));
 }

@@ -2,7 +2,9 @@
 #include "presentation/asset_store.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <memory>
 
@@ -86,7 +88,9 @@ TEST(FileProbe, AbsenceIsSilentOtherFailuresRaiseExists) {
     EXPECT_FALSE(probe_exists(folder.path() / std::string(300, 'N')));  // name too long
     EXPECT_TRUE(log.lines().empty());
 
-    // A loop of links fails for root too, unlike a refused permission.
+#ifndef _WIN32
+    // A loop of links fails for root too, unlike a refused permission. (Windows lets only
+    // privileged users make links.)
     const auto loop = folder.path() / "LOOP";
     ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
     try {
@@ -96,6 +100,7 @@ TEST(FileProbe, AbsenceIsSilentOtherFailuresRaiseExists) {
         EXPECT_NE(std::string(e.what()).find("exists"), std::string::npos) << e.what();
         EXPECT_EQ(e.path1(), loop);
     }
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include "tests/tools_makedata/generated_install.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <unistd.h>
+#endif
 
 #include "tools/makedata/installation.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // The line a guest's setup shows while it waits for the host, with a character that turns
-// one step per frame. draw_waiting_spinner is declared with the setup link.
+// one step per frame.
 #include <cstdint>
 #include <string>
 
-#include "app/screens/net_setup_link.h"
+#include "presentation/screen_context.h"
 
 namespace zephon::game {
 
@@ -15,5 +15,8 @@ inline char spinner_char(std::uint32_t counter) { return kSpinnerSteps[counter &
 // `text` with its first "%" replaced by `c` when that "%" is followed by "c"; otherwise
 // unchanged (a later "%c" is not looked for).
 std::string fill_char_template(const std::string& text, char c);
+
+// The waiting line, turning one step per call.
+void draw_waiting_spinner(const ScreenContext& context, std::uint32_t* counter);
 
 }  // namespace zephon::game

@@ -1,4 +1,4 @@
-#include "netplay/waiting_spinner.h"
+#include "app/screens/waiting_spinner.h"
 
 #include "presentation/asset_store.h"
 #include "presentation/bitmap_font.h"

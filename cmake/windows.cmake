@@ -1,0 +1,32 @@
+# What a Windows build adds: scripts/install-deps-windows cross-builds the dependencies into
+# ZEPHON_MINGW_PREFIX and cmake/mingw-w64-x86_64.cmake points the build at them.
+if(NOT WIN32)
+  return()
+endif()
+
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+# Windows Sockets for the network core and for Asio, under every program that links them.
+link_libraries(ws2_32 mswsock)
+# The compiler's runtimes and the thread library go into every program, so that a package
+# needs no DLL but SDL's.
+add_link_options(-static)
+set(OPENSSL_USE_STATIC_LIBS TRUE)
+
+# Boost (Asio, Beast) and nlohmann-json are header-only; their headers come from a folder
+# that holds just them, so the cross compiler sees nothing else of the build machine.
+if(NOT ZEPHON_MINGW_PREFIX)
+  set(ZEPHON_MINGW_PREFIX "${ZEPHON_DEPS_ROOT}/mingw64")
+endif()
+include_directories(SYSTEM "${ZEPHON_MINGW_PREFIX}/headers")
+set(_zephon_json_config "${PROJECT_BINARY_DIR}/windows-packages/nlohmann_json")
+file(WRITE "${_zephon_json_config}/nlohmann_jsonConfig.cmake"
+  "if(NOT TARGET nlohmann_json::nlohmann_json)\n"
+  "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
+  "endif()\n")
+set(nlohmann_json_DIR "${_zephon_json_config}" CACHE PATH "" FORCE)
+
+# Programs and test areas that stand on POSIX processes or tools: the end-to-end network
+# tests and their helpers (the stand-in matchmaker, the lossy proxy, the headless peers),
+# the whole-program tests and the fuzzers. The rest builds and runs under Wine.
+set(ZEPHON_POSIX_ONLY_FOLDERS udpproxy netpeer standin storedpicture net_e2e netplay_lan
+    netplay_online netplay_support netplay_match tools_standin fuzz)
