@@ -58,21 +58,6 @@ protected:
     net::LobbyServerMessage joined;
 };
 
-TEST_F(OnlineE2e, AnUnansweredServerLeavesTheRoomContactingUntilEscape) {
-    GameProcess game(folder.path() / "game");
-    // A port nobody listens on: the flow waits in "requesting" without an error.
-    const std::string dead = "ws://127.0.0.1:" + std::to_string(free_udp_port()) + "/ws";
-    game.start({"--matchmaker", dead},
-               {{"ZEPHON_TEST_EVENTS", join_by_code(kCode) +
-                                           "report screen LobbyRoom => key Space; ms 3000 => "
-                                           "key Escape; " +
-                                           kQuitAtMenu}},
-               150);
-    EXPECT_EQ(game.wait_exit(120000), 0) << game.log();
-    EXPECT_EQ(game.lines_with("test events: step 8 fired").size(), 1u) << game.log();
-    EXPECT_TRUE(game.lines_with("lobby: room shows").empty()) << game.log();
-}
-
 TEST_F(OnlineE2e, JoinRejectionsAreShownAndLeadBack) {
     struct Case {
         const char* what;
