@@ -90,8 +90,10 @@ void LobbyFlow::send_pending() {
 void LobbyFlow::step(std::int64_t now_ms) {
     if (state == kFlowIdle || state == kFlowFailed) return;
     if (pending_request_ != kNoRequest && link_->is_connected()) send_pending();
+    // Read before the inbox is drained: every message that came before the end is in it.
+    const LobbyLinkFailure ended = link_->failure();
     link_->poll_messages([this](const LobbyServerMessage& message) { dispatch(message); });
-    check_link();
+    check_link(ended);
 
     if (my_seat >= 0 && state != kFlowIdle && state != kFlowFailed &&
         (last_heartbeat_ == -1 || now_ms - last_heartbeat_ >= kHeartbeatMs)) {
@@ -143,9 +145,8 @@ void LobbyFlow::fail(const char* text) {
 // The states that wait on the server fail with the link; once the match has a path of its
 // own, the match goes on without the matchmaker. Messages that came before the end are
 // taken first, so a refusal the server sent before it closed is what the player sees.
-void LobbyFlow::check_link() {
+void LobbyFlow::check_link(LobbyLinkFailure failure) {
     if (state != kFlowRequesting && state != kFlowInLobby && state != kFlowAllocatingRelay) return;
-    const LobbyLinkFailure failure = link_->failure();
     if (failure == LobbyLinkFailure::kNone) return;
     log_info("lobby: no connection to the matchmaker: %s", lobby_link_failure_text(failure));
     fail(lobby_link_failure_text(failure));

@@ -150,7 +150,7 @@ private:
     void start_request(std::uint8_t request);
     void send_pending();
     void fail(const char* text);
-    void check_link();
+    void check_link(LobbyLinkFailure failure);
     void on_join_rejected(const std::string& reason);
     void on_roster(const std::vector<RosterEntry>& entries);
     void on_chat(const LobbyServerMessage& message);
