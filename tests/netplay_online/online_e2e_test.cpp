@@ -21,8 +21,7 @@ namespace {
 using net::testing::LobbyPeer;
 using net::testing::StandinProcess;
 
-constexpr const char* kCode = "K7M2QX";
-constexpr int kStartMs = 60000;  // a loaded machine may take long to boot a sanitized build
+constexpr const char* kCode = kFixedCode;
 
 class OnlineE2e : public ::testing::Test {
 protected:

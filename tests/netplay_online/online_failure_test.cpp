@@ -27,8 +27,7 @@ namespace {
 using net::testing::LobbyPeer;
 using net::testing::StandinProcess;
 
-constexpr const char* kCode = "K7M2QX";
-constexpr int kStartMs = 60000;  // a loaded machine may take long to boot a sanitized build
+constexpr const char* kCode = kFixedCode;
 constexpr int kRunMs = 200000;
 
 // Each failure dismissed with Return: the room when hosting, when joining by code, and the
