@@ -35,7 +35,7 @@ constexpr int kRunMs = 200000;
 const std::string kRoomFailed = "log lobby: room shows => key Return; ";
 const std::string kEveryScreen = to_network_row(0) +
                                  "report screen PlayerCountMenu => key Return; " + kRoomFailed +
-                                 join_by_code(kCode) + kRoomFailed + to_network_row(3) +
+                                 join_by_code(kCode, true) + kRoomFailed + to_network_row(3, true) +
                                  "log lobby: browser shows => key Return; " + kQuitAtMenu;
 
 std::string room_shows(const std::string& text) { return "lobby: room shows \"" + text + "\""; }
@@ -175,7 +175,7 @@ TEST(OnlineFailures, AServerThatBreaksTheProtocolAndFallsSilentIsShown) {
     GameProcess game(folder.path() / "game");
     game.start(
         {"--matchmaker", server.url()},
-        {{"ZEPHON_TEST_EVENTS", join_by_code(kCode) + kRoomFailed + to_network_row(3) +
+        {{"ZEPHON_TEST_EVENTS", join_by_code(kCode) + kRoomFailed + to_network_row(3, true) +
                                     "log lobby: browser shows => key Return; " + kQuitAtMenu}},
         kRunMs / 1000);
     EXPECT_EQ(game.wait_exit(kRunMs), 0) << game.log();
