@@ -136,7 +136,7 @@ TEST_F(OnlineE2e, BrowserPicksAPublicLobbyAndJoinsIt) {
 // entries, a long public list, a 10 KB error and a start without this machine's seats: the
 // program shows them cleaned and cut, refuses the start and leaves by its keys.
 TEST_F(OnlineE2e, HostileServerData) {
-    // Every message stays under the client's 64 KB limit, control bytes escaped.
+    // Every message stays under 64 KB, control bytes escaped.
     std::string noise;
     while (noise.size() < 300) noise += "\x01\x1B[2J\xC3\xA9W";
     nlohmann::json list = nlohmann::json::array();
