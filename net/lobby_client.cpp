@@ -38,8 +38,12 @@ namespace {
 // Resolve, TCP connect, TLS and the WebSocket handshake together; a server that accepts
 // and then says nothing must not leave the lobby waiting for ever.
 constexpr auto kConnectLimit = std::chrono::seconds(10);
-// The close handshake gets this long before the socket is simply closed.
+// The close handshake gets this long before the socket is simply closed, whoever began it.
 constexpr auto kCloseLimit = std::chrono::milliseconds(1500);
+// How often an open connection looks whether Beast began a close by itself: after a
+// protocol breach it sends its close frame and then waits for the server's TCP close with
+// no limit of its own, and the read handler runs only once that comes.
+constexpr auto kCloseWatch = std::chrono::milliseconds(250);
 
 std::string lower_ascii(std::string text) {
     for (char& c : text) {
@@ -63,7 +67,9 @@ public:
 struct LobbyClient::State {
     std::mutex mutex;
     std::deque<std::string> inbox;  // guarded by mutex
+    std::size_t inbox_bytes = 0;    // guarded by mutex
     std::atomic<bool> connected{false};
+    std::atomic<LobbyLinkFailure> failure{LobbyLinkFailure::kNone};
     // Declared before the session and the TLS context so that it is freed after them.
     asio::io_context io;
     std::unique_ptr<asio::ssl::context> tls;
@@ -74,9 +80,16 @@ struct LobbyClient::State {
     // I/O thread: false when the inbox is full and the connection must end.
     bool deliver(std::string&& text) {
         std::lock_guard<std::mutex> lock(mutex);
-        if (inbox.size() >= kInboxLimit) return false;
+        if (inbox.size() >= kInboxLimit || inbox_bytes + text.size() > kInboxBytes) return false;
+        inbox_bytes += text.size();
         inbox.push_back(std::move(text));
         return true;
+    }
+
+    // The first reason wins; later ones are consequences of it.
+    void record(LobbyLinkFailure reason) {
+        LobbyLinkFailure none = LobbyLinkFailure::kNone;
+        failure.compare_exchange_strong(none, reason);
     }
 };
 
@@ -92,13 +105,16 @@ public:
           url_(std::move(url)),
           ws_(make_stream(state)),
           resolver_(state.io),
-          limit_(state.io) {}
+          limit_(state.io),
+          watch_(state.io) {}
 
     void start() override {
-        arm_limit(kConnectLimit);
+        arm_limit(kConnectLimit, "the matchmaker did not answer in time",
+                  LobbyLinkFailure::kNoAnswer);
         resolver_.async_resolve(
             url_.host, url_.port, [this](beast::error_code ec, tcp::resolver::results_type found) {
-                if (ec) return fail("cannot resolve the matchmaker", ec);
+                if (ec)
+                    return fail("cannot resolve the matchmaker", ec, LobbyLinkFailure::kNotFound);
                 beast::get_lowest_layer(ws_).async_connect(
                     found, [this](beast::error_code ec2, const auto&) { on_tcp(ec2); });
             });
@@ -115,7 +131,7 @@ public:
         closing_ = true;
         resolver_.cancel();
         if (!open_) return close_socket();
-        arm_limit(kCloseLimit);
+        arm_limit(kCloseLimit, "", LobbyLinkFailure::kNone);
         if (!writing_) start_close();
     }
 
@@ -129,9 +145,15 @@ private:
     }
 
     void on_tcp(beast::error_code ec) {
-        if (ec) return fail("cannot reach the matchmaker", ec);
+        if (ec) {
+            return fail("cannot reach the matchmaker", ec,
+                        ec == asio::error::connection_refused ? LobbyLinkFailure::kRefused
+                                                              : LobbyLinkFailure::kUnreachable);
+        }
         if constexpr (Tls) {
-            if (!require_identity()) return fail("cannot set up TLS", {});
+            if (!require_identity()) {
+                return fail("cannot set up TLS", {}, LobbyLinkFailure::kSecureFailed);
+            }
             ws_.next_layer().async_handshake(asio::ssl::stream_base::client,
                                              [this](beast::error_code ec2) { on_secure(ec2); });
         } else {
@@ -152,8 +174,23 @@ private:
                X509_VERIFY_PARAM_set1_host(param, url_.host.c_str(), 0) == 1;
     }
 
+    // What the certificate check found, in the words the player sees.
+    LobbyLinkFailure tls_failure() {
+        if constexpr (Tls) {
+            switch (SSL_get_verify_result(ws_.next_layer().native_handle())) {
+            case X509_V_OK: return LobbyLinkFailure::kSecureFailed;
+            case X509_V_ERR_HOSTNAME_MISMATCH:
+            case X509_V_ERR_IP_ADDRESS_MISMATCH: return LobbyLinkFailure::kCertificateWrongName;
+            case X509_V_ERR_CERT_HAS_EXPIRED: return LobbyLinkFailure::kCertificateExpired;
+            case X509_V_ERR_CERT_NOT_YET_VALID: return LobbyLinkFailure::kCertificateNotYetValid;
+            default: return LobbyLinkFailure::kCertificateUntrusted;
+            }
+        }
+        return LobbyLinkFailure::kSecureFailed;
+    }
+
     void on_secure(beast::error_code ec) {
-        if (ec) return fail("TLS handshake with the matchmaker failed", ec);
+        if (ec) return fail("TLS handshake with the matchmaker failed", ec, tls_failure());
         websocket::stream_base::timeout timeout{};
         timeout.handshake_timeout = std::chrono::seconds(5);
         timeout.idle_timeout = websocket::stream_base::none();
@@ -166,31 +203,66 @@ private:
     }
 
     void on_open(beast::error_code ec) {
-        if (ec) return fail("WebSocket handshake with the matchmaker failed", ec);
+        if (ec) {
+            return fail("WebSocket handshake with the matchmaker failed", ec,
+                        ec == beast::error::timeout ? LobbyLinkFailure::kNoAnswer
+                                                    : LobbyLinkFailure::kHandshakeRefused);
+        }
         limit_.cancel();
         if (closing_) return start_close_after_open();
         open_ = true;
         ws_.text(true);
         state_.connected.exchange(true);
+        watch_close();
         read_next();
     }
 
     void start_close_after_open() {
         open_ = true;
-        arm_limit(kCloseLimit);
+        arm_limit(kCloseLimit, "", LobbyLinkFailure::kNone);
         start_close();
+    }
+
+    // Once Beast has begun a close by itself (the server's close frame, or a breach of the
+    // protocol that Beast answers with its own close), the server gets kCloseLimit to end
+    // the connection before the socket is closed here.
+    void watch_close() {
+        watch_.expires_after(kCloseWatch);
+        watch_.async_wait([this](beast::error_code ec) {
+            if (ec == asio::error::operation_aborted || !open_ || closing_ || failed_) return;
+            if (ws_.is_open()) return watch_close();
+            if (ws_.reason().code != websocket::close_code::none) {
+                arm_limit(kCloseLimit, "the matchmaker closed the connection and did not end it",
+                          LobbyLinkFailure::kLost);
+            } else {
+                arm_limit(
+                    kCloseLimit,
+                    "the matchmaker broke the WebSocket protocol and did not answer the close",
+                    LobbyLinkFailure::kBadData);
+            }
+        });
     }
 
     void read_next() {
         ws_.async_read(buffer_, [this](beast::error_code ec, std::size_t) {
             if (ec == websocket::error::message_too_big) {
-                return fail("a matchmaker message over 64 KiB, closing", ec);
+                return fail("a matchmaker message over the size limit, closing", ec,
+                            LobbyLinkFailure::kBadData);
             }
-            if (ec) return fail("the matchmaker connection ended", ec);
+            if (ec == websocket::error::closed) {
+                return fail("the matchmaker closed the connection", ec, LobbyLinkFailure::kLost);
+            }
+            if (ec &&
+                ec.category() == websocket::make_error_code(websocket::error::closed).category()) {
+                return fail("the matchmaker broke the WebSocket protocol", ec,
+                            LobbyLinkFailure::kBadData);
+            }
+            if (ec) return fail("the matchmaker connection ended", ec, LobbyLinkFailure::kLost);
             std::string text = beast::buffers_to_string(buffer_.data());
             buffer_.consume(buffer_.size());
             if (!state_.deliver(std::move(text))) {
-                return fail("more than 1024 unread matchmaker messages, closing", {});
+                return fail("too many unread matchmaker messages, closing", {},
+                            LobbyLinkFailure::kBadData);
             }
             read_next();
         });
@@ -200,7 +272,7 @@ private:
         writing_ = true;
         ws_.async_write(asio::buffer(outbox_.front()), [this](beast::error_code ec, std::size_t) {
             writing_ = false;
-            if (ec) return fail("sending to the matchmaker failed", ec);
+            if (ec) return fail("sending to the matchmaker failed", ec, LobbyLinkFailure::kLost);
             outbox_.pop_front();
             if (closing_) return start_close();
             if (!outbox_.empty()) write_next();
@@ -215,23 +287,25 @@ private:
                         });
     }
 
-    void arm_limit(std::chrono::steady_clock::duration limit) {
+    // When the limit passes, the connection ends with `reason` (nothing is reported while
+    // this machine is closing it).
+    void arm_limit(std::chrono::steady_clock::duration limit, const char* what,
+                   LobbyLinkFailure reason) {
         limit_.expires_after(limit);
-        limit_.async_wait([this](beast::error_code ec) {
+        limit_.async_wait([this, what, reason](beast::error_code ec) {
             if (ec == asio::error::operation_aborted) return;
-            if (!closing_) log_warn("lobby: the matchmaker did not answer in time");
-            mark_closed();
-            close_socket();
+            fail(what, {}, reason);
         });
     }
 
-    void fail(const char* what, beast::error_code ec) {
+    void fail(const char* what, beast::error_code ec, LobbyLinkFailure reason) {
         if (!closing_ && !failed_) {
             if (ec) {
                 log_warn("lobby: %s: %s", what, ec.message().c_str());
             } else {
                 log_warn("lobby: %s", what);
             }
+            state_.record(reason);
         }
         failed_ = true;
         mark_closed();
@@ -250,6 +324,7 @@ private:
         beast::error_code ignored;
         resolver_.cancel();
         limit_.cancel();
+        watch_.cancel();
         beast::get_lowest_layer(ws_).socket().close(ignored);
         state_.io.stop();
     }
@@ -259,6 +334,7 @@ private:
     websocket::stream<Lower> ws_;
     tcp::resolver resolver_;
     asio::steady_timer limit_;
+    asio::steady_timer watch_;
     beast::flat_buffer buffer_;
     std::deque<std::string> outbox_;
     bool writing_ = false;
@@ -345,18 +421,25 @@ LobbyClient::~LobbyClient() {
 }
 
 bool LobbyClient::connect(const std::string& url) {
-    if (url.empty()) return false;
     if (state_->started) return true;
+    // A refused URL leaves the attempt unused: the reason holds until a later call starts.
+    if (url.empty()) {
+        state_->failure.store(LobbyLinkFailure::kBadAddress);
+        return false;
+    }
     LobbyUrl parsed;
     if (!parse_lobby_url(url, parsed)) {
         log_warn("lobby: matchmaker URL \"%s\" is not a ws:// or wss:// URL", url.c_str());
+        state_->failure.store(LobbyLinkFailure::kBadAddress);
         return true;
     }
     if (!parsed.tls && !is_loopback_host(parsed.host)) {
         log_warn("lobby: refusing plain ws:// to %s: only loopback may go unencrypted",
                  parsed.host.c_str());
+        state_->failure.store(LobbyLinkFailure::kInsecureAddress);
         return false;
     }
+    state_->failure.store(LobbyLinkFailure::kNone);
     state_->started = true;
     if (parsed.tls) {
         state_->tls = make_tls_context();
@@ -372,11 +455,14 @@ bool LobbyClient::connect(const std::string& url) {
 
 bool LobbyClient::is_connected() const { return state_->connected.load(); }
 
+LobbyLinkFailure LobbyClient::failure() const { return state_->failure.load(); }
+
 void LobbyClient::poll_messages(const std::function<void(const LobbyServerMessage&)>& handler) {
     std::deque<std::string> taken;
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
         taken.swap(state_->inbox);
+        state_->inbox_bytes = 0;
     }
     if (!handler) return;
     for (const std::string& text : taken) handler(parse_server_message(text));

@@ -1,8 +1,8 @@
 #pragma once
 // The one WebSocket connection of a lobby session to the matchmaking server. The
 // connection runs on an I/O thread of its own; received texts wait in an inbox that the
-// main thread drains with poll_messages. No timers, retries or reconnection: the lobby
-// flow decides what to do when the link is down.
+// main thread drains with poll_messages. No retries or reconnection: the lobby flow
+// decides what to do when the link is down, and failure() tells it why.
 
 #include <cstdint>
 #include <functional>
@@ -10,16 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "net/lobby_link_failure.h"
 #include "net/lobby_messages.h"
 
 namespace zephon::net {
 
 class LobbyClient {
 public:
-    // One server message larger than this, or more unread texts than kInboxLimit, closes
-    // the connection: a server cannot make the client hold unbounded memory.
-    static constexpr std::size_t kMessageLimit = 64 * 1024;
+    // One server message larger than this, or more unread texts than kInboxLimit or
+    // kInboxBytes, closes the connection: a server cannot make the client hold unbounded
+    // memory. The largest message a server sends is its public list; a megabyte holds
+    // several thousand lobbies.
+    static constexpr std::size_t kMessageLimit = 1024 * 1024;
     static constexpr std::size_t kInboxLimit = 1024;
+    static constexpr std::size_t kInboxBytes = 4 * kMessageLimit;
 
     LobbyClient();
     // Closes with 1000 "Normal closure" and ends the I/O thread before anything it uses is
@@ -34,6 +38,9 @@ public:
     // opens shows later in is_connected; later calls do nothing.
     bool connect(const std::string& url);
     bool is_connected() const;
+    // Why the connection attempt or the open connection ended (a refused URL included);
+    // kNone while it may still open or is open, and after a close this machine asked for.
+    LobbyLinkFailure failure() const;
     // Hands every waiting text, parsed, to the handler in arrival order; an empty handler
     // drops them unread.
     void poll_messages(const std::function<void(const LobbyServerMessage&)>& handler);

@@ -24,6 +24,7 @@ public:
     explicit ClientLink(LobbyClient* client) : client_(client) {}
     bool connect(const std::string& url) override { return client_->connect(url); }
     bool is_connected() const override { return client_->is_connected(); }
+    LobbyLinkFailure failure() const override { return client_->failure(); }
     void poll_messages(const std::function<void(const LobbyServerMessage&)>& handler) override {
         client_->poll_messages(handler);
     }
@@ -89,8 +90,11 @@ void LobbyFlow::send_pending() {
 void LobbyFlow::step(std::int64_t now_ms) {
     if (state == kFlowIdle || state == kFlowFailed) return;
     if (pending_request_ != kNoRequest && link_->is_connected()) send_pending();
+    // Read before the inbox is drained: every message that came before the end is in it.
+    const LobbyLinkFailure ended = link_->failure();
     link_->poll_messages([this](const LobbyServerMessage& message) { dispatch(message); });
     finish_relay_lookup();
+    check_link(ended);
 
     if (my_seat >= 0 && state != kFlowIdle && state != kFlowFailed &&
         (last_heartbeat_ == -1 || now_ms - last_heartbeat_ >= kHeartbeatMs)) {
@@ -137,6 +141,16 @@ bool LobbyFlow::send_chat(const std::string& text, std::int64_t now_ms) {
 void LobbyFlow::fail(const char* text) {
     error_text = text;
     state = kFlowFailed;
+}
+
+// The states that wait on the server fail with the link; once the match has a path of its
+// own, the match goes on without the matchmaker. Messages that came before the end are
+// taken first, so a refusal the server sent before it closed is what the player sees.
+void LobbyFlow::check_link(LobbyLinkFailure failure) {
+    if (state != kFlowRequesting && state != kFlowInLobby && state != kFlowAllocatingRelay) return;
+    if (failure == LobbyLinkFailure::kNone) return;
+    log_info("lobby: no connection to the matchmaker: %s", lobby_link_failure_text(failure));
+    fail(lobby_link_failure_text(failure));
 }
 
 void LobbyFlow::dispatch(const LobbyServerMessage& message) {

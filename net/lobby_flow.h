@@ -21,6 +21,7 @@
 
 #include "net/address_lookup.h"
 #include "net/link_check.h"
+#include "net/lobby_link_failure.h"
 #include "net/lobby_messages.h"
 #include "net/path_prober.h"
 #include "net/relayed_transport.h"
@@ -65,6 +66,8 @@ public:
     virtual ~LobbyLink() = default;
     virtual bool connect(const std::string& url) = 0;
     virtual bool is_connected() const = 0;
+    // Why the link ended; kNone while it may still open or is open.
+    virtual LobbyLinkFailure failure() const = 0;
     virtual void poll_messages(const std::function<void(const LobbyServerMessage&)>& handler) = 0;
     virtual void send_text(const std::string& text) = 0;
 };
@@ -150,6 +153,7 @@ private:
     void start_request(std::uint8_t request);
     void send_pending();
     void fail(const char* text);
+    void check_link(LobbyLinkFailure failure);
     void on_join_rejected(const std::string& reason);
     void on_roster(const std::vector<RosterEntry>& entries);
     void on_chat(const LobbyServerMessage& message);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app_clock.h"
+#include "data/platform/log.h"
 #include "net/lobby_client.h"
 #include "net/lobby_flow.h"
 #include "netplay/list_nav.h"
@@ -259,6 +260,7 @@ void browser_follow(LobbyBrowserState& state, std::uint64_t now_ms) {
     if (flow.state == net::kFlowFailed && state.failure_text.empty()) {
         state.failure_text = sanitize_ascii(flow.error_text, kShownErrorLength);
         if (state.failure_text.empty()) state.failure_text = "CONNECTION FAILED";
+        log_info("lobby: browser shows \"%s\"", state.failure_text.c_str());
         play(state.sound, 20);
     }
     if (state.failure_text.empty() && flow.state == net::kFlowIdle &&

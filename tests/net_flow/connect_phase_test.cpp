@@ -344,6 +344,32 @@ TEST(ConnectPhase, TwoPlayersMeetThroughTheRelay) {
     }
 }
 
+// While a relay is awaited the server is needed: a lost link fails the flow. A match that
+// has its path plays on without the matchmaker.
+TEST(ConnectPhase, ALostLinkFailsTheRelayWaitButNotAConnectedMatch) {
+    UdpTransport silent;
+    ASSERT_TRUE(silent.open(0));
+    FlowUnderTest waiting;
+    waiting.join_lobby(1);
+    waiting.server.push(candidates_message(0, {loopback(silent.local_port())}));
+    waiting.server.push(start_message(5, {0, 1}, 1, 0));
+    for (int i = 0; i <= 51; ++i, waiting.now += 100) waiting.step();
+    ASSERT_EQ(waiting.flow->state, kFlowAllocatingRelay);
+    waiting.server.connected = false;
+    waiting.server.failed = LobbyLinkFailure::kLost;
+    waiting.step();
+    EXPECT_EQ(waiting.flow->state, kFlowFailed);
+    EXPECT_EQ(waiting.flow->error_text, "CONNECTION TO THE SERVER LOST");
+
+    FlowGroup two(2);
+    two.start(1, 0);
+    ASSERT_TRUE(two.run([&] { return two.all_in(kFlowConnected); }));
+    two.member(0).server.connected = false;
+    two.member(0).server.failed = LobbyLinkFailure::kLost;
+    two.member(0).step();
+    EXPECT_EQ(two.flow(0).state, kFlowConnected);
+}
+
 TEST(ConnectPhase, MidMatchRelayRequests) {
     FlowGroup two(2);
     two.start(1, 0);

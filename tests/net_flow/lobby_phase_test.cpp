@@ -111,6 +111,66 @@ TEST(LobbyPhase, JoinRejectionTexts) {
     }
 }
 
+// A link that never opens, or that ends, fails the states that wait on the server with
+// the link's reason in words; what the server said before it went comes first.
+TEST(LobbyPhase, ALostLinkFailsTheLobbyPhaseWithItsReason) {
+    struct Case {
+        const char* name;
+        void (*setup)(FlowUnderTest&);
+        LobbyLinkFailure failure;
+        std::uint8_t state;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"never found", [](FlowUnderTest& t) { t.flow->create("X", false, 2); },
+         LobbyLinkFailure::kNotFound, kFlowFailed, "SERVER NOT FOUND"},
+        {"refused", [](FlowUnderTest& t) { t.flow->join("ABCD"); }, LobbyLinkFailure::kRefused,
+         kFlowFailed, "SERVER REFUSED THE CONNECTION"},
+        {"certificate", [](FlowUnderTest& t) { t.flow->browse(); },
+         LobbyLinkFailure::kCertificateWrongName, kFlowFailed,
+         "SERVER CERTIFICATE HAS THE WRONG NAME"},
+        {"insecure", [](FlowUnderTest& t) { t.flow->browse(); }, LobbyLinkFailure::kInsecureAddress,
+         kFlowFailed, "INSECURE SERVER ADDRESS REFUSED"},
+        {"lost in the lobby", [](FlowUnderTest& t) { t.host_lobby(); }, LobbyLinkFailure::kLost,
+         kFlowFailed, "CONNECTION TO THE SERVER LOST"},
+        {"bad data in the lobby", [](FlowUnderTest& t) { t.join_lobby(1); },
+         LobbyLinkFailure::kBadData, kFlowFailed, "BAD DATA FROM THE SERVER"},
+        {"rejected, then closed",
+         [](FlowUnderTest& t) {
+             t.server.connected = true;
+             t.flow->join("ABCD");
+             t.step();
+             t.server.push({{"type", "JoinRejected"}, {"reason", "full"}});
+         },
+         LobbyLinkFailure::kLost, kFlowFailed, "LOBBY IS FULL"},
+        {"idle after a list",
+         [](FlowUnderTest& t) {
+             t.server.connected = true;
+             t.flow->browse();
+             t.step();
+             t.server.push({{"type", "PublicList"}, {"lobbies", nlohmann::json::array()}});
+             t.step();
+         },
+         LobbyLinkFailure::kLost, kFlowIdle, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowUnderTest t;
+        c.setup(t);
+        t.server.connected = false;
+        t.server.failed = c.failure;
+        t.step();
+        EXPECT_EQ(t.flow->state, c.state);
+        EXPECT_EQ(t.flow->error_text, c.text);
+        if (c.state != kFlowIdle) continue;
+        // The next request finds the link gone and fails at once.
+        t.flow->browse();
+        t.step();
+        EXPECT_EQ(t.flow->state, kFlowFailed);
+        EXPECT_EQ(t.flow->error_text, "CONNECTION TO THE SERVER LOST");
+    }
+}
+
 TEST(LobbyPhase, ErrorTextsAndWhetherTheLobbyIsKept) {
     struct Case {
         const char* code;

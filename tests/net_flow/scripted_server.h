@@ -1,7 +1,7 @@
 #pragma once
-// The matchmaking server as the flow tests script it: the flow's link seam with a switch
-// for "connected", every text the flow sends (parsed), and server texts queued for the
-// flow's next step.
+// The matchmaking server as the flow tests script it: the flow's link seam with switches
+// for "connected" and for the link's failure, every text the flow sends (parsed), and
+// server texts queued for the flow's next step.
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +20,7 @@ public:
         return true;
     }
     bool is_connected() const override { return connected; }
+    LobbyLinkFailure failure() const override { return failed; }
     void poll_messages(const std::function<void(const LobbyServerMessage&)>& handler) override {
         while (!inbox.empty()) {
             const std::string text = inbox.front();
@@ -44,6 +45,7 @@ public:
     }
 
     bool connected = false;
+    LobbyLinkFailure failed = LobbyLinkFailure::kNone;
     std::vector<std::string> connect_calls;
     std::vector<nlohmann::json> sent;
     std::deque<std::string> inbox;

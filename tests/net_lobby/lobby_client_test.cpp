@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/lobby_writers.h"
+#include "tests/net_lobby/broken_ws_server.h"
 #include "tests/net_lobby/lobby_peer.h"
 #include "tests/net_lobby/standin_process.h"
 #include "tests/net_lobby/test_certificates.h"
@@ -18,7 +19,10 @@
 namespace zephon::net {
 namespace {
 
+using testing::BrokenWsServer;
 using testing::eventually;
+using testing::frame_header;
+using testing::frame_with_first_byte;
 using testing::kBuild;
 using testing::LobbyPeer;
 using testing::StandinProcess;
@@ -54,9 +58,20 @@ TEST(LobbyUrl, Parts) {
 
 TEST(LobbyClient, RefusedUrlsAndANeverConnectedClient) {
     LobbyClient client;
-    EXPECT_FALSE(client.connect(""));
-    EXPECT_FALSE(client.connect("ws://10.1.2.3:80/ws"));
-    EXPECT_FALSE(client.connect("WS://example.com/ws"));
+    EXPECT_EQ(client.failure(), LobbyLinkFailure::kNone);
+    struct Case {
+        const char* url;
+        bool result;
+        LobbyLinkFailure failure;
+    };
+    for (const Case& c : {Case{"", false, LobbyLinkFailure::kBadAddress},
+                          Case{"ws://10.1.2.3:80/ws", false, LobbyLinkFailure::kInsecureAddress},
+                          Case{"http://example.com/ws", true, LobbyLinkFailure::kBadAddress},
+                          Case{"WS://example.com/ws", false, LobbyLinkFailure::kInsecureAddress}}) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(client.connect(c.url), c.result);
+        EXPECT_EQ(client.failure(), c.failure);
+    }
     EXPECT_FALSE(client.is_connected());
     client.send_heartbeat();  // dropped
     int calls = 0;
@@ -160,9 +175,18 @@ TEST(LobbyClient, AnOversizedMessageClosesTheConnection) {
     ASSERT_TRUE(peer.connected);
     peer.client.send_create_lobby("private", "x", 2, kBuild, "Ann");
     const std::string code = peer.expect(kLobbyCreated).code;
-    const std::string big = R"({"type":"Chat","text":")" + std::string(70000, 'x') + R"("})";
+    // A public list of thousands of lobbies is taken; one byte past the limit is not.
+    const std::string head = R"({"type":"Chat","text":")";
+    const std::string tail = R"("})";
+    const std::string largest =
+        head + std::string(LobbyClient::kMessageLimit - head.size() - tail.size(), 'x') + tail;
+    ASSERT_EQ(standin.control("inject " + code + " 0 " + largest), "OK inject");
+    EXPECT_EQ(peer.expect(kLobbyChat).chat_text.size(), largest.size() - head.size() - tail.size());
+    EXPECT_TRUE(peer.client.is_connected());
+    const std::string big = head + std::string(LobbyClient::kMessageLimit, 'x') + tail;
     ASSERT_EQ(standin.control("inject " + code + " 0 " + big), "OK inject");
     EXPECT_TRUE(eventually([&] { return !peer.client.is_connected(); }));
+    EXPECT_EQ(peer.client.failure(), LobbyLinkFailure::kBadData);
     // The stand-in sees the member go.
     EXPECT_TRUE(eventually(
         [&] { return standin.control("stats").find("\"members\":0") != std::string::npos; }));
@@ -177,6 +201,7 @@ TEST(LobbyClient, ADroppedConnectionReadsAsNotConnected) {
     const std::string code = peer.expect(kLobbyCreated).code;
     ASSERT_EQ(standin.control("disconnect " + code + " 0"), "OK disconnect");
     EXPECT_TRUE(eventually([&] { return !peer.client.is_connected(); }));
+    EXPECT_EQ(peer.client.failure(), LobbyLinkFailure::kLost);
     // There is no second attempt.
     EXPECT_TRUE(peer.client.connect(standin.ws_url));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -228,6 +253,64 @@ TEST(LobbyClient, DestroyingInTheMiddleOfAConnectOrOfTrafficIsClean) {
         [&] { return standin.control("stats").find("\"members\":0") != std::string::npos; }));
 }
 
+// A server that breaks the protocol and then says nothing, not even the end of the
+// connection: the client closes it itself a short while after its close frame, with the
+// reason. Each breach is one Beast refuses with a close of its own.
+TEST(LobbyClient, AProtocolBreachEndsTheConnectionWithoutTheServersHelp) {
+    struct Case {
+        const char* what;
+        std::string breach;
+    };
+    const Case cases[] = {
+        {"reserved bits", frame_with_first_byte(0xF1, "x")},
+        {"length 2^63-1", frame_header(0x7FFFFFFFFFFFFFFFull)},
+        {"past the limit, then a part",
+         frame_header(2 * LobbyClient::kMessageLimit) + std::string(1000, 'x')},
+        {"invalid UTF-8", frame_with_first_byte(0x81, "\xC3\x28")},
+        {"a close frame of one byte", frame_with_first_byte(0x88, "\x03")},
+        {"an unknown opcode", frame_with_first_byte(0x83, "x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BrokenWsServer server(c.breach);
+        ASSERT_NE(server.port, 0);
+        LobbyClient client;
+        ASSERT_TRUE(client.connect(server.url()));
+        ASSERT_TRUE(eventually([&] { return client.failure() != LobbyLinkFailure::kNone; }, 20000));
+        EXPECT_EQ(client.failure(), LobbyLinkFailure::kBadData);
+        EXPECT_FALSE(client.is_connected());
+        EXPECT_TRUE(eventually([&] { return server.closed_by_client() == 1; }));
+    }
+}
+
+// A failed attempt says why: nothing listens there; the listener is not a WebSocket server.
+TEST(LobbyClient, AFailedAttemptSaysWhy) {
+    const int closed = socket(AF_INET, SOCK_STREAM, 0);  // bound, never listening: refused
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(closed, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t size = sizeof address;
+    getsockname(closed, reinterpret_cast<sockaddr*>(&address), &size);
+    StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    const std::string wrong_path = standin.ws_url.substr(0, standin.ws_url.rfind('/')) + "/other";
+    struct Case {
+        std::string url;
+        LobbyLinkFailure failure;
+    };
+    for (const Case& c : {Case{"ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/ws",
+                               LobbyLinkFailure::kRefused},
+                          Case{wrong_path, LobbyLinkFailure::kHandshakeRefused}}) {
+        SCOPED_TRACE(c.url);
+        LobbyClient client;
+        client.connect(c.url);
+        ASSERT_TRUE(eventually([&] { return client.failure() != LobbyLinkFailure::kNone; }, 20000));
+        EXPECT_EQ(client.failure(), c.failure);
+    }
+    close(closed);
+}
+
 // TLS: a certificate authority made here, trusted through SSL_CERT_FILE.
 class LobbyClientTls : public ::testing::Test {
 protected:
@@ -239,14 +322,18 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
 
-    // Connects to a stand-in serving the certificate; true when the link opens within 1 s.
-    bool opens(const testing::TestCertificate& served, const std::string& host) {
+    // Connects to a stand-in serving the certificate: kNone when the link opens, else
+    // the reason it did not.
+    LobbyLinkFailure connects(const testing::TestCertificate& served, const std::string& host) {
         StandinProcess standin({"--tls", served.cert_file, served.key_file});
         EXPECT_TRUE(standin.ready());
         const std::string port = standin.ws_url.substr(standin.ws_url.rfind(':'));
         LobbyClient client;
         client.connect("wss://" + host + port);
-        return eventually([&] { return client.is_connected(); }, 1000);
+        EXPECT_TRUE(eventually(
+            [&] { return client.is_connected() || client.failure() != LobbyLinkFailure::kNone; },
+            20000));
+        return client.failure();
     }
 
     std::string folder;
@@ -275,13 +362,34 @@ TEST_F(LobbyClientTls, VerifiedServerRoundTrips) {
     EXPECT_EQ(guest.expect(kLobbyChat).chat_text, "over tls");
 }
 
-TEST_F(LobbyClientTls, UntrustedOrMisnamedCertificatesNeverConnect) {
-    EXPECT_TRUE(opens(trusted->issue("good", {"DNS:localhost"}), "localhost"));
-    EXPECT_FALSE(opens(untrusted->issue("stranger", {"DNS:localhost"}), "localhost"));
-    EXPECT_FALSE(opens(trusted->issue("other", {"DNS:other.example"}), "localhost"));
-    // The certificate names the host, not its address.
-    EXPECT_FALSE(opens(trusted->issue("named", {"DNS:localhost"}), "127.0.0.1"));
-    EXPECT_TRUE(opens(trusted->issue("address", {"IP:127.0.0.1"}), "127.0.0.1"));
+TEST_F(LobbyClientTls, UntrustedMisnamedOrOutdatedCertificatesNeverConnect) {
+    constexpr long kTwoDays = 2 * 24 * 3600;
+    struct Case {
+        const char* what;
+        testing::TestCertificate served;
+        const char* host;
+        LobbyLinkFailure failure;
+    };
+    const Case cases[] = {
+        {"good", trusted->issue("good", {"DNS:localhost"}), "localhost", LobbyLinkFailure::kNone},
+        {"stranger", untrusted->issue("stranger", {"DNS:localhost"}), "localhost",
+         LobbyLinkFailure::kCertificateUntrusted},
+        {"other name", trusted->issue("other", {"DNS:other.example"}), "localhost",
+         LobbyLinkFailure::kCertificateWrongName},
+        // The certificate names the host, not its address.
+        {"named", trusted->issue("named", {"DNS:localhost"}), "127.0.0.1",
+         LobbyLinkFailure::kCertificateWrongName},
+        {"address", trusted->issue("address", {"IP:127.0.0.1"}), "127.0.0.1",
+         LobbyLinkFailure::kNone},
+        {"expired", trusted->issue("expired", {"DNS:localhost"}, -kTwoDays), "localhost",
+         LobbyLinkFailure::kCertificateExpired},
+        {"not yet valid", trusted->issue("early", {"DNS:localhost"}, kTwoDays), "localhost",
+         LobbyLinkFailure::kCertificateNotYetValid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(connects(c.served, c.host), c.failure);
+    }
 }
 
 }  // namespace

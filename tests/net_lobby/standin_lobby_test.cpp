@@ -19,6 +19,10 @@ using testing::kBuild;
 using testing::LobbyPeer;
 using testing::StandinProcess;
 
+// What the stand-in keeps of names and chat lines, in characters.
+constexpr std::size_t kShownName = 20;
+constexpr std::size_t kShownChat = 120;
+
 class StandinLobby : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(standin.ready()); }
@@ -283,6 +287,68 @@ TEST_F(StandinLobby, ErrorsHeartbeatsChatAndMembership) {
         roster = lone->expect(kRosterUpdate);
     } while (roster.kind == kRosterUpdate && roster.roster.size() != 1);
     EXPECT_EQ(roster.roster, (std::vector<RosterEntry>{{0, "P0", false, true, -1}}));
+}
+
+// Names and chat lines longer than the screens show are cut (never inside a character),
+// and a message past the client's limit is not sent: no member's link ends over them.
+TEST_F(StandinLobby, OversizedNamesChatAndMessagesEndNoLink) {
+    const std::string long_text(70000, 'N');
+    std::string accents;
+    for (int i = 0; i < 35000; ++i) accents += "\xC3\xA9";  // two bytes each
+    auto host = peer();
+    host->client.send_create_lobby("public", long_text, 2, kBuild, long_text);
+    const LobbyServerMessage created = host->expect(kLobbyCreated);
+    auto guest = peer();
+    const LobbyServerMessage joined = join(*guest, created.code, accents);
+    ASSERT_EQ(joined.roster.size(), 2u);
+    EXPECT_EQ(joined.roster[0].name, std::string(kShownName, 'N'));
+    EXPECT_EQ(joined.roster[1].name, accents.substr(0, 2 * kShownName));
+    guest->client.send_list_public(kBuild);
+    const std::vector<PublicLobbyEntry> listed = guest->expect(kPublicList).lobbies;
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, std::string(kShownName, 'N'));
+
+    guest->client.send_chat(accents);
+    for (LobbyPeer* member : {host.get(), guest.get()}) {
+        EXPECT_EQ(member->expect(kLobbyChat).chat_text, accents.substr(0, 2 * kShownChat));
+    }
+    // Two megabytes of candidates would reach the host as one message past its limit.
+    const std::vector<PeerCandidate> many(40000, PeerCandidate{"host", "127.0.0.1:4000", ""});
+    guest->client.send_candidates(created.lobby_id, 1, many);
+    guest->client.send_chat("after");
+    EXPECT_EQ(host->expect(kLobbyChat).chat_text, "after");
+    for (const LobbyServerMessage& m : host->got) EXPECT_NE(m.kind, kPeerCandidates);
+    EXPECT_TRUE(host->client.is_connected() && guest->client.is_connected());
+}
+
+// The record of what was received keeps the latest texts only, and "disconnect all" closes
+// every connection, in a lobby or not.
+TEST_F(StandinLobby, TheRecordIsBoundedAndEveryConnectionCanBeClosed) {
+    auto host = peer();
+    create(*host, 2, false);
+    host->expect(kRosterUpdate);
+    const std::string chunk(5000, 'c');
+    for (int i = 0; i < 150; ++i) host->client.send_chat(std::to_string(i) + chunk);
+    host->client.send_text(R"({"type":"Dance1"})");
+    host->client.send_text(R"({"type":"Dance2"})");
+    EXPECT_EQ(host->error(), "bad_request");
+    EXPECT_EQ(host->error(), "bad_request");
+    const std::string received = standin.control("received");
+    const nlohmann::json record = nlohmann::json::parse(received.substr(9));
+    ASSERT_EQ(record["chat"].size(), 100u);
+    EXPECT_EQ(record["chat"][0], ("50" + chunk).substr(0, kShownChat));
+    EXPECT_EQ(record["types"]["Chat"], 150);
+    EXPECT_EQ(record["types"]["unknown"], 2);
+    EXPECT_FALSE(record["types"].contains("Dance1"));
+
+    auto browsing = peer();
+    browsing->client.send_list_public(kBuild);
+    browsing->expect(kPublicList);
+    EXPECT_EQ(standin.control("disconnect all"), "OK disconnect");
+    for (LobbyPeer* p : {host.get(), browsing.get()}) {
+        EXPECT_TRUE(testing::eventually([&] { return !p->client.is_connected(); }));
+        EXPECT_EQ(p->client.failure(), LobbyLinkFailure::kLost);
+    }
 }
 
 TEST_F(StandinLobby, TestControlsFixTheCodeRecordAndAnswerListsRaw) {

@@ -29,12 +29,13 @@ void add_extension(X509* cert, X509* issuer, int nid, const std::string& value) 
     X509_EXTENSION_free(extension);
 }
 
-X509* new_certificate(EVP_PKEY* key, const std::string& common_name, long serial) {
+X509* new_certificate(EVP_PKEY* key, const std::string& common_name, long serial,
+                      long offset_s = 0) {
     X509* cert = X509_new();
     X509_set_version(cert, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_gmtime_adj(X509_getm_notBefore(cert), offset_s - 3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), offset_s + 24 * 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
@@ -84,10 +85,10 @@ TestPki::~TestPki() {
     delete keys_;
 }
 
-TestCertificate TestPki::issue(const std::string& file_stem,
-                               const std::vector<std::string>& names) {
+TestCertificate TestPki::issue(const std::string& file_stem, const std::vector<std::string>& names,
+                               long offset_s) {
     EVP_PKEY* key = new_key();
-    X509* cert = new_certificate(key, file_stem, keys_->next_serial++);
+    X509* cert = new_certificate(key, file_stem, keys_->next_serial++, offset_s);
     X509_set_issuer_name(cert, X509_get_subject_name(keys_->cert));
     std::string alt_names;
     for (const std::string& name : names) alt_names += (alt_names.empty() ? "" : ",") + name;

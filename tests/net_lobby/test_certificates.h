@@ -21,8 +21,11 @@ public:
     TestPki& operator=(const TestPki&) = delete;
 
     const std::string& ca_file() const { return ca_file_; }
-    // A server certificate for the DNS names and IP addresses given ("DNS:localhost").
-    TestCertificate issue(const std::string& file_stem, const std::vector<std::string>& names);
+    // A server certificate for the DNS names and IP addresses given ("DNS:localhost"),
+    // valid from an hour ago to a day ahead, that window moved by offset_s (minus two days:
+    // expired; plus two days: not yet valid).
+    TestCertificate issue(const std::string& file_stem, const std::vector<std::string>& names,
+                          long offset_s = 0);
 
 private:
     struct Keys;

@@ -249,6 +249,19 @@ TEST_F(Browser, EmptyListAndSearchingKeys) {
     EXPECT_EQ(key(SDLK_ESCAPE), kBrowserBack);
 }
 
+// A link that ends after a list leaves the flow idle: the next refresh finds it gone and
+// the failure is shown with its reason (one that ends while searching: the golden below).
+TEST_F(Browser, ALinkLostAfterAListIsShownAsAFailure) {
+    deliver(numbered(3));
+    t.server.connected = false;
+    t.server.failed = net::LobbyLinkFailure::kLost;
+    now += kBrowserRefreshMs;
+    step();
+    step();
+    EXPECT_EQ(state.failure_text, "CONNECTION TO THE SERVER LOST");
+    EXPECT_EQ(key(SDLK_RETURN), kBrowserBack);
+}
+
 TEST_F(Browser, FailureLeadsOnlyBack) {
     t.flow->state = net::kFlowFailed;
     t.flow->error_text = std::string(10000, 'X') + "\x01";
@@ -342,6 +355,13 @@ TEST_F(BrowserGolden, Empty) {
 }
 
 TEST_F(BrowserGolden, Searching) { expect_golden("browser_searching.png"); }
+
+TEST_F(BrowserGolden, CertificateRefused) {
+    t.server.connected = false;
+    t.server.failed = net::LobbyLinkFailure::kCertificateWrongName;
+    step();
+    expect_golden("browser_certificate_refused.png");
+}
 
 TEST_F(BrowserGolden, HostileData) {
     std::vector<Lobby> many;

@@ -4,10 +4,7 @@
 // from scripted input, so both machines play the same deterministic match.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <net/if.h>
 #include <netinet/in.h>
-#include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,6 +21,7 @@
 #include "tests/netplay_support/game_process.h"
 #include "tests/netplay_support/match_scripts.h"
 #include "tests/netplay_support/match_trace.h"
+#include "tests/netplay_support/own_network.h"
 
 namespace zephon::test {
 namespace {
@@ -110,18 +108,6 @@ struct Stranger {
 // port is free whatever else runs on the machine (other test runs included); the processes
 // it starts inherit it. Where the system refuses, the cases share the machine's network and
 // rely on the CTest resource lock.
-bool own_network() {
-    if (unshare(CLONE_NEWNET) != 0) return false;
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    ifreq request{};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    bool up = fd >= 0 && ioctl(fd, SIOCGIFFLAGS, &request) == 0;
-    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
-    up = up && ioctl(fd, SIOCSIFFLAGS, &request) == 0;
-    if (fd >= 0) close(fd);
-    return up;
-}
-
 class LanSession : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -21,8 +21,7 @@ namespace {
 using net::testing::LobbyPeer;
 using net::testing::StandinProcess;
 
-constexpr const char* kCode = "K7M2QX";
-constexpr int kStartMs = 60000;  // a loaded machine may take long to boot a sanitized build
+constexpr const char* kCode = kFixedCode;
 
 class OnlineE2e : public ::testing::Test {
 protected:
@@ -57,21 +56,6 @@ protected:
     net::LobbyServerMessage created;
     net::LobbyServerMessage joined;
 };
-
-TEST_F(OnlineE2e, AnUnansweredServerLeavesTheRoomContactingUntilEscape) {
-    GameProcess game(folder.path() / "game");
-    // A port nobody listens on: the flow waits in "requesting" without an error.
-    const std::string dead = "ws://127.0.0.1:" + std::to_string(free_udp_port()) + "/ws";
-    game.start({"--matchmaker", dead},
-               {{"ZEPHON_TEST_EVENTS", join_by_code(kCode) +
-                                           "report screen LobbyRoom => key Space; ms 3000 => "
-                                           "key Escape; " +
-                                           kQuitAtMenu}},
-               150);
-    EXPECT_EQ(game.wait_exit(120000), 0) << game.log();
-    EXPECT_EQ(game.lines_with("test events: step 8 fired").size(), 1u) << game.log();
-    EXPECT_TRUE(game.lines_with("lobby: room shows").empty()) << game.log();
-}
 
 TEST_F(OnlineE2e, JoinRejectionsAreShownAndLeadBack) {
     struct Case {
@@ -152,7 +136,7 @@ TEST_F(OnlineE2e, BrowserPicksAPublicLobbyAndJoinsIt) {
 // entries, a long public list, a 10 KB error and a start without this machine's seats: the
 // program shows them cleaned and cut, refuses the start and leaves by its keys.
 TEST_F(OnlineE2e, HostileServerData) {
-    // Every message stays under the client's 64 KB limit, control bytes escaped.
+    // Every message stays under 64 KB, control bytes escaped.
     std::string noise;
     while (noise.size() < 300) noise += "\x01\x1B[2J\xC3\xA9W";
     nlohmann::json list = nlohmann::json::array();

@@ -4,15 +4,17 @@
 
 namespace zephon::test {
 
-std::string to_network_row(int row) {
-    std::string script = "report screen MainMenu => key Down; now => key Return; ";
+std::string to_network_row(int row, bool again) {
+    std::string script = again ? "report screen MainMenu => key Return; "
+                               : "report screen MainMenu => key Down; now => key Return; ";
     script += "report screen NetworkGameMenu => ";
     for (int i = 0; i < row; ++i) script += "key Down; now => ";
     return script + "key Return; ";
 }
 
-std::string join_by_code(const std::string& code) {
-    return to_network_row(2) + "report screen JoinCode => text " + code + "; now => key Return; ";
+std::string join_by_code(const std::string& code, bool again) {
+    return to_network_row(2, again) + "report screen JoinCode => text " + code +
+           "; now => key Return; ";
 }
 
 std::vector<std::string> server_args(const net::testing::StandinProcess& standin) {

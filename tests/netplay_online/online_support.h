@@ -13,11 +13,17 @@
 
 namespace zephon::test {
 
+// The lobby code the cases fix in the stand-in ("code fixed"), and how long a case waits for
+// a program to reach a lobby: a loaded machine may take long to boot a sanitized build.
+inline constexpr const char* kFixedCode = "K7M2QX";
+inline constexpr int kStartMs = 60000;
+
 // From the main menu to a row of the NETWORK GAME menu (0 HOST PRIVATE GAME, 1 HOST PUBLIC
-// GAME, 2 JOIN BY CODE, 3 BROWSE PUBLIC GAMES), chosen.
-std::string to_network_row(int row);
+// GAME, 2 JOIN BY CODE, 3 BROWSE PUBLIC GAMES), chosen. `again`: back from a visit before,
+// the main menu keeps its cursor on NETWORK GAME.
+std::string to_network_row(int row, bool again = false);
 // JOIN BY CODE with `code` typed in.
-std::string join_by_code(const std::string& code);
+std::string join_by_code(const std::string& code, bool again = false);
 
 // The arguments that point a game at the stand-in, and the stand-in's record of what it
 // received (message counts by type, visibility of each created lobby, chat texts).

@@ -115,6 +115,7 @@ std::string run_control(const std::string& line, LobbyRooms& rooms, RelayService
         relay.set_delay_ms(delay_ms);
         return ok;
     }
+    if (line == "disconnect all") return rooms.disconnect_all(), ok;
     if (command == "inject" || command == "disconnect") {
         std::string code;
         std::string seat_text;

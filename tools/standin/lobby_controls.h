@@ -4,7 +4,7 @@
 //   candidates pass | candidates silent | candidates map FROM TO ADDR[,ADDR...]
 //   relay grant | relay refuse | relay delay MS
 //   inject CODE SEAT TEXT     (the rest of the line, sent raw to that member)
-//   disconnect CODE SEAT
+//   disconnect CODE SEAT | disconnect all   (all: every connection, in a lobby or not)
 //   code fixed CODE | code random    (the code of the lobbies created from now on)
 //   list raw TEXT | list normal      (the answer to "ListPublic", sent as it stands)
 //   hub host | hub SEAT              (the hub seat of the matches started from now on)

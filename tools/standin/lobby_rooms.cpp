@@ -48,6 +48,15 @@ bool valid_candidates(const json& list) {
 
 std::string id_prefix(const std::string& id) { return id.substr(0, 4); }
 
+std::string cut_text(const std::string& text, std::size_t max) {
+    std::size_t end = 0;
+    for (std::size_t kept = 0; end < text.size() && kept < max; ++kept) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return text.substr(0, end);
+}
+
 LobbyRooms::LobbyRooms(LobbyCallbacks callbacks, std::string silent_addr)
     : callbacks_(std::move(callbacks)), silent_addr_(std::move(silent_addr)) {}
 
@@ -76,7 +85,20 @@ std::string LobbyRooms::new_code() {
 }
 
 void LobbyRooms::send(ConnectionId connection, const json& message) {
-    if (callbacks_.send) callbacks_.send(connection, message.dump());
+    std::string text = message.dump();
+    if (text.size() > kClientMessageLimit) {
+        log("a " + message.value("type", std::string("message")) + " of " +
+            std::to_string(text.size()) + " bytes to connection " + std::to_string(connection) +
+            " is past the client's limit: not sent");
+        return;
+    }
+    if (callbacks_.send) callbacks_.send(connection, text);
+}
+
+void LobbyRooms::record(const char* list, const std::string& text) {
+    json& texts = received_[list];
+    texts.push_back(cut_text(text, kShownChatLength));
+    if (texts.size() > kRecordedTexts) texts.erase(texts.begin());
 }
 
 void LobbyRooms::send_error(ConnectionId connection, const std::string& code,
@@ -97,18 +119,23 @@ LobbyRooms::Lobby* LobbyRooms::lobby_of(ConnectionId connection, int* seat) {
 void LobbyRooms::on_text(ConnectionId connection, const std::string& text) {
     const json request = json::parse(text, nullptr, false);
     std::string type;
+    connections_.insert(connection);
     if (request.is_discarded() || !request.is_object() || !text_field(request, "type", type)) {
         return send_error(connection, "bad_request", "not a message");
     }
-    received_["types"][type] = received_["types"].value(type, 0) + 1;
+    const bool lobby_request = type == "SetReady" || type == "Candidates" || type == "Chat" ||
+                               type == "StartMatch" || type == "AllocateRelay";
+    const bool known = lobby_request || type == "Heartbeat" || type == "CreateLobby" ||
+                       type == "JoinByCode" || type == "ListPublic";
+    const std::string counted = known ? type : "unknown";
+    received_["types"][counted] = received_["types"].value(counted, 0) + 1;
     if (type == "Heartbeat") return send(connection, {{"type", "HeartbeatAck"}});
     if (type == "CreateLobby") return create_lobby(connection, request);
     if (type == "JoinByCode") return join_lobby(connection, request);
     if (type == "ListPublic") return list_public(connection, request);
-
-    const bool lobby_request = type == "SetReady" || type == "Candidates" || type == "Chat" ||
-                               type == "StartMatch" || type == "AllocateRelay";
-    if (!lobby_request) return send_error(connection, "bad_request", "unknown type " + type);
+    if (!lobby_request) {
+        return send_error(connection, "bad_request", "unknown type " + cut_text(type, 32));
+    }
     int seat = -1;
     Lobby* lobby = lobby_of(connection, &seat);
     if (lobby == nullptr) return send_error(connection, "not_in_lobby", "join a lobby first");
@@ -135,19 +162,20 @@ void LobbyRooms::create_lobby(ConnectionId connection, const json& request) {
         !int_field(request, "max_seats", max_seats)) {
         return send_error(connection, "bad_request", "CreateLobby needs every key");
     }
-    received_["visibility"].push_back(visibility);
+    record("visibility", visibility);
     leave(connection);
     Lobby lobby;
     lobby.code = new_code();
     lobby.id = random_hex(32);
     lobby.host_token = random_hex(32);
     issued_.insert(issued_.end(), {lobby.code, lobby.id, lobby.host_token});
-    lobby.name = name;
+    lobby.name = cut_text(name, kShownNameLength);
     lobby.build_hash = build_hash;
     lobby.is_public = visibility == "public";
     lobby.max_seats = std::clamp(max_seats, kMinSeats, kMaxSeats);
     lobby.host_seat = 0;
-    lobby.members[0] = Member{connection, player, false, json::array(), false};
+    lobby.members[0] =
+        Member{connection, cut_text(player, kShownNameLength), false, json::array(), false};
     places_[connection] = Place{lobby.code, 0};
     log("lobby " + lobby.code + " created (" + (lobby.is_public ? "public" : "private") + ", " +
         std::to_string(lobby.max_seats) + " seats, id " + id_prefix(lobby.id) + ", token " +
@@ -188,7 +216,8 @@ void LobbyRooms::join_lobby(ConnectionId connection, const json& request) {
     Lobby& lobby = found->second;
     int seat = 0;
     while (lobby.members.count(seat) != 0) ++seat;
-    lobby.members[seat] = Member{connection, player, false, json::array(), false};
+    lobby.members[seat] =
+        Member{connection, cut_text(player, kShownNameLength), false, json::array(), false};
     places_[connection] = Place{lobby.code, seat};
     log("lobby " + lobby.code + ": seat " + std::to_string(seat) + " joined");
     const Member& host = lobby.members.at(lobby.host_seat);
@@ -213,6 +242,7 @@ void LobbyRooms::list_public(ConnectionId connection, const json& request) {
     if (!raw_list_.empty() && callbacks_.send) return callbacks_.send(connection, raw_list_);
     json list = json::array();
     for (const auto& [code, lobby] : lobbies_) {
+        if (list.size() >= kListedLobbies) break;
         if (!lobby.is_public || lobby.started) continue;
         list.push_back({{"code", code},
                         {"name", lobby.name},
@@ -261,7 +291,8 @@ void LobbyRooms::chat(Lobby& lobby, int seat, const json& request) {
     if (!text_field(request, "text", text)) {
         return send_error(member.connection, "bad_request", "Chat needs text");
     }
-    received_["chat"].push_back(text);
+    text = cut_text(text, kShownChatLength);
+    record("chat", text);
     const json line = {{"type", "Chat"}, {"seat", seat}, {"name", member.name}, {"text", text}};
     for (const auto& [ignored, other] : lobby.members) send(other.connection, line);
 }
@@ -359,7 +390,10 @@ void LobbyRooms::relay_answered(const std::string& lobby_id, std::optional<Relay
     }
 }
 
-void LobbyRooms::on_closed(ConnectionId connection) { leave(connection); }
+void LobbyRooms::on_closed(ConnectionId connection) {
+    connections_.erase(connection);
+    leave(connection);
+}
 
 void LobbyRooms::leave(ConnectionId connection) {
     int seat = -1;
@@ -454,6 +488,12 @@ bool LobbyRooms::disconnect(const std::string& code, int seat) {
     if (lobby == lobbies_.end() || lobby->second.members.count(seat) == 0) return false;
     if (callbacks_.disconnect) callbacks_.disconnect(lobby->second.members.at(seat).connection);
     return true;
+}
+
+void LobbyRooms::disconnect_all() {
+    if (!callbacks_.disconnect) return;
+    const std::set<ConnectionId> open = connections_;
+    for (const ConnectionId connection : open) callbacks_.disconnect(connection);
 }
 
 std::vector<std::string> LobbyRooms::granted_allocations() const {

@@ -3,6 +3,11 @@
 // server answers to each client message. It knows connections only by number and talks
 // back through the callbacks it is given, so it runs the same under the WebSocket server
 // and in tests. Single-threaded: the caller serialises every call.
+//
+// What it sends stays within what a client takes: names and chat lines are cut to what the
+// lobby screens show, the public list to a number of lobbies that fits one message, and a
+// message past the client's size limit is not sent at all (test controls that send raw
+// texts are exempt: they exist to send what a server should not).
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +42,20 @@ struct LobbyCallbacks {
 // How published candidate addresses reach the other members (test controls).
 enum class CandidateMode { Pass, Silent, Map };
 
+// The matchmaking client's limit on one message (the stand-in never links the client).
+inline constexpr std::size_t kClientMessageLimit = 1024 * 1024;
+// What the lobby screens show: names of twenty characters, chat lines of 120.
+inline constexpr std::size_t kShownNameLength = 20;
+inline constexpr std::size_t kShownChatLength = 120;
+// Public lobbies listed in one answer: each of at most a few hundred bytes, so the list
+// stays well within the client's limit.
+inline constexpr std::size_t kListedLobbies = 2000;
+// The "received" record keeps this many of the latest visibilities and chat texts.
+inline constexpr std::size_t kRecordedTexts = 100;
+
+// The first `max` characters of a UTF-8 text, never cutting one in two.
+std::string cut_text(const std::string& text, std::size_t max);
+
 class LobbyRooms {
 public:
     // silent_addr is a bound UDP port that never answers ("127.0.0.1:port").
@@ -51,6 +71,8 @@ public:
     void map_candidates(int from, int to, std::vector<std::string> addrs);
     bool inject(const std::string& code, int seat, const std::string& text);
     bool disconnect(const std::string& code, int seat);
+    // Closes every connection that has sent a message, in a lobby or not.
+    void disconnect_all();
     nlohmann::json stats() const;
     // Lobbies created from now on get this code while it is free; empty: random codes.
     void fix_code(std::string code);
@@ -58,8 +80,9 @@ public:
     void fix_hub(std::optional<int> seat);
     // "ListPublic" is answered with this text as it stands; empty: the real list.
     void answer_lists_with(std::string raw);
-    // What the clients sent: the number of messages of each type, the visibility of every
-    // lobby created and every chat text, in arrival order.
+    // What the clients sent: the number of messages of each known type (the rest counted
+    // as "unknown"), the visibility of the latest lobbies created and the latest chat texts
+    // as taken (cut), in arrival order.
     nlohmann::json received() const;
     // Every secret handed out, in order: each lobby's code, id and host token (and the
     // tokens of later hosts), and each relay allocation id.
@@ -109,6 +132,7 @@ private:
     void leave(ConnectionId connection);
 
     void send(ConnectionId connection, const nlohmann::json& message);
+    void record(const char* list, const std::string& text);
     void send_error(ConnectionId connection, const std::string& code, const std::string& text);
     void send_roster(const Lobby& lobby);
     nlohmann::json roster_of(const Lobby& lobby) const;
@@ -133,6 +157,7 @@ private:
     std::map<std::pair<int, int>, std::vector<std::string>> candidate_map_;
     std::map<std::string, Lobby> lobbies_;  // by code
     std::map<ConnectionId, Place> places_;
+    std::set<ConnectionId> connections_;  // every one that has sent a message and is open
     std::random_device random_;
 };
 
