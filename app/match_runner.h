@@ -34,9 +34,8 @@ struct RunnerLoopState {
     std::uint64_t uncapped_period_ns = 5'555'555;
     std::uint64_t display_period_ns = 16'666'666;
     std::uint64_t last_sample_ns = 0;
-    std::uint64_t backlog_ns = 0;   // real time not yet turned into ticks
-    std::uint64_t frame_ns = 0;     // duration of the last frame
-    std::int32_t grace_ticks = -1;  // networked countdown after one side is left
+    std::uint64_t backlog_ns = 0;  // real time not yet turned into ticks
+    std::uint64_t frame_ns = 0;    // duration of the last frame
     bool waiting_for_deaths = false;
     std::uint64_t fps_frames = 0;
     std::uint64_t fps_window_start_ns = 0;
@@ -52,6 +51,13 @@ struct RunnerLoopState {
     // Every field as at the start of a round, with `now` for the times taken now.
     static RunnerLoopState start(std::uint64_t now_ns, std::uint64_t display_period);
 };
+
+// A round without a round list is decided once its clock has run out or at most one side
+// is left.
+bool round_decided(const sim::World& world);
+// A networked round ends this many ticks after the first confirmed tick it was decided on
+// (that tick counts), so that the last deaths can still be seen.
+inline constexpr std::int32_t kNetGraceTicks = 60;
 
 // The kill rule: each PlayerDied whose killer (data) is a seat other than its victim
 // (player) adds one to the killer's counter.

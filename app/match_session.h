@@ -31,6 +31,10 @@ public:
     virtual std::uint32_t current_tick() const = 0;
     // The agreed end tick, -1 while none is agreed.
     virtual std::int32_t end_tick() const = 0;
+    // The round's own end, decided by every machine on the same confirmed state (the
+    // round rule of the runner, round_decided, kNetGraceTicks later), has been reached and
+    // confirmed: the World is the same on every machine and the round is over.
+    virtual bool decided_end_confirmed() const = 0;
     // Handed on to the netplay overlay.
     virtual const net::NetDiagnostics& diagnostics() const = 0;
 };

@@ -11,13 +11,14 @@
 namespace zephon::game {
 namespace {
 
-constexpr std::int32_t kNetGraceTicks = 60;
 constexpr std::int32_t kRoverFreeTicks = 40;
 constexpr std::int32_t kLastTicks = 40;
 constexpr std::uint64_t kMinNativeMs = 1;
 constexpr std::uint64_t kMaxNativeMs = 200;
 
 }  // namespace
+
+bool round_decided(const sim::World& world) { return world.clock == 0 || world.sides_alive() <= 1; }
 
 void count_kill_events(const std::vector<sim::SimEvent>& events, SeatInts& kills) {
     for (const sim::SimEvent& event : events) {
@@ -63,10 +64,14 @@ std::optional<ScreenOutcome> MatchRunner::step_fixed(RunnerLoopState& loop) {
             count_kill_events(world().events, *state.kills);
         }
 
+        // A networked round never ends on what this machine's World shows: that may be a
+        // prediction, and the machines reach a tick at different times. It ends at the
+        // agreed end tick or at the end every machine decided on the same confirmed state.
         bool over = false;
-        if (networked() && state.session->end_tick() != -1) {
-            over = static_cast<std::int64_t>(state.session->current_tick()) >=
-                   state.session->end_tick();
+        if (networked()) {
+            const std::int32_t end = state.session->end_tick();
+            over = (end != -1 && static_cast<std::int64_t>(state.session->current_tick()) >= end) ||
+                   state.session->decided_end_confirmed();
         } else {
             over = round_over(loop);
         }
@@ -94,23 +99,15 @@ std::optional<ScreenOutcome> MatchRunner::step_native(RunnerLoopState& loop) {
 
 bool MatchRunner::round_over(RunnerLoopState& loop) {
     if (*state.round_list_active) return round_list_over(loop);
-    if (loop.grace_ticks < 0 && !loop.waiting_for_deaths) {
+    if (!loop.waiting_for_deaths && round_decided(world())) {
         if (world().clock == 0) return true;
-        if (world().sides_alive() <= 1) {
-            if (networked()) {
-                loop.grace_ticks = kNetGraceTicks;
-            } else {
-                loop.waiting_for_deaths = true;
-            }
-        }
+        loop.waiting_for_deaths = true;
     }
-    if (loop.waiting_for_deaths) return !deaths_running();
-    if (loop.grace_ticks > 0) return --loop.grace_ticks == 0;
-    return false;
+    return loop.waiting_for_deaths && !deaths_running();
 }
 
 bool MatchRunner::round_list_over(RunnerLoopState& loop) {
-    if (loop.grace_ticks < 0 && !loop.waiting_for_deaths) {
+    if (!loop.waiting_for_deaths) {
         bool all_out = true;
         for (std::size_t seat = 0; seat < sim::kSeats; ++seat) {
             if (world().players[seat].living() && ((*state.seat_kind)[seat] & 0xFF) != 1)

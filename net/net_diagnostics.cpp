@@ -35,6 +35,13 @@ void NetDiagnostics::reset(std::uint8_t path_kind, std::uint16_t remote_seats, T
     previous_rtt_.fill(-1);
     slot_max_rtt_.fill(-1);
     window_seat_rx_.fill(0);
+    machine_seats_.fill(0);
+    machines_seen_ = 0;
+    any_hash_ = false;
+    newest_hash_tick_ = 0;
+    hash_copies_.fill(0);
+    hashes_expected_ = 0;
+    hashes_heard_ = 0;
     for (int s = 0; s < 10; ++s) {
         if (has_seat(remote_seats, s)) stats.seats[s].present = 1;
     }
@@ -92,11 +99,12 @@ void NetDiagnostics::compute_rates(std::int64_t now) {
     stats.rollbacks_per_s = rate(window_rollbacks_);
     stats.resim_per_s = rate(window_resim_);
     stats.stalls_per_s = rate(window_stalls_);
+    const std::int32_t loss = loss_estimate();
     for (int s = 0; s < 10; ++s) {
         SeatStats& row = stats.seats[s];
         if (row.present == 0) continue;
         row.rx_per_s = rate(window_seat_rx_[s]);
-        row.loss_pct = row.live != 0 ? std::clamp(5 * (20 - row.rx_per_s), 0, 100) : 0;
+        row.loss_pct = row.live != 0 ? loss : 0;
         window_seat_rx_[s] = 0;
     }
     window_start_ms_ = now;
@@ -168,6 +176,63 @@ void NetDiagnostics::note_seat_packet(int seat, Tick batch_start) {
     row.rtt_max_ms = std::max(row.rtt_max_ms, sample);
     slot_max_rtt_[seat] = std::max(slot_max_rtt_[seat], sample);
     row.rtt_recent_ms = std::max(row.rtt_recent_ms, sample);
+}
+
+void NetDiagnostics::note_machine_seats(std::uint16_t seats) {
+    seats &= remote_seats_;
+    if (seats == 0) return;
+    for (std::int32_t i = 0; i < machines_seen_; ++i) {
+        if (machine_seats_[static_cast<std::size_t>(i)] == seats) return;
+    }
+    if (machines_seen_ == static_cast<std::int32_t>(machine_seats_.size())) return;
+    // Until a machine is known, one is assumed; a machine found later was expected from the
+    // first tick on.
+    const bool assumed = live_machines() == 0;
+    machine_seats_[static_cast<std::size_t>(machines_seen_++)] = seats;
+    if (any_hash_ && !assumed && (seats & ~stats.dropped_seats) != 0)
+        hashes_expected_ += static_cast<std::uint64_t>(newest_hash_tick_ - first_tick_ + 1);
+}
+
+// The machines seen with a seat still live: those whose hashes are expected.
+std::int32_t NetDiagnostics::live_machines() const {
+    std::int32_t live = 0;
+    for (std::int32_t i = 0; i < machines_seen_; ++i) {
+        if ((machine_seats_[static_cast<std::size_t>(i)] & ~stats.dropped_seats) != 0) ++live;
+    }
+    return live;
+}
+
+void NetDiagnostics::note_state_hash(Tick tick) {
+    if (tick < first_tick_) return;
+    if (!any_hash_) {
+        any_hash_ = true;
+        newest_hash_tick_ = first_tick_ - 1;
+    }
+    const std::int32_t machines = std::max(live_machines(), 1);
+    if (tick > newest_hash_tick_) {
+        const Tick step = tick - newest_hash_tick_;
+        if (step >= kHashTickSlots) {
+            hash_copies_.fill(0);
+        } else {
+            for (Tick t = newest_hash_tick_ + 1; t <= tick; ++t)
+                hash_copies_[static_cast<std::size_t>(t % kHashTickSlots)] = 0;
+        }
+        hashes_expected_ += static_cast<std::uint64_t>(step) * static_cast<std::uint64_t>(machines);
+        newest_hash_tick_ = tick;
+    } else if (newest_hash_tick_ - tick >= kHashTickSlots) {
+        return;  // counted as lost long ago
+    }
+    std::uint8_t& copies = hash_copies_[static_cast<std::size_t>(tick % kHashTickSlots)];
+    // More copies than machines are duplicates on the way.
+    if (copies >= machines) return;
+    ++copies;
+    ++hashes_heard_;
+}
+
+std::int32_t NetDiagnostics::loss_estimate() const {
+    if (hashes_expected_ == 0 || hashes_heard_ >= hashes_expected_) return 0;
+    const std::uint64_t lost = hashes_expected_ - hashes_heard_;
+    return static_cast<std::int32_t>((lost * 100 + hashes_expected_ / 2) / hashes_expected_);
 }
 
 void NetDiagnostics::note_local_input_tick(Tick tick) {

@@ -14,6 +14,7 @@ namespace zephon::net {
 
 inline constexpr int kRttHistory = 48;       // 100 ms slots
 inline constexpr int kInputTimeSlots = 512;  // ticks of scheduling times kept (25.6 s)
+inline constexpr int kHashTickSlots = 256;   // ticks a late state hash still counts for
 
 struct SeatStats {
     std::uint8_t present = 0;  // a remote seat of the session; other rows are never shown
@@ -30,7 +31,7 @@ struct SeatStats {
     std::uint32_t rx = 0;
     std::uint32_t dup = 0;
     std::int32_t rx_per_s = 0;
-    std::int32_t loss_pct = 0;
+    std::int32_t loss_pct = 0;  // of the datagrams sent to this machine over the session
     std::array<std::uint16_t, kRttHistory> rtt_history{};  // oldest first, 0 = no sample
     std::int64_t history_count = 0;
 
@@ -95,6 +96,10 @@ public:
     void count_duplicate(int seat);
     // `batch_start` 0 counts the datagram without timing it.
     void note_seat_packet(int seat, Tick batch_start);
+    // The remote seats an input datagram carried: the seats of one other machine.
+    void note_machine_seats(std::uint16_t seats);
+    // A remote machine's state hash of `tick`.
+    void note_state_hash(Tick tick);
     void note_local_input_tick(Tick tick);
     void count_rephase();
     void note_rollback(Tick from, Tick current);
@@ -104,6 +109,8 @@ public:
 private:
     void push_history_slot();
     void compute_rates(std::int64_t now);
+    std::int32_t live_machines() const;
+    std::int32_t loss_estimate() const;
 
     std::uint16_t remote_seats_ = 0;
     Tick first_tick_ = 0;
@@ -123,6 +130,18 @@ private:
     std::uint32_t window_rollbacks_ = 0;
     std::uint32_t window_resim_ = 0;
     std::uint32_t window_stalls_ = 0;
+    // The loss estimate. Every machine sends the state hash of each tick it confirms once
+    // and never again, so the hashes are a numbered stream: one per tick from each other
+    // machine is expected, up to the newest tick heard. (Counting input datagrams instead
+    // misleads: their number per second varies with resends, repairs and the end of a
+    // round.) The other machines are told apart by the seats their inputs carry.
+    std::array<std::uint16_t, 10> machine_seats_{};
+    std::int32_t machines_seen_ = 0;
+    bool any_hash_ = false;
+    Tick newest_hash_tick_ = 0;
+    std::array<std::uint8_t, kHashTickSlots> hash_copies_{};  // per tick, hashes heard
+    std::uint64_t hashes_expected_ = 0;
+    std::uint64_t hashes_heard_ = 0;
 };
 
 }  // namespace zephon::net

@@ -40,7 +40,7 @@ PathFailover::PathFailover(MigratingTransport* link, Transport* direct, RelayAll
 
 bool PathFailover::in_trouble(const RollbackSession& session) {
     return session.ended || session.desync || session.dropped_seats != 0 ||
-           session.end_tick.has_value();
+           session.end_tick.has_value() || session.decided_end_confirmed();
 }
 
 void PathFailover::step(std::int64_t now_ms, RollbackSession* session) {

@@ -64,7 +64,7 @@ void RollbackSession::step(const sim::InputFrame& local) {
     }
     confirm_ticks();
     repeat_authority_messages();
-    if (!end_reached() && !pace()) {
+    if (!stopped() && !pace()) {
         if (current_tick - confirmed_tick < max_depth_) {
             step_extra_delay(pacing_, pacing_on());
             advance_tick(local);
@@ -107,6 +107,7 @@ void RollbackSession::on_message(const PeerMessage& message) {
         const auto seats = static_cast<std::uint16_t>(batch.seat_mask & remote_seats_);
         if (seats == 0) return;
         const Tick first = widen_tick(batch.first_tick, confirmed_tick);
+        diagnostics.note_machine_seats(seats);
         note_seat_ticks(pacing_, seats, first, static_cast<std::int32_t>(batch.frames.size()));
         for (int s = 0; s < 10; ++s) {
             if (!has_seat(seats, s)) continue;
@@ -122,6 +123,7 @@ void RollbackSession::on_message(const PeerMessage& message) {
         const TickInputsMessage& one = message.tick_inputs;
         const auto seats = static_cast<std::uint16_t>(one.seat_mask & remote_seats_);
         if (seats == 0) return;
+        diagnostics.note_machine_seats(seats);
         for (int s = 0; s < 10; ++s) {
             if (!has_seat(seats, s)) continue;
             silence_[s] = 0;
@@ -130,9 +132,12 @@ void RollbackSession::on_message(const PeerMessage& message) {
         store_remote_inputs(widen_tick(one.tick, confirmed_tick), seats, one.inputs);
         return;
     }
-    case PeerMessageKind::StateHash:
-        on_state_hash(widen_tick(message.state_hash.tick, confirmed_tick), message.state_hash.hash);
+    case PeerMessageKind::StateHash: {
+        const Tick tick = widen_tick(message.state_hash.tick, confirmed_tick);
+        diagnostics.note_state_hash(tick);
+        on_state_hash(tick, message.state_hash.hash);
         return;
+    }
     case PeerMessageKind::SeatDropped: on_seat_dropped(message.seat_dropped); return;
     case PeerMessageKind::Control: on_control(message.control); return;
     default: return;  // the hub mode's kind 11 included: it is never enabled
@@ -250,7 +255,9 @@ void RollbackSession::confirm_ticks() {
             events_through_ = t + 1;
         }
         const sim::World* after = t + 1 < current_tick ? snapshot(t + 1) : nullptr;
-        send_state_hash(t, after != nullptr ? after->hash() : world_->hash());
+        const sim::World& state = after != nullptr ? *after : *world_;
+        send_state_hash(t, state.hash());
+        apply_end_rule(t, state);
         confirmed_tick = t + 1;
     }
 }

@@ -65,7 +65,17 @@ public:
     // tick (handed out again on the next call, and possibly different after a rollback).
     void take_events(std::vector<sim::SimEvent>& out);
 
-    // On the authority only, once: the round ends max_depth + 12 ticks from now.
+    // Decides from one state after a confirmed tick that the round is over.
+    using EndRule = bool (*)(const sim::World& state);
+    // The round's own end: from now on every state after a confirmed tick is put to `rule`,
+    // in tick order; the first one it holds for, after tick t, ends the round at t + delay
+    // (`delay` above max_depth, so no machine has simulated past it yet). Every machine
+    // confirms the same states, so every machine finds the same end tick, with no message
+    // and whatever the prediction showed.
+    void set_end_rule(EndRule rule, Tick delay);
+
+    // On the authority only, once: the round ends max_depth + 12 ticks from now. Nothing
+    // once the round's own end is decided.
     void request_end();
     // Resend every kept input until the confirmed tick is 64 ticks further on (the
     // failover calls it while it repairs the link).
@@ -73,12 +83,20 @@ public:
 
     // The agreed end tick exists and has been reached: the round is over.
     bool end_reached() const { return end_tick && current_tick >= *end_tick; }
+    // The end the rule decided has been reached and every tick before it is confirmed: the
+    // World is the one every machine ends the round with.
+    bool decided_end_confirmed() const {
+        return decided_end && current_tick >= *decided_end && confirmed_tick >= *decided_end;
+    }
+    // The session simulates no further tick: one of the two ends has been reached.
+    bool stopped() const { return end_reached() || (decided_end && current_tick >= *decided_end); }
 
     // Read by the match runner and the match loop; written only by the session.
     Tick current_tick = 0;    // the next tick to simulate
     Tick confirmed_tick = 0;  // every tick below it is confirmed
     std::optional<Tick> end_tick;
-    bool ended = false;  // a seat fell silent without the lost-player option; final
+    std::optional<Tick> decided_end;  // set once, by the end rule
+    bool ended = false;               // a seat fell silent without the lost-player option; final
     std::uint16_t dropped_seats = 0;
     bool desync = false;
     Tick desync_tick = 0;
@@ -129,6 +147,7 @@ private:
     void check_silent_seats();
     void repeat_authority_messages();
     void send_end_tick();
+    void apply_end_rule(Tick tick, const sim::World& after);
     void apply_drops(Tick tick);
     void on_seat_dropped(const SeatTickMessage& message);
     void on_control(const ControlMessage& message);
@@ -147,6 +166,8 @@ private:
     SessionOptions options_;
     Tick first_tick_;
 
+    EndRule end_rule_ = nullptr;
+    Tick end_delay_ = 0;
     Tick rollback_from_ = 0;
     bool rollback_pending_ = false;
     std::map<Tick, InputSlot> inputs_;

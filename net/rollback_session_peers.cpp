@@ -60,8 +60,19 @@ void RollbackSession::repeat_authority_messages() {
     send_end_tick();
 }
 
+void RollbackSession::set_end_rule(EndRule rule, Tick delay) {
+    end_rule_ = rule;
+    end_delay_ = delay;
+}
+
+void RollbackSession::apply_end_rule(Tick tick, const sim::World& after) {
+    if (end_rule_ == nullptr || decided_end || !end_rule_(after)) return;
+    decided_end = tick + end_delay_;
+}
+
+// A round whose own end is decided is ending anyway: it is not turned into a draw.
 void RollbackSession::request_end() {
-    if (options_.is_host == 0 || ended || end_tick) return;
+    if (options_.is_host == 0 || ended || end_tick || decided_end) return;
     end_tick = current_tick + max_depth_ + kEndTickMargin;
     send_end_tick();
 }

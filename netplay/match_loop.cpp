@@ -149,6 +149,7 @@ MatchLoop::Rotation MatchLoop::play_round() {
         static_cast<std::uint8_t>(is_host_ ? 1 : 0), kSilenceLimit, -1};
     net::RollbackSession session(seams_->world, local_seats_, all_seats_, kMaxDepth, link_, options,
                                  static_cast<std::uint32_t>(first_tick));
+    session.set_end_rule(&round_decided, kNetGraceTicks);
     RoundSession round_session(session, *seams_->world, first_tick, round_, local_seats_);
     FailoverStep failover_step(failover_, &session);
 
@@ -202,7 +203,7 @@ MatchLoop::Rotation MatchLoop::play_round() {
                               session.diagnostics.stats));
         return MatchOver;
     case RoundEnd::Abandoned:
-        if (!settle_abandon(session)) {
+        if (!settle_end(session)) {
             end_with(net::NetOutcome::WindowClosed);
             return WindowClosed;
         }
@@ -213,7 +214,13 @@ MatchLoop::Rotation MatchLoop::play_round() {
                  net::wire_tick(*session.end_tick));
         abandoned = true;
         break;
-    case RoundEnd::Scored: break;
+    case RoundEnd::Scored:
+        // The World is the confirmed one at the decided end, the same on every machine.
+        if (!settle_end(session)) {
+            end_with(net::NetOutcome::WindowClosed);
+            return WindowClosed;
+        }
+        break;
     }
 
     const RoundScore score = score_round(abandoned);
@@ -225,7 +232,7 @@ MatchLoop::Rotation MatchLoop::play_round() {
     return rotate(score.round_winner, session);
 }
 
-bool MatchLoop::settle_abandon(net::RollbackSession& session) {
+bool MatchLoop::settle_end(net::RollbackSession& session) {
     return pump_for_ms(kSettleMs, [&] {
         const auto now = static_cast<std::int64_t>(app_ticks_ms());
         session.pump(sim::InputFrame{}, now);

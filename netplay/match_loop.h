@@ -51,9 +51,10 @@ public:
 
     std::uint8_t run_rounds();
     Rotation play_round();
-    // Keeps the session pumped for 600 ms so every machine reaches and confirms the agreed
-    // end; false when the window was closed meanwhile.
-    bool settle_abandon(net::RollbackSession& session);
+    // Keeps the session pumped for 600 ms after the round's end, so that the other
+    // machines get the inputs they still need to reach and confirm it; false when the
+    // window was closed meanwhile.
+    bool settle_end(net::RollbackSession& session);
     RoundScore score_round(bool abandoned);
     void assign_controls();
     std::uint8_t show_net_ended();

@@ -29,7 +29,7 @@ enum class RoundEnd : std::uint8_t {
     Forfeit,       // Ctrl+Q
     BailedOut,     // a second Esc
     Abandoned,     // the agreed end tick was reached
-    Scored,        // anything else: the round is scored
+    Scored,        // the end every machine decided was reached: the round is scored
 };
 
 struct RoundEndFacts {

@@ -27,6 +27,7 @@ public:
     void request_end() override { session_.request_end(); }
     std::uint32_t current_tick() const override;
     std::int32_t end_tick() const override;
+    bool decided_end_confirmed() const override { return session_.decided_end_confirmed(); }
     const net::NetDiagnostics& diagnostics() const override { return session_.diagnostics; }
 
 private:

@@ -41,10 +41,12 @@ public:
     void request_end() override { ++end_requests; }
     std::uint32_t current_tick() const override { return tick; }
     std::int32_t end_tick() const override { return end; }
+    bool decided_end_confirmed() const override { return decided; }
     const net::NetDiagnostics& diagnostics() const override { return diagnostics_; }
 
     std::uint32_t tick = 0;
     std::int32_t end = -1;
+    bool decided = false;
     int pumps = 0;
     int end_requests = 0;
     std::vector<sim::SimEvent> confirmed, remaining;
@@ -361,20 +363,22 @@ TEST_F(Runner, NetworkedTicksKillsAndEnd) {
     EXPECT_EQ(app->kills[1], 2);  // from the events still held when the round ended
 }
 
-TEST_F(Runner, NetworkedGraceOf60TicksAfterOneSideIsLeft) {
+TEST_F(Runner, NetworkedRoundEndsOnlyWhereTheSessionDecided) {
     networked();
     kill(1);
+    world().clock = 0;
     MatchRunner match = runner();
     RunnerLoopState state = loop();
-    int ticks = 0;
-    std::optional<ScreenOutcome> result;
-    while (!result && ticks < 100) {
+    const auto step = [&] {
         app_delay_ns(kTick);
         match.gather_input(state);
-        result = match.step_fixed(state);
-        ++ticks;
-    }
-    EXPECT_EQ(ticks, 60);  // the tick on which one side was left counts
+        return match.step_fixed(state);
+    };
+    // One side left and no time left on this machine's World (perhaps only predicted):
+    // the round goes on until the session has the end every machine decided.
+    for (int tick = 0; tick < 100; ++tick) ASSERT_FALSE(step().has_value()) << tick;
+    session->decided = true;
+    EXPECT_EQ(step(), ScreenOutcome{2});
 }
 
 TEST(KillRule, OnlyKillsOfAnotherSeatCount) {

@@ -34,17 +34,16 @@ TEST(NetDiagnostics, ResetMarksTheRemoteRowsOnly) {
     EXPECT_EQ(d.stats.clock_seen, 0);
 }
 
-TEST(NetDiagnostics, RatesAndLossOverAWindow) {
+TEST(NetDiagnostics, RatesOverAWindow) {
     struct Case {
         std::int64_t window_ms;
         int datagrams;
         bool dropped;
         std::int32_t rate;
-        std::int32_t loss;
     };
     const Case cases[] = {
-        {1000, 20, false, 20, 0}, {1000, 10, false, 10, 50}, {1000, 0, false, 0, 100},
-        {1500, 31, false, 21, 0}, {1000, 10, true, 10, 0},   {1000, 25, false, 25, 0},
+        {1000, 20, false, 20}, {1000, 10, false, 10}, {1000, 0, false, 0},
+        {1500, 31, false, 21}, {1000, 10, true, 10},  {1000, 25, false, 25},
     };
     for (const Case& c : cases) {
         NetDiagnostics d = fresh();
@@ -59,8 +58,74 @@ TEST(NetDiagnostics, RatesAndLossOverAWindow) {
         d.clock(c.window_ms);
         EXPECT_EQ(d.stats.rx_per_s, c.rate) << c.window_ms << " " << c.datagrams;
         EXPECT_EQ(d.stats.seats[1].rx_per_s, c.rate);
-        EXPECT_EQ(d.stats.seats[1].loss_pct, c.loss)
-            << c.datagrams << (c.dropped ? " dropped" : "");
+        EXPECT_EQ(d.stats.seats[1].loss_pct, 0) << "no state hash, no estimate";
+    }
+}
+
+// The loss estimate counts the other machines' state hashes, one per tick from each, sent
+// once: heard against expected up to the newest tick heard, over the whole session.
+TEST(NetDiagnostics, LossFromTheStateHashesOfEveryOtherMachine) {
+    constexpr std::uint16_t kTwoRemote = 0x006;  // seats 1 and 2
+    struct Hash {
+        std::uint16_t machine;  // the seats whose inputs were heard just before; 0 none
+        Tick tick;
+    };
+    const auto ticks = [](Tick from, Tick to, std::uint16_t machine = 0, int skip_every = 0) {
+        std::vector<Hash> out;
+        for (Tick t = from; t < to; ++t)
+            if (skip_every == 0 || (t - from) % skip_every != 0) out.push_back({machine, t});
+        return out;
+    };
+    const auto joined = [](std::vector<std::vector<Hash>> parts) {
+        std::vector<Hash> out;
+        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    std::vector<Hash> shuffled = ticks(100, 200);
+    std::reverse(shuffled.begin() + 10, shuffled.begin() + 20);
+    struct Case {
+        const char* name;
+        std::uint16_t remote;
+        std::vector<Hash> hashes;
+        std::uint16_t dropped;
+        std::int32_t loss;
+    };
+    const Case cases[] = {
+        {"every tick", kRemote, ticks(100, 200), 0, 0},
+        {"every fifth lost", kRemote, ticks(100, 200, 0, 5), 0, 20},
+        {"the first ten lost", kRemote, ticks(110, 200), 0, 10},
+        {"reordered and duplicated", kRemote, joined({shuffled, ticks(150, 200)}), 0, 0},
+        {"older rounds and too late", kRemote,
+         joined({ticks(0, 100), ticks(100, 400, 0, 2), ticks(100, 140)}), 0, 50},
+        {"two machines, each every tick", kTwoRemote,
+         joined({ticks(100, 200, 0x002), ticks(100, 200, 0x004)}), 0, 0},
+        {"two machines, one every other tick", kTwoRemote,
+         joined({ticks(100, 200, 0x002), ticks(100, 200, 0x004, 2)}), 0, 25},
+        {"more copies than machines", kTwoRemote,
+         joined({ticks(100, 200, 0x002), ticks(100, 200, 0x004), ticks(100, 200)}), 0, 0},
+        {"a dropped machine is not expected", kTwoRemote,
+         joined({ticks(99, 100, 0x004), ticks(100, 200, 0x002)}), 0x004, 0},
+        {"a dropped row reads nothing", kRemote, ticks(100, 200, 0, 2), kRemote, 0},
+    };
+    for (const Case& c : cases) {
+        NetDiagnostics d;
+        d.reset(1, c.remote, 100, 8);
+        d.clock(0);
+        SessionReport r;
+        r.dropped_seats = c.dropped;
+        d.update(r);
+        for (const Hash& h : c.hashes) {
+            if (h.machine != 0) d.note_machine_seats(h.machine);
+            d.note_state_hash(h.tick);
+        }
+        d.clock(1000);
+        for (int seat = 0; seat < 10; ++seat) {
+            if ((c.remote >> seat & 1) == 0 || (c.dropped >> seat & 1) != 0) continue;
+            EXPECT_EQ(d.stats.seats[seat].loss_pct, c.loss) << c.name << " seat " << seat;
+        }
+        if (c.dropped == c.remote) {
+            EXPECT_EQ(d.stats.seats[1].loss_pct, 0) << c.name;
+        }
     }
 }
 

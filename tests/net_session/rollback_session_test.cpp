@@ -340,5 +340,51 @@ TEST(RollbackSession, RequestEndOnHostAndGuest) {
     EXPECT_GT(guest.link.sent.size(), sent);
 }
 
+// A rule met from the state after tick 4 on: the session may show it earlier or later as a
+// prediction, but only a confirmed state decides, and the end comes 60 ticks on.
+bool after_tick_four(const sim::World& state) { return state.tick_count >= 5; }
+
+TEST(RollbackSession, TheEndRuleDecidesOnConfirmedStatesOnly) {
+    SessionUnderTest guest(false, {}, 1000);
+    guest.session->set_end_rule(&after_tick_four, 60);
+    guest.pump(8);  // nothing from the host: ticks 1000 to 1007 are predicted
+    EXPECT_GE(guest.world.tick_count, 5u);
+    EXPECT_FALSE(guest.session->decided_end);
+
+    guest.deliver(batch_of(0, 1000, std::vector<sim::SeatInput>(4, kClear)));
+    guest.pump();
+    EXPECT_EQ(guest.session->confirmed_tick, 1004);
+    EXPECT_FALSE(guest.session->decided_end) << "the state after tick 1003 does not meet it";
+
+    guest.deliver(batch_of(0, 1004, std::vector<sim::SeatInput>(100, kClear)));
+    guest.pump();
+    ASSERT_TRUE(guest.session->decided_end);
+    EXPECT_EQ(*guest.session->decided_end, 1064);
+    EXPECT_FALSE(guest.session->end_tick) << "nothing is agreed or sent: each machine decides";
+    EXPECT_TRUE(guest.link.sent_of(PeerMessageKind::Control).empty());
+
+    // The session stops at the decided end; the round is over once that is confirmed too.
+    guest.pump(54);
+    EXPECT_EQ(guest.session->current_tick, 1064);
+    EXPECT_EQ(guest.session->confirmed_tick, 1063);
+    EXPECT_FALSE(guest.session->decided_end_confirmed());
+    guest.pump(5);
+    EXPECT_EQ(guest.session->current_tick, 1064);
+    EXPECT_EQ(guest.session->confirmed_tick, 1064);
+    EXPECT_TRUE(guest.session->decided_end_confirmed());
+    EXPECT_TRUE(guest.session->stopped());
+    EXPECT_FALSE(guest.session->end_reached()) << "not the agreed abandon";
+    EXPECT_EQ(guest.world.tick_count, 64u);
+
+    // Nor can the host's Esc turn a decided round into a draw.
+    SessionUnderTest host(true, {}, 1000);
+    host.session->set_end_rule(&after_tick_four, 60);
+    host.deliver(batch_of(1, 1000, std::vector<sim::SeatInput>(100, kClear)));
+    host.pump(7);
+    ASSERT_EQ(host.session->decided_end, Tick{1064});
+    host.session->request_end();
+    EXPECT_FALSE(host.session->end_tick);
+}
+
 }  // namespace
 }  // namespace zephon::net::testing

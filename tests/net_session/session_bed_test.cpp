@@ -52,6 +52,34 @@ TEST(SessionBed, EveryProfileAndSizeAgreesWithTheReplay) {
     }
 }
 
+TEST(SessionBed, EveryMachineEndsWhereTheConfirmedStatesDecided) {
+    std::uint64_t seed = 301;
+    int misled = 0;
+    for (const BedProfile& profile : bed_profiles()) {
+        for (int machines : {2, 3}) {
+            BedOptions o;
+            o.machines = machines;
+            o.impairment = profile.impairment;
+            o.seed = seed++;
+            o.end_rule = true;
+            const BedRun run = run_bed(o);
+            const std::string label = std::string(profile.name) + " x" + std::to_string(machines);
+            ASSERT_TRUE(run.finished) << label;
+            EXPECT_EQ(check_with_oracle(run, o), "") << label;
+            for (const MachineRun& m : run.machines) {
+                EXPECT_FALSE(m.desync) << label;
+                EXPECT_FALSE(m.end_tick) << label;
+                if (m.first_shown_end && m.decided_end &&
+                    *m.first_shown_end + kBedEndDelay != *m.decided_end)
+                    ++misled;
+            }
+        }
+    }
+    // The World on screen met the rule first at another tick somewhere: ending on it would
+    // have split the machines.
+    EXPECT_GT(misled, 0);
+}
+
 TEST(SessionBed, TicksAcrossTheSignAndWrapBoundaries) {
     const std::uint32_t firsts[] = {0u, 511u << 22, 512u << 22, 1023u << 22, 0xFFFFFFFFu - 299};
     for (std::uint32_t first : firsts) {

@@ -54,11 +54,13 @@ sim::SeatInput next_input(Machine& m) {
 }
 
 bool done(const RollbackSession& s) {
-    return s.ended ||
+    return s.ended || s.decided_end_confirmed() ||
            (s.end_tick && s.confirmed_tick >= *s.end_tick && s.current_tick >= *s.end_tick);
 }
 
 }  // namespace
+
+bool bed_end_rule(const sim::World& state) { return state.hash() % 32 == 0; }
 
 const std::vector<BedProfile>& bed_profiles() {
     static const std::vector<BedProfile> profiles = [] {
@@ -121,6 +123,7 @@ BedRun run_bed(const BedOptions& o) {
         m.session = std::make_unique<RollbackSession>(&m.world, static_cast<std::uint16_t>(1u << k),
                                                       all_seats, kMaxDepth, &net.endpoint(k),
                                                       options, o.first_tick);
+        if (o.end_rule) m.session->set_end_rule(&bed_end_rule, kBedEndDelay);
         m.random.seed(o.seed * 31 + static_cast<std::uint64_t>(k));
         // Up to half a percent of drift, and a start anywhere within the first pump.
         m.period_us = kPumpUs - 250 + static_cast<std::int64_t>(setup() % 501);
@@ -147,7 +150,10 @@ BedRun run_bed(const BedOptions& o) {
                 s.pump(local, ms);
                 s.take_confirmed_events(out.confirmed_events);
                 out.event_marks.emplace_back(s.confirmed_tick, out.confirmed_events.size());
-                if (k == 0 && s.current_tick >= static_cast<Tick>(o.first_tick) + o.round_ticks) {
+                if (o.end_rule && !out.first_shown_end && bed_end_rule(m.world))
+                    out.first_shown_end = s.current_tick - 1;
+                if (!o.end_rule && k == 0 &&
+                    s.current_tick >= static_cast<Tick>(o.first_tick) + o.round_ticks) {
                     s.request_end();
                 }
                 if (k == o.tamper_machine && !run.tampered_at && m.pause_until_ms &&
@@ -174,6 +180,8 @@ BedRun run_bed(const BedOptions& o) {
         out.current_tick = s.current_tick;
         out.confirmed_tick = s.confirmed_tick;
         out.end_tick = s.end_tick;
+        out.decided_end = s.decided_end;
+        out.world_hash = machines[static_cast<std::size_t>(k)].world.hash();
         out.ended = s.ended;
         out.dropped_seats = s.dropped_seats;
         out.desync = s.desync;
@@ -222,14 +230,16 @@ std::string check_with_oracle(const BedRun& run, const BedOptions& o) {
     }
     if (!run.finished) return "the round did not finish in time";
     const auto& host = run.machines[0];
-    if (!host.end_tick) return "the host has no end tick";
-    const Tick end = *host.end_tick;
+    const std::optional<Tick> host_end = o.end_rule ? host.decided_end : host.end_tick;
+    if (!host_end) return "the host has no end tick";
+    const Tick end = *host_end;
 
     sim::World world;
     world.init(run.config);
     std::vector<std::uint64_t> oracle_hash;
     std::vector<std::size_t> events_through;  // events of ticks below first + i
     std::vector<sim::SimEvent> events;
+    std::optional<Tick> oracle_end;
     events_through.push_back(0);
     for (Tick t = first; t < end; ++t) {
         sim::InputFrame frame{};
@@ -248,13 +258,25 @@ std::string check_with_oracle(const BedRun& run, const BedOptions& o) {
         }
         world.fixed_tick(frame);
         oracle_hash.push_back(world.hash());
+        if (o.end_rule && !oracle_end && bed_end_rule(world)) oracle_end = t + kBedEndDelay;
         events.insert(events.end(), world.events.begin(), world.events.end());
         events_through.push_back(events.size());
     }
 
+    if (o.end_rule && oracle_end != end) {
+        fail << "the replay decides the end at "
+             << (oracle_end ? std::to_string(*oracle_end - first) : "none") << ", the host at "
+             << end - first;
+        return fail.str();
+    }
     for (int k = 0; k < o.machines; ++k) {
         if (k == o.cut_machine) continue;
         const MachineRun& m = run.machines[static_cast<std::size_t>(k)];
+        if (o.end_rule &&
+            (m.decided_end != end || m.current_tick != end || m.world_hash != oracle_hash.back())) {
+            fail << "machine " << k << " did not stop at the decided end with the replay's World";
+            return fail.str();
+        }
         const auto& sent = hashes[static_cast<std::size_t>(k)];
         for (Tick t = first; t < end; ++t) {
             const auto h = sent.find(t);

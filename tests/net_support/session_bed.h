@@ -3,7 +3,9 @@
 // from the same MatchConfig, linked by a LinkNet, each pumped every 50 ms of its own
 // (slightly drifting) clock with seeded scripted inputs that change every 1 to 6 pumps.
 // Machine k owns seat k; machine 0 is the host (and the hub with three or more). The host
-// asks for the end of the round after a given number of ticks.
+// asks for the end of the round after a given number of ticks, or, with the end rule, every
+// machine ends it kBedEndDelay ticks after the first confirmed state whose hash is a multiple
+// of 32 (a rule that predicted states meet at other ticks than the confirmed ones).
 //
 // check_with_oracle replays the round from the recorded datagrams alone (every seat's
 // inputs and the host's seat drops) on a fresh World without rollback and compares the
@@ -23,6 +25,10 @@
 
 namespace zephon::net::testing {
 
+inline constexpr Tick kBedEndDelay = 60;
+// The bed's end rule.
+bool bed_end_rule(const sim::World& state);
+
 struct BedProfile {
     const char* name;
     Impairment impairment;
@@ -37,6 +43,7 @@ struct BedOptions {
     Impairment impairment;
     std::uint64_t seed = 1;
     int round_ticks = 160;         // the host asks for the end once it has simulated these
+    bool end_rule = false;         // the end rule ends the round instead
     std::uint32_t first_tick = 0;  // as on the wire
     int scheme = 0;
     bool lost_to_ai = false;
@@ -55,6 +62,10 @@ struct MachineRun {
     Tick current_tick = 0;
     Tick confirmed_tick = 0;
     std::optional<Tick> end_tick;
+    std::optional<Tick> decided_end;
+    // With the end rule: the first tick after which the World on screen met it.
+    std::optional<Tick> first_shown_end;
+    std::uint64_t world_hash = 0;  // of the World when the run stopped
     bool ended = false;
     std::uint16_t dropped_seats = 0;
     bool desync = false;

@@ -86,11 +86,10 @@ void expect_completed_match(DirectMatch& match) {
     const std::string sent = after(host_log, "netplay: match config agreed (sent), stage ");
     EXPECT_NE(sent, "") << host_log;
     EXPECT_EQ(sent, after(guest_log, "netplay: match config agreed (received), stage "));
+    // Both machines end round 0 on the same tick.
     const std::string next = after(host_log, "netplay: round 0 over at tick ");
-    const auto host_next = next.substr(next.find(';') + 1);
-    const std::string guest_line = after(guest_log, "netplay: round 0 over at tick ");
-    EXPECT_NE(host_next.find("next round seed 0x00001235 stage "), std::string::npos) << host_log;
-    EXPECT_EQ(host_next, guest_line.substr(guest_line.find(';') + 1));
+    EXPECT_NE(next.find("; next round seed 0x00001235 stage "), std::string::npos) << host_log;
+    EXPECT_EQ(next, after(guest_log, "netplay: round 0 over at tick "));
     EXPECT_EQ(compare_traces(read_trace(host_log), read_trace(guest_log)), "")
         << host_log << "\n----\n"
         << guest_log;
