@@ -81,6 +81,9 @@ void demo_tick(DemoRunner& runner, int tick) {
     if (context.board_view != nullptr) {
         context.board_view->apply_events(world, true);
         context.board_view->draw_frame(world, 1.0f);
+        // No present follows, and SDL keeps a frame's drawing queued until something makes
+        // it draw: without this every tick's frame would wait in memory for the screenshot.
+        SDL_FlushRenderer(context.renderer);
     }
 }
 

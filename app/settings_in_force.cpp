@@ -9,6 +9,7 @@
 #include "data/settings/node_name.h"
 #include "data/texts/res_table.h"
 #include "data/texts/scheme_search.h"
+#include "data/texts/text_fields.h"
 #include "presentation/asset_store.h"
 #include "presentation/input/key_bindings.h"
 #include "presentation/input/legacy_scancodes.h"
@@ -128,13 +129,12 @@ void apply_options(SettingsContext& context, const OptionsIni& options, bool aut
 
 void resolve_scheme_name(SettingsContext& context, const OptionsIni& options,
                          const fs::path& scheme_file, bool automated) {
-    context.settings->scheme_file =
-        options.schemefilename ? *options.schemefilename : narrow_name(scheme_file);
+    // A name with control characters is no scheme file's name this program would choose or
+    // write back: it counts as no name.
+    const bool taken = options.schemefilename && !has_control_characters(*options.schemefilename);
+    context.settings->scheme_file = taken ? *options.schemefilename : narrow_name(scheme_file);
     const bool from_command_line = !context.app->options.scheme_path.empty();
-    if (automated || from_command_line || !options.schemefilename ||
-        options.schemefilename->empty()) {
-        return;
-    }
+    if (automated || from_command_line || !taken || options.schemefilename->empty()) return;
     // A named scheme that cannot be read counts as a missing one: the start goes on with the
     // default scheme rather than failing for good on every later start.
     try {

@@ -5,23 +5,6 @@
 #include "presentation/texture.h"
 
 namespace zephon::game {
-namespace {
-
-// When the window's pixel size changes, SDL's software renderer drops its drawing surface and
-// takes the window's until a target is set again, so the frames would go to the window
-// unscaled and be covered at the next present. Setting the target again restores it.
-bool keep_target_after_resize(void*, SDL_Event* event) {
-    if (event->type != SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED) return true;
-    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(event->window.windowID));
-    if (renderer == nullptr) return true;
-    if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) {
-        SDL_SetRenderTarget(renderer, nullptr);
-        SDL_SetRenderTarget(renderer, target);
-    }
-    return true;
-}
-
-}  // namespace
 
 bool use_logical_screen_target(SDL_Renderer* renderer) {
     const char* name = SDL_GetRendererName(renderer);
@@ -36,9 +19,6 @@ bool use_logical_screen_target(SDL_Renderer* renderer) {
         SDL_DestroyTexture(target);
         return false;
     }
-    // Once per SDL session: the watch looks the renderer up by the event's window.
-    SDL_RemoveEventWatch(keep_target_after_resize, nullptr);
-    SDL_AddEventWatch(keep_target_after_resize, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     return true;
@@ -49,6 +29,11 @@ bool present_frame(SDL_Renderer* renderer) {
     if (target == nullptr) return SDL_RenderPresent(renderer);
     // One scaled copy per frame, with the filter the classic sprites would have had.
     SDL_SetTextureScaleMode(target, classic_scale_mode());
+    // Leaving the target and taking it again here, outside any event, is what keeps the
+    // software renderer on the window's current surface: when the window's pixel size
+    // changes it drops both its surfaces, and a target set again inside that event would
+    // make it take the window's old surface for good. The frame drawn just after a size
+    // change still goes to the window directly and is covered by the previous one.
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderTexture(renderer, target, nullptr, nullptr);
     const bool ok = SDL_RenderPresent(renderer);

@@ -7,6 +7,7 @@
 #include "app/screens/scheme_file_picker.h"
 #include "data/platform/log.h"
 #include "data/texts/scheme_search.h"
+#include "data/texts/text_fields.h"
 
 namespace zephon::game {
 
@@ -23,6 +24,11 @@ void apply_scheme_choice(OptionsContext& context, OptionsScreen& screen,
                          const std::filesystem::path& chosen) {
     const std::u8string wide = chosen.filename().u8string();
     std::string name(wide.begin(), wide.end());
+    // The name goes into a line of "options.ini"; one that could break the line is refused.
+    if (has_control_characters(name)) {
+        log_warn("scheme file name with control characters refused");
+        return;
+    }
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     screen.working.scheme_file = name;
     screen.changed = true;

@@ -5,6 +5,7 @@
 #include "app/screens/list_screen_events.h"
 #include "app/screens/silent_sink.h"
 #include "data/texts/scheme.h"
+#include "data/texts/text_fields.h"
 #include "presentation/asset_store.h"
 #include "presentation/audio/sound_sink.h"
 #include "presentation/bitmap_font.h"
@@ -42,6 +43,12 @@ void SchemeFilePicker::enter(const std::filesystem::path& folder, std::string ba
     cancelled = false;
     list.title = store_text(store, 721, "Available Scheme Files:");
     list.scan(folder, ".SCH");
+    // The chosen name is stored in a line of "options.ini": a file whose name carries a
+    // line break or another control character is never offered.
+    std::erase_if(list.entries, [](const std::filesystem::path& path) {
+        const std::u8string name = path.filename().u8string();
+        return has_control_characters(std::string(name.begin(), name.end()));
+    });
     scheme_names.reserve(list.entries.size());
     for (const std::filesystem::path& path : list.entries) {
         std::string name;

@@ -6,7 +6,10 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace zephon::game {
@@ -51,11 +54,21 @@ std::optional<std::string> environment_value(const char* name) {
 #endif
 }
 
-std::FILE* open_for_writing(const fs::path& path) {
+std::FILE* create_for_writing(const fs::path& path) {
 #ifdef _WIN32
-    return _wfopen(path.c_str(), L"wb");
+    return _wfopen(path.c_str(), L"wbx");
 #else
-    return std::fopen(path.c_str(), "wb");
+    // O_EXCL with O_CREAT also refuses to follow a link that sits at the name.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        errno = error;
+    }
+    return file;
 #endif
 }
 

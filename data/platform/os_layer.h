@@ -16,8 +16,10 @@ std::filesystem::path executable_dir();
 // The value of an environment variable (UTF-8 on Windows), empty when it is not set.
 std::optional<std::string> environment_value(const char* name);
 
-// Opens a file for binary writing, truncating it; null on failure (errno tells why).
-std::FILE* open_for_writing(const std::filesystem::path& path);
+// Creates a new file for binary writing; null on failure (errno tells why). Fails with
+// EEXIST when anything, even a dangling link, already has the name, so the file is
+// always this caller's own.
+std::FILE* create_for_writing(const std::filesystem::path& path);
 
 // Flushes the stream and asks the system to put its data on the disk, so a file renamed
 // into place afterwards is complete even after a power cut. False on failure.

@@ -25,7 +25,11 @@ bool split_line(const std::string& line, std::string& key, std::string& value) {
 // Every line the reader would take for the key is rewritten, not only the first: the
 // reader keeps the last of duplicates, so a later duplicate left alone would bring the old
 // value back at the next start.
-void IniLines::set_value(const std::string& key, const std::string& text) {
+void IniLines::set_value(const std::string& key, const std::string& value) {
+    // A line break in the value would write a line of its own, which the next read would
+    // take for a setting: a value stays on its key's line whatever it holds.
+    std::string text = value;
+    std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
     std::string line_key;
     std::string line_value;
     bool found = false;

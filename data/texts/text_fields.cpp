@@ -114,4 +114,12 @@ std::string upper_ascii(std::string_view text) {
     return out;
 }
 
+bool has_control_characters(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) return true;
+    }
+    return false;
+}
+
 }  // namespace zephon::game

@@ -41,4 +41,8 @@ std::int32_t parse_i32_saturating(std::string_view text);
 // ASCII upper case, byte by byte (the C locale's toupper).
 std::string upper_ascii(std::string_view text);
 
+// True when the text holds a byte below 32 or 127: a line break or the like, which no name
+// the program shows or writes into a settings line may carry.
+bool has_control_characters(std::string_view text);
+
 }  // namespace zephon::game

@@ -10,6 +10,7 @@
 #include "app/app_clock.h"
 #include "app/game_app.h"
 #include "data/texts/match_config_builder.h"
+#include "presentation/logical_screen.h"
 #include "tests/app_support/app_fixture.h"
 #include "tests/presentation_support/log_capture.h"
 
@@ -113,27 +114,35 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
                 EXPECT_EQ(drawn, 0u);
             else
                 EXPECT_GT(drawn, 100u);
-            // A presented frame covers the window and leaves the target in place, also after
-            // the window changed its size.
+            // A presented frame fills the window and leaves the target in place, also after
+            // the window changed its size: what reaches the window has the window's pixel
+            // size and the frame all over it. The first frame after the change may still
+            // show the one before it, so every frame here is the same.
+            const auto present_red = [renderer] {
+                SDL_SetRenderDrawColor(renderer, 200, 10, 20, 255);
+                SDL_RenderClear(renderer);
+                return present_frame(renderer);
+            };
+            ASSERT_TRUE(present_red());
             SDL_SetWindowSize(app->window.get(), 800, 600);
             SDL_PumpEvents();
-            SDL_SetRenderDrawColor(renderer, 200, 10, 20, 255);
-            SDL_RenderClear(renderer);
-            app_present(renderer);
+            for (int frame = 0; frame < 2; ++frame) ASSERT_TRUE(present_red()) << SDL_GetError();
             EXPECT_EQ(SDL_GetRenderTarget(renderer), target);
-            SDL_SetRenderTarget(renderer, nullptr);
-            SDL_Surface* shown = SDL_RenderReadPixels(renderer, nullptr);
-            ASSERT_NE(shown, nullptr);
             int pw = 0, ph = 0;
             SDL_GetWindowSizeInPixels(app->window.get(), &pw, &ph);
-            for (const SDL_Point at : {SDL_Point{0, 0}, SDL_Point{pw / 2, ph / 2}}) {
+            if (automated) {
+                EXPECT_EQ((std::array<int, 2>{pw, ph}), (std::array<int, 2>{800, 600}));
+            }
+            SDL_Surface* shown = SDL_GetWindowSurface(app->window.get());
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ((std::array<int, 2>{shown->w, shown->h}), (std::array<int, 2>{pw, ph}));
+            for (const SDL_Point at :
+                 {SDL_Point{0, 0}, SDL_Point{pw / 2, ph / 2}, SDL_Point{pw - 1, ph - 1}}) {
                 Uint8 r = 0, g = 0, b = 0;
                 SDL_ReadSurfacePixel(shown, at.x, at.y, &r, &g, &b, nullptr);
                 EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{200, 10, 20}))
                     << at.x << "," << at.y << " of " << shown->w << "x" << shown->h;
             }
-            SDL_DestroySurface(shown);
-            SDL_SetRenderTarget(renderer, target);
             EXPECT_TRUE(app->board_view.has_value());
             EXPECT_TRUE(app->picture_screen.has_value());
             EXPECT_FALSE(app->settings.node_name.empty() && !automated);

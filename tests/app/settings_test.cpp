@@ -9,6 +9,7 @@
 #include "app/game_app.h"
 #include "presentation/input/legacy_scancodes.h"
 #include "tests/app_support/app_fixture.h"
+#include "tests/foundation/file_replacement.h"
 #include "tests/presentation_support/log_capture.h"
 
 namespace zephon::game {
@@ -294,10 +295,11 @@ TEST(SettingsInForce, SaveAndRestartKeepsTheUsersLines) {
 
 TEST(SettingsInForce, AnOptionsFileThatCannotBeReplacedIsKept) {
     InstallCopy install(false);
-    write_all(install / "options.ini", "goldfire=0\n");
-    // A folder where the temporary file goes stops the rewrite, for root too.
-    fs::create_directory(install / "options.ini.tmp");
-    write_all(install / "options.ini.tmp" / "keep", "x");
+    // The file lives under a name with no room for a temporary file's suffix: the rewrite
+    // stops before it starts, for root too.
+    const fs::path real = install / name_without_room_for_a_suffix(".INI");
+    write_all(real, "goldfire=0\n");
+    fs::create_symlink(real, install / "options.ini");
     test::LogCapture log;
     {
         Loaded loaded = load(install.path());

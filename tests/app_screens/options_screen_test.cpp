@@ -10,6 +10,8 @@
 #include "app/screen_flow.h"
 #include "app/screens/node_name_entry.h"
 #include "app/screens/options_scheme_choice.h"
+#include "app/screens/scheme_file_picker.h"
+#include "data/settings/ini_lines.h"
 #include "data/texts/scheme_search.h"
 #include "tests/app_screens/screen_fixture.h"
 #include "tests/presentation_assets/installations.h"
@@ -351,6 +353,40 @@ TEST_F(SchemeChoice, ABrokenFileIsLoggedAndKeepsTheScheme) {
     EXPECT_EQ(app->scheme, before);
     EXPECT_EQ(log.count("BROKEN.SCH"), 1);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// A file named to smuggle a line into "options.ini" is not offered, a choice of it is
+// refused, and the settings writer keeps such a name on one line all the same.
+TEST_F(SchemeChoice, ANameWithALineBreakIsNeitherListedNorStored) {
+    const std::filesystem::path schemes = copy / "DATA" / "SCHEMES";
+    for (const char* name : {"X.SCH\nNUM_TO_WIN_MATCH=99.SCH", "Y.SCH\rNUM_TO_WIN_MATCH=99.SCH"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path crafted = schemes / name;
+        std::filesystem::copy_file(schemes / "BASIC.SCH", crafted);
+        SchemeFilePicker picker(&app->assets, &app->font);
+        picker.enter(schemes, "GLUE0");
+        EXPECT_FALSE(picker.list.entries.empty());
+        for (const std::filesystem::path& entry : picker.list.entries) {
+            EXPECT_NE(entry.filename(), crafted.filename());
+        }
+
+        const std::string before = screen.working.scheme_file;
+        apply_scheme_choice(options, screen, crafted);
+        EXPECT_EQ(screen.working.scheme_file, before);
+        EXPECT_FALSE(screen.changed);
+
+        const std::filesystem::path ini = copy / "options.ini";
+        std::ofstream(ini) << "; the user's line\n";
+        OptionsIni written;
+        written.schemefilename = std::string(name);
+        save_options(ini, written);
+        const OptionsIni back = read_options_ini(ini);
+        EXPECT_FALSE(back.num_to_win_match.has_value());
+        std::string one_line = name;
+        std::erase_if(one_line, [](char c) { return c == '\n' || c == '\r'; });
+        EXPECT_EQ(back.schemefilename, one_line);
+        std::filesystem::remove(crafted);
+    }
 }
 
 }  // namespace

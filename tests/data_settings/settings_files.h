@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/foundation/file_replacement.h"
 #include "tests/foundation/temp_folder.h"
 
 namespace zephon::game {
@@ -23,14 +24,6 @@ inline void make_read_only(const std::filesystem::path& path) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
-}
-
-// Whatever the test did to the folder, no temporary file of a rewrite is left in it.
-inline bool has_temp_files(const std::filesystem::path& folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() == ".tmp" && entry.is_regular_file()) return true;
-    }
-    return false;
 }
 
 }  // namespace zephon::game

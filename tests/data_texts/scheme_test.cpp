@@ -7,6 +7,7 @@
 #include "data/texts/scheme.h"
 #include "data/texts/scheme_search.h"
 #include "error_text.h"
+#include "tests/foundation/file_replacement.h"
 #include "tests/foundation/file_size_limit.h"
 #include "tests/foundation/temp_folder.h"
 
@@ -177,16 +178,16 @@ TEST(SchemeWrite, AFailedWriteLeavesTheOldSchemeIntact) {
                   "failed writing scheme: " + path.string() + ": File too large");
     }
     EXPECT_EQ(read_scheme(path).name, "Old");
-    EXPECT_FALSE(fs::exists(dir.path() / "OLD.SCH.tmp"));
+    EXPECT_FALSE(has_temp_files(dir.path()));
 
-    // No temporary file can be made (its place is taken by a folder with something in
-    // it), a folder in the file's place, no folder at all, and a read-only file: none of
-    // them can be opened for writing, each for its own reason. These fail for root too.
-    fs::create_directories(dir.path() / "OLD.SCH.tmp" / "inside");
-    EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), path); }),
-              "cannot write scheme: " + path.string() + ": Is a directory");
-    EXPECT_EQ(read_scheme(path).name, "Old");
-    EXPECT_TRUE(fs::is_directory(dir.path() / "OLD.SCH.tmp" / "inside"));
+    // No temporary file can be made (there is no room for its suffix in the name), a
+    // folder in the file's place, no folder at all, and a read-only file: none of them can
+    // be opened for writing, each for its own reason. These fail for root too.
+    const fs::path long_named =
+        dir.write(name_without_room_for_a_suffix(".SCH"), "-N,Long\n-R,0,#\n");
+    EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), long_named); }),
+              "cannot write scheme: " + long_named.string() + ": File name too long");
+    EXPECT_EQ(read_scheme(long_named).name, "Long");
 
     const fs::path folder = dir.path() / "FOLDER.SCH";
     fs::create_directories(folder / "inside");
@@ -205,7 +206,7 @@ TEST(SchemeWrite, AFailedWriteLeavesTheOldSchemeIntact) {
     }
     EXPECT_TRUE(fs::is_directory(folder / "inside"));
     EXPECT_EQ(read_scheme(read_only).name, "Kept");
-    EXPECT_FALSE(fs::exists(dir.path() / "FOLDER.SCH.tmp"));
+    EXPECT_FALSE(has_temp_files(dir.path()));
 }
 
 TEST(FindScheme, MatchesTheStemCutAtTheLastDotWithoutRegardToCase) {
