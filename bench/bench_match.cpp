@@ -1,6 +1,6 @@
 // One match frame as the runner shows it (board, HUD, present) for a 10-seat round on the
-// software renderer at the program's window size (1280 x 960): target at most 4 ms. And
-// demo ticks per second with drawing, as the automation runner plays them.
+// software renderer at the program's window size (1280 x 960): target at most 4 ms; the
+// HUD alone; and demo ticks per second with drawing, as the automation runner plays them.
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -88,6 +88,22 @@ void BM_MatchFrame(benchmark::State& state) {
     SDL_SetWindowSize(f.app->window.get(), 1280, 960);
 }
 BENCHMARK(BM_MatchFrame)->Arg(1280)->Arg(640)->Unit(benchmark::kMillisecond);
+
+// The HUD alone over the same round (ten player panels), drawn into the logical screen.
+void BM_Hud(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("round not ready or not all ten players alive");
+        return;
+    }
+    auto loop = zephon::game::RunnerLoopState::start(0, 16'666'666);
+    loop.fps = 60;
+    for (auto _ : state) {
+        f.runner->draw_hud(loop);
+        SDL_FlushRenderer(f.app->renderer.get());
+    }
+}
+BENCHMARK(BM_Hud)->Unit(benchmark::kMicrosecond);
 
 void BM_DemoTicks(benchmark::State& state) {
     Fixture& f = fixture();
