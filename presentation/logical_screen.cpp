@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "presentation/integer_present.h"
 #include "presentation/texture.h"
 
 namespace zephon::game {
@@ -48,9 +49,11 @@ bool present_frame(SDL_Renderer* renderer) {
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
     if (target == nullptr) return SDL_RenderPresent(renderer);
     // One scaled copy per frame, with the filter the classic sprites would have had.
-    SDL_SetTextureScaleMode(target, classic_scale_mode());
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderTexture(renderer, target, nullptr, nullptr);
+    if (!copy_to_window_integer_scaled(renderer, target)) {
+        SDL_SetTextureScaleMode(target, classic_scale_mode());
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderTexture(renderer, target, nullptr, nullptr);
+    }
     const bool ok = SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, target);
     return ok;
