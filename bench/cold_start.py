@@ -11,13 +11,15 @@ user has it). The program is told where it is through its event script
 line arrives. Video is headless (SDL's offscreen driver) unless --video says otherwise;
 the render driver is the program's own choice unless --render says otherwise.
 
-  bench/cold_start.py --build build/release [--runs 7] [--video offscreen] [--render software]
+  bench/cold_start.py --build build/release [--baseline OTHER_BUILD] [--runs 7]
+                      [--video offscreen] [--render software]
 
-Prints min and median per point and per sample, in seconds, and peak RSS in MB.
+Prints min and median per point and per sample, in seconds, and peak RSS in MB. With
+--baseline, the program of that build folder runs too, interleaved with this one, on the
+same samples (made by this build's generator).
 """
 import argparse
 import os
-import resource
 import shutil
 import statistics
 import subprocess
@@ -59,12 +61,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/release", help="the build folder")
+    parser.add_argument("--baseline", default=None, help="a build folder to compare with")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--video", default="offscreen", help="SDL_VIDEO_DRIVER")
     parser.add_argument("--render", default=None, help="SDL_RENDER_DRIVER (default: unset)")
     args = parser.parse_args()
 
-    program = os.path.join(args.build, "openquillfire")
+    programs = {"": os.path.join(args.build, "openquillfire")}
+    if args.baseline:
+        programs = {"base ": os.path.join(args.baseline, "openquillfire"), "new ": programs[""]}
     makedata = os.path.join(args.build, "tools", "makedata", "oq-makedata")
     env = dict(os.environ)
     for name in ("SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION", "ZEPHON_BOOT_MATCH"):
@@ -82,19 +87,19 @@ def main():
             folder = os.path.join(work, name)
             subprocess.run([makedata, folder] + extra, check=True, stdout=subprocess.DEVNULL)
             samples[name] = folder
-        results = {name: [] for name in samples}
-        # Interleaved, so that a busy moment of the machine falls on both samples alike.
+        results = {}
+        # Interleaved, so that a busy moment of the machine falls on every variant alike.
         for _ in range(args.runs):
-            for name, folder in samples.items():
-                results[name].append(run_once(program, folder, env))
-        print(f"{'sample':8} {'point':7} {'min s':>7} {'median s':>9}")
+            for sample, folder in samples.items():
+                for label, program in programs.items():
+                    results.setdefault(label + sample, []).append(run_once(program, folder, env))
+        print(f"{'run':13} {'point':8} {'min s':>7} {'median s':>9}")
         for name, runs in results.items():
             for point in ("title", "menu", "exit"):
                 values = [r[point] for r in runs]
-                print(f"{name:8} {point:7} {min(values):7.3f} {statistics.median(values):9.3f}")
+                print(f"{name:13} {point:8} {min(values):7.3f} {statistics.median(values):9.3f}")
             rss = [r["rss_mb"] for r in runs]
-            print(f"{name:8} {'peak RSS':16} {min(rss):.1f} MB min, "
-                  f"{statistics.median(rss):.1f} MB median")
+            print(f"{name:13} {'peak RSS':8} {min(rss):7.1f} {statistics.median(rss):9.1f} MB")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0
