@@ -113,6 +113,13 @@ bool GameApp::init_window() {
         log_warn("SDL_Init: %s", SDL_GetError());
         return false;
     }
+    // Without a display the offscreen driver would otherwise present the window's pixels
+    // through an emulated OpenGL context, which doubles the start-up and its memory; a
+    // value the user set (variable or hint) is left alone.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver != nullptr && equals_ignore_case(driver, "offscreen")) {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
     if (SDL_getenv("SDL_RENDER_DRIVER") == nullptr) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl,direct3d11,direct3d12,software");
     }

@@ -81,11 +81,33 @@ struct BootLoader {
     }
 };
 
+// The loading frames are presented without waiting for the display: one frame per progress
+// report, each waiting for a refresh, would make the loading last as many refreshes as
+// there are reports, whatever the work. The renderer's setting comes back afterwards.
+class VsyncPause {
+public:
+    explicit VsyncPause(SDL_Renderer* renderer) : renderer_(renderer) {
+        if (SDL_GetRenderVSync(renderer_, &saved_) && saved_ != 0) {
+            SDL_SetRenderVSync(renderer_, 0);
+        }
+    }
+    ~VsyncPause() {
+        if (saved_ != 0) SDL_SetRenderVSync(renderer_, saved_);
+    }
+    VsyncPause(const VsyncPause&) = delete;
+    VsyncPause& operator=(const VsyncPause&) = delete;
+
+private:
+    SDL_Renderer* renderer_;
+    int saved_ = 0;
+};
+
 }  // namespace
 
 bool GameApp::load_presentation() {
     BootLoader loader{this,   renderer.get(), &assets,         &sprites, &font,   &input.gamepads,
                       &audio, &board_view,    &picture_screen, &tuning,  &scheme, &values};
+    const VsyncPause no_waits(renderer.get());
     return loader.decode_assets();
 }
 

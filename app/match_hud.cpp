@@ -106,9 +106,13 @@ void MatchRunner::draw_player_panel(int seat, float x, float y) {
     const bool white_outline =
         seat == 1 && !teams_in_play(*state.team_play, world(), *state.team_of);
     const std::uint8_t outline = white_outline ? 255 : 0;
-    context.font->draw_outlined(
-        context.renderer, text, x, y,
-        OutlineTextStyle{fill.r, fill.g, fill.b, outline, outline, outline, 0.0f});
+    const OutlineTextStyle style{fill.r, fill.g, fill.b, outline, outline, outline, 0.0f};
+    if (seat >= 0 && static_cast<std::size_t>(seat) < panel_texts.size()) {
+        panel_texts[static_cast<std::size_t>(seat)].draw(context.renderer, *context.font, text, x,
+                                                         y, style);
+    } else {
+        context.font->draw_outlined(context.renderer, text, x, y, style);
+    }
 }
 
 void MatchRunner::draw_fps(int fps) {

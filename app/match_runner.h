@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/bundles.h"
+#include "presentation/outlined_text_cache.h"
 #include "presentation/screen_context.h"
 #include "sim/events.h"
 #include "sim/input.h"
@@ -70,6 +71,8 @@ int prize_powerup(std::int32_t prize);
 struct MatchRunner {
     ScreenContext context;
     MatchRunnerState state;
+    // Each player panel's text as last drawn (match_hud.cpp).
+    std::array<OutlinedTextCache, 10> panel_texts{};
 
     // --- Round configuration (round_config.cpp) -------------------------------------------
     sim::MatchConfig build_round_config(std::uint32_t seed) const;

@@ -1,6 +1,6 @@
 // One match frame as the runner shows it (board, HUD, present) for a 10-seat round on the
-// software renderer at the program's window size (1280 x 960): target at most 4 ms. And
-// demo ticks per second with drawing, as the automation runner plays them.
+// software renderer at the program's window size (1280 x 960): target at most 4 ms; the
+// HUD alone; and demo ticks per second with drawing, as the automation runner plays them.
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -69,14 +69,25 @@ Fixture& fixture() {
     return f;
 }
 
-void BM_MatchFrame(benchmark::State& state) {
+// The ten-player round, or null (the benchmark skipped) when it could not be set up.
+Fixture* ten_player_round(benchmark::State& state) {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("round not ready or not all ten players alive");
-        return;
-    }
+    if (f.ready) return &f;
+    state.SkipWithError("round not ready or not all ten players alive");
+    return nullptr;
+}
+
+zephon::game::RunnerLoopState hud_loop() {
     auto loop = zephon::game::RunnerLoopState::start(0, 16'666'666);
     loop.fps = 60;
+    return loop;
+}
+
+void BM_MatchFrame(benchmark::State& state) {
+    Fixture* round = ten_player_round(state);
+    if (round == nullptr) return;
+    Fixture& f = *round;
+    const auto loop = hud_loop();
     // The program's window, and the logical size for comparison.
     const int width = static_cast<int>(state.range(0));
     SDL_SetWindowSize(f.app->window.get(), width, width * 3 / 4);
@@ -88,6 +99,18 @@ void BM_MatchFrame(benchmark::State& state) {
     SDL_SetWindowSize(f.app->window.get(), 1280, 960);
 }
 BENCHMARK(BM_MatchFrame)->Arg(1280)->Arg(640)->Unit(benchmark::kMillisecond);
+
+// The HUD alone over the same round (ten player panels), drawn into the logical screen.
+void BM_Hud(benchmark::State& state) {
+    Fixture* round = ten_player_round(state);
+    if (round == nullptr) return;
+    const auto loop = hud_loop();
+    for (auto _ : state) {
+        round->runner->draw_hud(loop);
+        SDL_FlushRenderer(round->app->renderer.get());
+    }
+}
+BENCHMARK(BM_Hud)->Unit(benchmark::kMicrosecond);
 
 void BM_DemoTicks(benchmark::State& state) {
     Fixture& f = fixture();

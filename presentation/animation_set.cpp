@@ -1,5 +1,7 @@
 #include "presentation/animation_set.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace zephon::game {
@@ -11,6 +13,26 @@ bool has_pixels(const RgbaImage& image) { return image.width > 0 && image.height
 SDL_Texture* texture_at(const std::vector<OwnedTexture>& textures, std::int64_t index) {
     if (index < 0 || static_cast<std::uint64_t>(index) >= textures.size()) return nullptr;
     return textures[static_cast<std::size_t>(index)].get();
+}
+
+// Everything of a file but its pixels: names, sizes, hotspots and sequences.
+AniFile shape_of(const AniFile& file) {
+    AniFile shape;
+    shape.cbox = file.cbox;
+    shape.sequences = file.sequences;
+    shape.warnings = file.warnings;
+    shape.frames.reserve(file.frames.size());
+    for (const AnimFrame& frame : file.frames) {
+        AnimFrame& f = shape.frames.emplace_back();
+        f.name = frame.name;
+        f.hotspot_x = frame.hotspot_x;
+        f.hotspot_y = frame.hotspot_y;
+        f.colour_key = frame.colour_key;
+        f.image_type = frame.image_type;
+        f.image.width = frame.image.width;
+        f.image.height = frame.image.height;
+    }
+    return shape;
 }
 
 }  // namespace
@@ -67,13 +89,13 @@ void AnimationSet::make_hd_textures(SDL_Renderer* renderer, const std::vector<Rg
     hd_textures_.resize(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
         if (!has_pixels(images[i])) continue;
-        if (tints == nullptr) {
-            hd_textures_[i].reset(make_texture(renderer, images[i], true, nullptr));
-        } else {
-            RgbaImage tinted = images[i];
-            tint_image(tinted, *tints);
-            hd_textures_[i].reset(make_texture(renderer, tinted, true, nullptr));
+        PixelRecolour tint;
+        if (tints != nullptr) {
+            tint = [tints](std::uint8_t* rgba, const RgbaImage& source) {
+                tint_pixels(rgba, static_cast<std::size_t>(source.width) * source.height, *tints);
+            };
         }
+        hd_textures_[i].reset(make_texture(renderer, images[i], true, nullptr, tint));
     }
 }
 
@@ -141,19 +163,24 @@ AnimationSet AnimationSet::recoloured(SDL_Renderer* renderer, const ColourRemap*
                                       const TintPercentages& tints, const ClassicPalette* snap,
                                       bool with_hd) const {
     AnimationSet copy;
-    copy.file_ = file_;
-    copy.textures_.resize(copy.file_.frames.size());
-    for (std::size_t i = 0; i < copy.file_.frames.size(); ++i) {
-        RgbaImage& image = copy.file_.frames[i].image;
-        if (!has_pixels(image)) continue;
-        if (remap != nullptr) {
-            remap_image(image, remap->map, tints, snap);
-        } else {
-            tint_image(image, tints);
-        }
-        copy.textures_[i].reset(make_texture(renderer, image, false, snap));
+    copy.file_ = shape_of(file_);
+    copy.textures_.resize(file_.frames.size());
+    // Each frame is recoloured on its way into the texture: the copy never holds pixels.
+    PixelRecolour recolour;
+    if (remap != nullptr) {
+        recolour = [remap, &tints, snap](std::uint8_t* rgba, const RgbaImage& source) {
+            remap_pixels(rgba, source, remap->map, tints, snap);
+        };
+    } else {
+        recolour = [&tints](std::uint8_t* rgba, const RgbaImage& source) {
+            tint_pixels(rgba, static_cast<std::size_t>(source.width) * source.height, tints);
+        };
     }
-    copy.release_pixels();
+    for (std::size_t i = 0; i < file_.frames.size(); ++i) {
+        const RgbaImage& image = file_.frames[i].image;
+        if (!has_pixels(image)) continue;
+        copy.textures_[i].reset(make_texture(renderer, image, false, snap, recolour));
+    }
     if (with_hd) copy.make_hd_textures(renderer, hd_images_, &tints);
     return copy;
 }

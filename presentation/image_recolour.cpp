@@ -14,9 +14,12 @@ std::size_t pixel_count(const RgbaImage& image) {
 }  // namespace
 
 void tint_image(RgbaImage& image, const TintPercentages& tints) {
-    const std::size_t n = std::min(pixel_count(image), image.rgba.size() / 4);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint8_t* p = &image.rgba[i * 4];
+    tint_pixels(image.rgba.data(), std::min(pixel_count(image), image.rgba.size() / 4), tints);
+}
+
+void tint_pixels(std::uint8_t* rgba, std::size_t pixels, const TintPercentages& tints) {
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::uint8_t* p = rgba + i * 4;
         if (p[3] == 0) continue;
         const std::int64_t r = p[0], g = p[1], b = p[2];
         if (!(r < g && b < g)) continue;
@@ -32,15 +35,21 @@ void tint_image(RgbaImage& image, const TintPercentages& tints) {
 
 void remap_image(RgbaImage& image, const std::array<std::uint8_t, 256>& map,
                  const TintPercentages& tints, const ClassicPalette* snap) {
-    const std::size_t n = pixel_count(image);
-    if (image.indices.empty() || image.palette.empty()) {
+    remap_pixels(image.rgba.data(), image, map, tints, snap);
+}
+
+void remap_pixels(std::uint8_t* rgba, const RgbaImage& source,
+                  const std::array<std::uint8_t, 256>& map, const TintPercentages& tints,
+                  const ClassicPalette* snap) {
+    const std::size_t n = pixel_count(source);
+    if (source.indices.empty() || source.palette.empty()) {
+        const std::size_t m = std::min(n, source.rgba.size() / 4);
         if (snap == nullptr || !snap->valid) {
-            tint_image(image, tints);
+            tint_pixels(rgba, m, tints);
             return;
         }
-        const std::size_t m = std::min(n, image.rgba.size() / 4);
         for (std::size_t i = 0; i < m; ++i) {
-            std::uint8_t* p = &image.rgba[i * 4];
+            std::uint8_t* p = rgba + i * 4;
             if (p[3] == 0) continue;
             const std::size_t cube = (p[0] >> 3) * 1024 + (p[1] >> 3) * 32 + (p[2] >> 3);
             const auto& rgb = snap->rgb[map[snap->cube[cube]]];
@@ -50,13 +59,13 @@ void remap_image(RgbaImage& image, const std::array<std::uint8_t, 256>& map,
         }
         return;
     }
-    if (image.indices.size() < n || image.palette.size() < 1024 || image.rgba.size() < n * 4) {
+    if (source.indices.size() < n || source.palette.size() < 1024 || source.rgba.size() < n * 4) {
         return;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        std::uint8_t* p = &image.rgba[i * 4];
+        std::uint8_t* p = rgba + i * 4;
         if (p[3] == 0) continue;
-        const std::uint8_t* entry = &image.palette[std::size_t{map[image.indices[i]]} * 4];
+        const std::uint8_t* entry = &source.palette[std::size_t{map[source.indices[i]]} * 4];
         p[0] = entry[0];
         p[1] = entry[1];
         p[2] = entry[2];

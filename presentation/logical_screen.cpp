@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "presentation/integer_present.h"
 #include "presentation/texture.h"
 
 namespace zephon::game {
@@ -28,14 +29,16 @@ bool present_frame(SDL_Renderer* renderer) {
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
     if (target == nullptr) return SDL_RenderPresent(renderer);
     // One scaled copy per frame, with the filter the classic sprites would have had.
-    SDL_SetTextureScaleMode(target, classic_scale_mode());
     // Leaving the target and taking it again here, outside any event, is what keeps the
     // software renderer on the window's current surface: when the window's pixel size
     // changes it drops both its surfaces, and a target set again inside that event would
     // make it take the window's old surface for good. The frame drawn just after a size
     // change still goes to the window directly and is covered by the previous one.
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderTexture(renderer, target, nullptr, nullptr);
+    if (!copy_to_window_integer_scaled(renderer, target)) {
+        SDL_SetTextureScaleMode(target, classic_scale_mode());
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderTexture(renderer, target, nullptr, nullptr);
+    }
     const bool ok = SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, target);
     return ok;

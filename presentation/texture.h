@@ -4,6 +4,8 @@
 // HD textures are always filtered linearly and never remembered.
 #include <SDL3/SDL.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
@@ -17,12 +19,16 @@ namespace zephon::game {
 using TextureRegistry = std::unordered_set<SDL_Texture*>;
 const TextureRegistry& texture_registry();
 
-// Builds a texture from a copy of `image`: snapped to `snap` when it is given and valid,
-// colour bled into fully transparent pixels, uploaded as ABGR8888. Linear filtering for HD
-// textures and while the smoothing setting is 1, nearest otherwise. Null when SDL fails
-// (nothing is logged). Release the result with destroy_texture.
+// Changes the copy's pixels (four bytes each, as in `source`) before they are snapped.
+using PixelRecolour = std::function<void(std::uint8_t* rgba, const RgbaImage& source)>;
+
+// Builds a texture from a copy of `image`: recoloured when `recolour` is given, snapped to
+// `snap` when it is given and valid, colour bled into fully transparent pixels, uploaded in
+// the pixel format SDL would pick for ABGR8888 pixels. Linear filtering for HD textures and
+// while the smoothing setting is 1, nearest otherwise. Null when SDL fails (nothing is
+// logged). Release the result with destroy_texture.
 SDL_Texture* make_texture(SDL_Renderer* renderer, const RgbaImage& image, bool hd,
-                          const ClassicPalette* snap);
+                          const ClassicPalette* snap, const PixelRecolour& recolour = {});
 
 // Removes the texture from the registry and destroys it; null is ignored.
 void destroy_texture(SDL_Texture* texture);

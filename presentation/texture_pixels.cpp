@@ -14,7 +14,10 @@ void bleed_transparent_pixels(RgbaImage& image) {
     if (w <= 0 || h <= 0) return;
     const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     if (image.rgba.size() < pixels * 4) return;
-    std::uint8_t* px = image.rgba.data();
+    bleed_transparent_pixels(image.rgba.data(), w, h);
+}
+
+void bleed_transparent_pixels(std::uint8_t* px, int w, int h) {
     // Only opaque neighbours are read and bled pixels stay transparent, so changing the
     // buffer in place gives the same result as working from a copy.
     for (int y = 0; y < h; ++y) {
@@ -39,6 +42,17 @@ void bleed_transparent_pixels(RgbaImage& image) {
             for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(sum[k] / count);
         }
     }
+}
+
+bool fully_opaque(const RgbaImage& image) {
+    if (image.width <= 0 || image.height <= 0) return false;
+    const std::size_t pixels =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    if (image.rgba.size() < pixels * 4) return false;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (image.rgba[i * 4 + 3] != 255) return false;
+    }
+    return true;
 }
 
 }  // namespace zephon::game

@@ -38,10 +38,13 @@ ClassicPalette read_classic_palette(const std::filesystem::path& path) {
 }
 
 void quantise_to_palette(const ClassicPalette& palette, RgbaImage& image) {
+    quantise_pixels(palette, image.rgba.data(), image.rgba.size() / 4);
+}
+
+void quantise_pixels(const ClassicPalette& palette, std::uint8_t* rgba, std::size_t pixels) {
     if (!palette.valid) return;
-    const std::size_t whole = image.rgba.size() / 4 * 4;
-    for (std::size_t i = 0; i < whole; i += 4) {
-        std::uint8_t* px = &image.rgba[i];
+    for (std::size_t i = 0; i < pixels * 4; i += 4) {
+        std::uint8_t* px = rgba + i;
         if (px[3] == 0) continue;
         const std::uint8_t k =
             palette.cube[(px[0] >> 3) * 1024u + (px[1] >> 3) * 32u + (px[2] >> 3)];

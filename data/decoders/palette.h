@@ -3,6 +3,7 @@
 // cube from 15-bit colour to the nearest entry) and the per-colour remaps ("0.RMP" to
 // "9.RMP") that recolour player sprites.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,6 +32,8 @@ ClassicPalette parse_classic_palette(const std::vector<std::uint8_t>& bytes,
 // Snaps every pixel that is not fully transparent to the palette entry the cube gives;
 // alpha, indices and the image's own palette stay. Does nothing with an invalid palette.
 void quantise_to_palette(const ClassicPalette& palette, RgbaImage& image);
+// The same over `pixels` pixels of four bytes (red, green, blue, alpha) in place.
+void quantise_pixels(const ClassicPalette& palette, std::uint8_t* rgba, std::size_t pixels);
 
 // Throws the cursor's std::out_of_range "<path>: BinaryReader: read past end" for a file
 // shorter than 259 bytes.

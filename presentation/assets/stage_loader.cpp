@@ -11,6 +11,7 @@
 #include "presentation/assets/stage_files.h"
 #include "presentation/file_probe.h"
 #include "presentation/texture.h"
+#include "presentation/texture_pixels.h"
 
 namespace zephon::game {
 
@@ -40,6 +41,7 @@ bool AssetStore::load_stage(int stage) {
             log_warn("stage %d load failed: %s", stage, SDL_GetError());
             return false;
         }
+        if (fully_opaque(field_image)) SDL_SetTextureBlendMode(field.get(), SDL_BLENDMODE_NONE);
 
         OwnedTexture field_hd;
         const fs::path hd_field_path = game_dir / "DATA_HD" / "RES" / (stems.field + ".PCX");
@@ -47,7 +49,11 @@ bool AssetStore::load_stage(int stage) {
         // below.
         if (probe_hd(hd_field_path)) {
             try {
-                field_hd.reset(make_texture(renderer, read_pcx(hd_field_path), true, nullptr));
+                const RgbaImage hd_image = read_pcx(hd_field_path);
+                field_hd.reset(make_texture(renderer, hd_image, true, nullptr));
+                if (field_hd && fully_opaque(hd_image)) {
+                    SDL_SetTextureBlendMode(field_hd.get(), SDL_BLENDMODE_NONE);
+                }
             } catch (const std::exception& e) {
                 log_warn("HD field '%s' load failed: %s", stems.field.c_str(), e.what());
             }

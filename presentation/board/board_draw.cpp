@@ -56,8 +56,14 @@ void BoardView::draw_slot(int slot, std::int64_t k, float ax, float ay, Tint tin
 void BoardView::draw_frame(const sim::World& world, float frame_alpha) {
     sync(world);
     alpha = frame_alpha;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // An opaque field covers the whole screen: clearing first would only be drawn over.
+    SDL_Texture* field = field_texture();
+    SDL_BlendMode field_blend = SDL_BLENDMODE_BLEND;
+    if (field == nullptr || !SDL_GetTextureBlendMode(field, &field_blend) ||
+        field_blend != SDL_BLENDMODE_NONE) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     draw_field();
     draw_tiles(world);
     draw_extras(world);
@@ -74,12 +80,14 @@ void BoardView::draw_frame(const sim::World& world, float frame_alpha) {
     draw_clock(world);
 }
 
+SDL_Texture* BoardView::field_texture() const {
+    if (assets == nullptr) return nullptr;
+    return assets->hd_mode && assets->field_texture_hd ? assets->field_texture_hd.get()
+                                                       : assets->field_texture.get();
+}
+
 void BoardView::draw_field() {
-    if (assets == nullptr) return;
-    SDL_Texture* field = assets->hd_mode && assets->field_texture_hd
-                             ? assets->field_texture_hd.get()
-                             : assets->field_texture.get();
-    if (field != nullptr) SDL_RenderTexture(renderer, field, nullptr, nullptr);
+    if (SDL_Texture* field = field_texture()) SDL_RenderTexture(renderer, field, nullptr, nullptr);
 }
 
 void BoardView::draw_tiles(const sim::World& world) {

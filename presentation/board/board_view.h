@@ -166,6 +166,8 @@ private:
 
     // The drawing steps of draw_frame (board_draw.cpp, board_draw_actors.cpp).
     void draw_field();
+    // The field picture the artwork mode shows; null when there is none.
+    SDL_Texture* field_texture() const;
     void draw_tiles(const sim::World& world);
     void draw_extras(const sim::World& world);
     void draw_bombs(const sim::World& world);

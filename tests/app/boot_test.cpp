@@ -2,6 +2,7 @@
 // presentation mode, audio, the members made, SDL's life, and the bundles handed out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -64,8 +65,22 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
             // A close request during the loading frames is dropped with every other event.
             test::EventScript script;
             script.at(2, test::quit_event());
+            // Loading frames are presented without waiting for the display.
+            std::vector<int> loading_vsync;
+            set_present_hook([&loading_vsync](SDL_Renderer* renderer) {
+                int vsync = -1;
+                SDL_GetRenderVSync(renderer, &vsync);
+                loading_vsync.push_back(vsync);
+            });
             auto app = test::make_app(install.path(), automated);
-            ASSERT_TRUE(app->boot());
+            const bool booted = app->boot();
+            set_present_hook(nullptr);
+            ASSERT_TRUE(booted);
+            EXPECT_EQ(std::count(loading_vsync.begin(), loading_vsync.end(), 0),
+                      static_cast<std::ptrdiff_t>(loading_vsync.size()));
+            int vsync = -1;
+            SDL_GetRenderVSync(app->renderer.get(), &vsync);
+            EXPECT_EQ(vsync, 1);
             SDL_Event event;
             bool quit = false;
             while (SDL_PollEvent(&event)) quit = quit || event.type == SDL_EVENT_QUIT;
@@ -160,6 +175,22 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
         // Only an ordinary run names its node; nothing else was changed.
         EXPECT_EQ(fs::exists(install / "nodename.ini"), !automated);
     }
+}
+
+// Offscreen, the window's pixels stay in memory: SDL's emulated OpenGL framebuffer would
+// cost seconds per window on a machine without a GPU.
+TEST(Boot, OffscreenWindowsSkipFramebufferAcceleration) {
+    const char* kVariable = "SDL_FRAMEBUFFER_ACCELERATION";
+    const char* inherited = std::getenv(kVariable);
+    const std::string saved = inherited != nullptr ? inherited : "";
+    unsetenv(kVariable);
+    {
+        auto app = test::make_app(test::pristine_install(false), true);
+        ASSERT_TRUE(app->init_window());
+        const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        EXPECT_STREQ(hint != nullptr ? hint : "(unset)", "0");
+    }
+    if (inherited != nullptr) setenv(kVariable, saved.c_str(), 1);
 }
 
 TEST(Boot, AFailureAfterSdlInitStillShutsSdlDownOnce) {
