@@ -328,9 +328,9 @@ void add_ring_sequence(AniArt& art, int scale) {
 }
 
 // The menu pointer: an arrow whose tip is at (20, 12). The screens draw its hot spot 16
-// pixels below the top of the row it selects, so the hot spot sits 11 rows below the tip and
-// the tip lands on the middle of that row's text; it is 10 columns left of the tip's rest
-// so that the arrow, bobbing, stays clear of the text beside it.
+// pixels below the top of the row it selects and 15 to 20 pixels left of the row's text, so
+// the hot spot sits 11 rows below the tip (which then points at the middle of the text) and
+// 10 columns left of it (which keeps the bobbing arrow clear of the text).
 void add_cursor_sequence(AniArt& art, int scale) {
     std::vector<int> frames;
     for (int f = 0; f < 6; ++f) {
