@@ -3,22 +3,14 @@
 #include <SDL3/SDL.h>
 
 namespace zephon::game {
-namespace {
-
-constexpr PlayerKeys kFirstLayout{SDL_SCANCODE_UP,   SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
-                                  SDL_SCANCODE_LEFT, SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN};
-constexpr PlayerKeys kSecondLayout{SDL_SCANCODE_R, SDL_SCANCODE_G, SDL_SCANCODE_F,
-                                   SDL_SCANCODE_D, SDL_SCANCODE_S, SDL_SCANCODE_A};
-
-}  // namespace
 
 void default_key_bindings(KeyBindings& bindings) {
-    bindings.keys[0] = kFirstLayout;
-    bindings.keys[1] = kSecondLayout;
+    bindings.keys[0] = kDefaultKeyLayouts[0];
+    bindings.keys[1] = kDefaultKeyLayouts[1];
 }
 
 PlayerKeys default_player_keys(int keyboard_player) {
-    return keyboard_player % 2 != 0 ? kSecondLayout : kFirstLayout;
+    return kDefaultKeyLayouts[keyboard_player % 2 != 0 ? 1 : 0];
 }
 
 sim::InputFrame read_keyboard_buttons(const KeyBindings& bindings, const bool* state, int count) {

@@ -4,18 +4,16 @@
 #include <array>
 #include <cstdint>
 
+#include "data/settings/default_keys.h"
 #include "sim/input.h"
 
 namespace zephon::game {
 
-using PlayerKeys = std::array<std::int32_t, 6>;
+using PlayerKeys = KeyLayout;
 
 struct KeyBindings {
     std::array<PlayerKeys, 2> keys{};
 };
-
-// Slots of a layout.
-enum KeySlot { kKeyUp = 0, kKeyRight, kKeyDown, kKeyLeft, kKeyButton1, kKeyButton2 };
 
 void default_key_bindings(KeyBindings& bindings);
 // The second layout's defaults for an odd keyboard player, else the first's.

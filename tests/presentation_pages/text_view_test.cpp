@@ -162,8 +162,9 @@ TEST(TextPageGolden, HelpPagesOfTheGeneratedInstallation) {
         int page_downs;
         const char* golden;
     };
-    for (const Shot& s : {Shot{"INPUT", 0, "input"}, Shot{"NETWORK", 0, "network"},
-                          Shot{"CREDITS", 0, "credits"}, Shot{"CREDITS", 1, "credits_scrolled"}}) {
+    for (const Shot& s : {Shot{"INPUT", 0, "input"}, Shot{"INPUT", 1, "input_scrolled"},
+                          Shot{"NETWORK", 0, "network"}, Shot{"CREDITS", 0, "credits"},
+                          Shot{"CREDITS", 1, "credits_scrolled"}}) {
         TextView view(page.store.get(), &page.font);
         view.load(s.name);
         for (int i = 0; i < s.page_downs; ++i) view.key(SDLK_PAGEDOWN);

@@ -2,6 +2,7 @@
 // without an error or a warning, and everything the program asks for by name is there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -267,6 +268,39 @@ TEST(GeneratedInstall, BoardTilesAreFortyByThirtySixAnchoredAtTheBottomCentre) {
                 EXPECT_GE(f.hotspot_y, 35) << set << s;
             }
         }
+    }
+}
+
+// The setup screens draw the pointer's hot spot 16 rows below the top of the row it selects
+// and 15 to 20 columns left of that row's text. The tip (the rightmost ink) must land on the
+// middle of the sample font's line and stay clear of the text.
+TEST(GeneratedInstall, TheMenuPointerTipsTheMiddleOfItsRow) {
+    const auto anis = read_all_animations(generated_install().root / "DATA" / "ANI");
+    const AniFile& misc = anis.at("MISC");
+    const auto cursor = std::find_if(misc.sequences.begin(), misc.sequences.end(),
+                                     [](const auto& s) { return s.name == "cursor1"; });
+    ASSERT_NE(cursor, misc.sequences.end());
+    for (const game::AnimStep& step : cursor->steps) {
+        const game::AnimFrame& f = misc.frames.at(static_cast<std::size_t>(step.frame));
+        int tip_x = -1, top = 0, bottom = 0;
+        for (int x = 0; x < f.image.width; ++x) {
+            for (int y = 0; y < f.image.height; ++y) {
+                if (f.image.rgba[4 * static_cast<std::size_t>(y * f.image.width + x) + 3] == 0) {
+                    continue;
+                }
+                if (x > tip_x) {
+                    tip_x = x;
+                    top = y;
+                }
+                if (x == tip_x) bottom = y;
+            }
+        }
+        ASSERT_GE(tip_x, 0) << f.name;
+        // Between the middle of the capitals (rows 1 to 7) and the middle of the line.
+        const double tip_y = 16 - f.hotspot_y + (top + bottom) / 2.0;
+        EXPECT_GE(tip_y, 4.0) << f.name;
+        EXPECT_LE(tip_y, 5.5) << f.name;
+        EXPECT_LE(tip_x - f.hotspot_x, 13) << f.name;
     }
 }
 

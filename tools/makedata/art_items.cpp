@@ -327,6 +327,10 @@ void add_ring_sequence(AniArt& art, int scale) {
     art.add_sequence("ring", frames);
 }
 
+// The menu pointer: an arrow whose tip is at (20, 12). The screens draw its hot spot 16
+// pixels below the top of the row it selects and 15 to 20 pixels left of the row's text, so
+// the hot spot sits 11 rows below the tip (which then points at the middle of the text) and
+// 10 columns left of it (which keeps the bobbing arrow clear of the text).
 void add_cursor_sequence(AniArt& art, int scale) {
     std::vector<int> frames;
     for (int f = 0; f < 6; ++f) {
@@ -335,7 +339,7 @@ void add_cursor_sequence(AniArt& art, int scale) {
         c.fill_polygon({{2 + bob, 2}, {20 + bob, 12}, {2 + bob, 22}, {7 + bob, 12}},
                        shade(Yellow, 13));
         c.outline(shade(Grey, 1));
-        frames.push_back(art.add_frame("cursor " + std::to_string(f), std::move(c), 2, 12));
+        frames.push_back(art.add_frame("cursor " + std::to_string(f), std::move(c), 10, 23));
     }
     art.add_sequence("cursor1", frames);
 }

@@ -1,10 +1,14 @@
 // Full-screen pictures (title slides, menu, backdrops, results, draw and victory pages),
 // the dialog panel, the inline pictures of the help pages and the window icon.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "data/settings/default_keys.h"
 #include "tools/makedata/art_sets.h"
 #include "tools/makedata/font_glyphs.h"
+#include "tools/makedata/help_pages.h"
+#include "tools/makedata/key_labels.h"
 #include "tools/makedata/small_formats.h"
 
 namespace zephon::tools {
@@ -206,7 +210,7 @@ Canvas draw_draw_page(int scale) {
     draw_bomb(c, 230, 320, 30, 0, false);
     draw_bomb(c, 410, 320, 30, 0, false);
     logo_text(c, 320, 120, "DRAW GAME!", 5, Orange);
-    c.text_centred(320, 210, "NOBODY SURVIVED THE ROUND", shade(Grey, 15), shade(Grey, 1), 2);
+    c.text_centred(320, 210, "NOBODY WON THE ROUND", shade(Grey, 15), shade(Grey, 1), 2);
     return c;
 }
 
@@ -236,50 +240,69 @@ Canvas draw_victory(int scale, const std::string& title, int ramp, int dim = 0) 
 }
 
 // Inline pictures of the help pages; index 0 around them is transparent.
+Canvas help_canvas(const char* name, int scale) {
+    const HelpPicture& p = help_picture(name);
+    return Canvas(p.width, p.height, scale);
+}
+
 Canvas draw_page_logo(int scale) {
-    Canvas c(240, 56, scale);
+    Canvas c = help_canvas("QFLOGO", scale);
     logo_text(c, 120, 6, "QUILLFIRE", 4, Yellow);
     return c;
 }
 
+// A key cap at (x, y), as wide as its legend needs.
+double key_cap(Canvas& c, double x, double y, const std::string& legend) {
+    const double w = std::max(26, text_width(legend) + 10);
+    c.bevel_rect(x, y, w, 26, Grey, 10, 3);
+    c.text_centred(x + w / 2, y + 7, legend, shade(Grey, 1), shade(Grey, 12), 1);
+    return w;
+}
+
+// Each default keyboard layout: its walking keys as an inverted T, its two action keys
+// beside them, the player's number below.
 Canvas draw_page_keys(int scale) {
-    Canvas c(260, 80, scale);
-    const char* rows[2][6] = {{"W", "A", "S", "D", "Q", "E"},
-                              {"\x18", "\x1B", "\x19", "\x1A", "0", "."}};
-    for (int layout = 0; layout < 2; ++layout) {
-        double ox = 10 + layout * 130;
-        double pos[6][2] = {{36, 6}, {6, 36}, {36, 36}, {66, 36}, {96, 6}, {96, 36}};
-        for (int k = 0; k < 6; ++k) {
-            c.bevel_rect(ox + pos[k][0], pos[k][1], 26, 26, Grey, 10, 3);
-            c.text_centred(ox + pos[k][0] + 13, pos[k][1] + 7, rows[layout][k], shade(Grey, 1),
-                           shade(Grey, 12), 1);
-        }
+    Canvas c = help_canvas("QFKEYS", scale);
+    double ox = 4;
+    for (std::size_t p = 0; p < game::kDefaultKeyLayouts.size(); ++p) {
+        const game::KeyLayout& keys = game::kDefaultKeyLayouts[p];
+        auto legend = [&](int slot) { return key_legend(keys[static_cast<std::size_t>(slot)]); };
+        key_cap(c, ox + 28, 2, legend(game::kKeyUp));
+        key_cap(c, ox, 30, legend(game::kKeyLeft));
+        key_cap(c, ox + 28, 30, legend(game::kKeyDown));
+        key_cap(c, ox + 56, 30, legend(game::kKeyRight));
+        const double w1 = key_cap(c, ox + 88, 2, legend(game::kKeyButton1));
+        const double w2 = key_cap(c, ox + 88, 30, legend(game::kKeyButton2));
+        const double right = ox + 88 + std::max(w1, w2);
+        c.text_centred((ox + right) / 2, 62, "PLAYER " + std::to_string(p + 1), shade(Grey, 15),
+                       shade(Grey, 1), 1);
+        ox = right + 24;
     }
     return c;
 }
 
 Canvas draw_page_powers(int scale) {
-    Canvas c(13 * 42, 38, scale);
-    for (int k = 0; k < 13; ++k) draw_powerup_symbol(c, k, k * 42, 1, 0);
+    Canvas c = help_canvas("QFPOWER", scale);
+    for (int k = 0; k < 13; ++k) draw_powerup_symbol(c, k, k * 40, 1, 0);
     return c;
 }
 
 Canvas draw_page_network(int scale) {
-    Canvas c(260, 90, scale);
+    Canvas c = help_canvas("QFNET", scale);
     for (int k = 0; k < 2; ++k) {
         double x = 20 + k * 160;
-        c.bevel_rect(x, 20, 70, 46, Slate, 8, 3);
-        c.fill_rect(x + 6, 26, 58, 30, shade(Navy, 5));
-        c.text_centred(x + 35, 35, k ? "GUEST" : "HOST", shade(Yellow, 14), shade(Grey, 1), 1);
+        c.bevel_rect(x, 8, 70, 46, Slate, 8, 3);
+        c.fill_rect(x + 6, 14, 58, 30, shade(Navy, 5));
+        c.text_centred(x + 35, 23, k ? "GUEST" : "HOST", shade(Yellow, 14), shade(Grey, 1), 1);
     }
-    for (int i = 0; i < 6; ++i) c.fill_circle(106 + i * 10, 43, 2.5, shade(Cyan, 12));
-    c.text_centred(130, 70, "UDP 8000", shade(Grey, 15), shade(Grey, 1), 1);
+    for (int i = 0; i < 6; ++i) c.fill_circle(106 + i * 10, 31, 2.5, shade(Cyan, 12));
+    c.text_centred(130, 60, "UDP 8000", shade(Grey, 15), shade(Grey, 1), 1);
     return c;
 }
 
 Canvas draw_page_bomb(int scale) {
-    Canvas c(40, 36, scale);
-    draw_bomb(c, 19, 21, 12, 1, true);
+    Canvas c = help_canvas("QFBOMB", scale);
+    draw_bomb(c, 18, 20, 10, 1, true);
     c.outline(shade(Grey, 1));
     return c;
 }

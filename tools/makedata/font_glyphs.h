@@ -1,5 +1,6 @@
 #pragma once
-// The generated bitmap font: a proportional 5 x 7 design with two descender rows, covering
+// The generated bitmap font: a proportional design, capitals and digits mostly 4 x 7 so that
+// the longest fixed line the screens draw fits 640 pixels, with two descender rows, covering
 // printable ASCII and the four arrow glyphs at bytes 0x18 to 0x1B (up, down, right, left).
 // The font file and the text painted into pictures both come from this one table.
 #include <cstdint>

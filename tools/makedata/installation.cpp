@@ -8,6 +8,7 @@
 
 #include "tools/makedata/ani_writer.h"
 #include "tools/makedata/art_sets.h"
+#include "tools/makedata/help_pages.h"
 #include "tools/makedata/pcx_writer.h"
 #include "tools/makedata/small_formats.h"
 #include "tools/makedata/sound_bank.h"

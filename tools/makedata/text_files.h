@@ -1,6 +1,6 @@
 #pragma once
 // The text files of the generated installation: messages, the value and sound lists,
-// schemes, board extras, campaigns and the help pages.
+// schemes, board extras and campaigns (the help pages are in help_pages.h).
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,12 +11,11 @@ namespace zephon::tools {
 using TextFile = std::pair<std::string, std::string>;
 
 std::string messages_text();
+// The text the sample gives a message number; empty when it gives none.
+std::string message_text(int id);
 std::string value_list_text();
 std::vector<TextFile> scheme_files();      // "BASIC.SCH" first
 std::string board_extras_text(int stage);  // "EXTRA<stage>.RES"
 std::vector<TextFile> campaign_files();    // "*.CAM" of the game folder
-std::vector<TextFile> help_pages();        // "*.QF" of the game folder
-// Picture names the help pages show inline (each needs its ".PCX" in "DATA/RES").
-std::vector<std::string> help_page_pictures();
 
 }  // namespace zephon::tools
