@@ -172,12 +172,12 @@ function(zephon_add_child_folders)
 endfunction()
 
 # zephon_light_optimisation(<source> ...): the few files of the current folder that hold
-# Boost.Beast and Asio I/O code are compiled at -O1 in the sanitizer build. Their templates,
+# Boost.Beast and Asio I/O code are compiled at -O0 in the sanitizer build. Their templates,
 # instrumented by both sanitizers, took minutes and gigabytes each at -O2, while the code
 # only waits on sockets. Set on the files alone, so that every other file keeps its flags
 # (and its entries in a shared compiler cache).
 function(zephon_light_optimisation)
   if(ZEPHON_SANITIZE)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O1")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O0")
   endif()
 endfunction()
