@@ -239,14 +239,16 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
 
-    // Connects to a stand-in serving the certificate; true when the link opens within 1 s.
+    // Connects to a stand-in serving the certificate; true when the link opens within 10 s
+    // (a refused handshake never opens it; an accepted one may take seconds on a loaded
+    // machine, the stand-in's TLS under the sanitizers being slow).
     bool opens(const testing::TestCertificate& served, const std::string& host) {
         StandinProcess standin({"--tls", served.cert_file, served.key_file});
         EXPECT_TRUE(standin.ready());
         const std::string port = standin.ws_url.substr(standin.ws_url.rfind(':'));
         LobbyClient client;
         client.connect("wss://" + host + port);
-        return eventually([&] { return client.is_connected(); }, 1000);
+        return eventually([&] { return client.is_connected(); }, 10000);
     }
 
     std::string folder;
