@@ -7,6 +7,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -60,8 +61,30 @@ struct LanPair {
     void start(const std::string& host_script, const std::string& guest_script) {
         host.start({}, match_env(host_script, true), kRunLimitMs / 1000);
         ASSERT_NE(host.wait_for("test events: step"), std::string::npos) << host.log();
-        if (!guest_script.empty())
-            guest.start({}, match_env(guest_script, false), kRunLimitMs / 1000);
+        if (guest_script.empty()) return;
+        guest.start({}, match_env(guest_script, false), kRunLimitMs / 1000);
+        meet_at_the_main_menu();
+    }
+
+    // The host waits 10 s for a joiner and a joiner 10 s for a host, while a loaded machine
+    // may take far longer than that to boot one sanitized program and not the other. The
+    // first to leave the title pages is held (SIGSTOP) until the other has left them too,
+    // so that both walk the menus into their waits together.
+    void meet_at_the_main_menu() {
+        const std::string left_titles = last_step(kToMainMenu);
+        GameProcess* held = nullptr;
+        for (;;) {
+            const bool host_there = host.log().find(left_titles) != std::string::npos;
+            const bool guest_there = guest.log().find(left_titles) != std::string::npos;
+            if (host_there && guest_there) break;
+            if (!host.running() || !guest.running()) break;
+            if (held == nullptr && (host_there || guest_there)) {
+                held = host_there ? &host : &guest;
+                held->kill(SIGSTOP);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (held != nullptr) held->kill(SIGCONT);
     }
 
     TestFolder folder;
