@@ -190,7 +190,8 @@ TEST_F(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
     const Stranger stranger;
     stranger.send_all();
     ASSERT_NE(pair.host.wait_for("netplay: trace round=0 tick=10 "), std::string::npos)
-        << pair.host.log();
+        << pair.host.log() << "\n----\n"
+        << pair.guest.log();
     for (int i = 0; i < 20; ++i) stranger.send_all();
     EXPECT_EQ(pair.host.wait_exit(), 0) << pair.host.log();
     EXPECT_EQ(pair.guest.wait_exit(), 0) << pair.guest.log();
