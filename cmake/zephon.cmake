@@ -102,16 +102,18 @@ function(zephon_add_program name out_var)
   endif()
 endfunction()
 
-# zephon_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [LOCK <resource>] [WHOLE] [POSIX]): one
-# GoogleTest executable whose cases CTest knows one by one, so a single case can be filtered
-# and cases run in parallel. LABELS go on every case; LOCK makes every case hold a CTest
-# resource lock (say, a fixed port), so that no two of them run at once.
+# zephon_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [LOCK <resource>]
+# [PROCESSORS <n>] [WHOLE] [POSIX]): one GoogleTest executable whose cases CTest knows one by
+# one, so a single case can be filtered and cases run in parallel. LABELS go on every case;
+# LOCK makes every case hold a CTest resource lock (say, a fixed port), so that no two of them
+# run at once; PROCESSORS counts every case as that many of CTest's parallel jobs (whole
+# programs that keep several processes busy), so a run never starts more than it can carry.
 # WHOLE registers the executable as one test instead, for suites whose cases share a
 # fixture that is expensive to build once per process. The common entry point
 # (tests/support) sets the headless SDL drivers. POSIX marks a program that starts other
 # processes or uses POSIX calls itself: Windows builds leave it out.
 function(zephon_add_test name)
-  cmake_parse_arguments(ARG "WHOLE;POSIX" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE;POSIX" "LOCK;PROCESSORS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_POSIX AND WIN32)
     return()
   endif()
@@ -127,6 +129,9 @@ function(zephon_add_test name)
   endif()
   if(ARG_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_LOCK}")
+  endif()
+  if(ARG_PROCESSORS)
+    list(APPEND properties PROCESSORS "${ARG_PROCESSORS}")
   endif()
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
@@ -172,4 +177,15 @@ function(zephon_add_child_folders)
       add_subdirectory("${child}")
     endif()
   endforeach()
+endfunction()
+
+# zephon_light_optimisation(<source> ...): the few files of the current folder that hold
+# Boost.Beast and Asio I/O code are compiled at -O0 in the sanitizer build. Their templates,
+# instrumented by both sanitizers, took minutes and gigabytes each at -O2, while the code
+# only waits on sockets. Set on the files alone, so that every other file keeps its flags
+# (and its entries in a shared compiler cache).
+function(zephon_light_optimisation)
+  if(ZEPHON_SANITIZE)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O0")
+  endif()
 endfunction()

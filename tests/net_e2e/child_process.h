@@ -1,7 +1,8 @@
 #pragma once
-// One program run by an end-to-end test: its standard input and output as pipes, every
-// wait bounded. The destructor closes standard input (the programs end when it closes),
-// waits a little and kills what is left.
+// One program run by an end-to-end test: its standard input and output as pipes. Waits are
+// for what the program prints or for its end (every program here ends by itself: at its
+// own time limit, or when its standard input closes); kGuardMs only guards against one
+// that hangs. The destructor closes standard input, waits a little and kills what is left.
 
 #include <sys/types.h>
 
@@ -21,12 +22,15 @@ public:
     bool started() const { return pid_ > 0; }
     void write_line(const std::string& line);
     void close_input();
-    // The next line of standard output; "" when none came within the limit.
-    std::string read_line(int timeout_ms);
-    // Reads lines until one starts with `prefix`; returns the rest of it ("" on time-out).
-    std::string expect(const std::string& prefix, int timeout_ms);
-    // The exit code, or -1 when the process did not end within the limit (or was killed).
-    int wait(int timeout_ms);
+    static constexpr int kGuardMs = 300000;
+    // The next line of standard output; "" when the output closed (or none came within
+    // the limit).
+    std::string read_line(int timeout_ms = kGuardMs);
+    // Reads lines until one starts with `prefix`; returns the rest of it ("" when the
+    // output closed first).
+    std::string expect(const std::string& prefix, int timeout_ms = kGuardMs);
+    // The exit code, or -1 when the process was killed (or hung past the guard).
+    int wait(int timeout_ms = kGuardMs);
     void kill_now();
     // Everything read from standard output so far.
     const std::string& transcript() const { return transcript_; }

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/sample_install.h"
 
@@ -17,14 +19,15 @@ E2eMatch::E2eMatch(const std::vector<std::string>& standin_args) {
     std::vector<std::string> argv = {ZEPHON_STANDIN_PATH};
     argv.insert(argv.end(), standin_args.begin(), standin_args.end());
     standin_ = std::make_unique<ChildProcess>(argv);
-    const std::string ready = standin_->expect("READY ", 10000);
+    const std::string ready = standin_->expect("READY ");
     if (ready.empty()) return;
     const auto info = nlohmann::json::parse(ready, nullptr, false);
     if (!info.is_object()) return;
     ws_url_ = info.value("ws", "");
     probe_ = info.value("probe", "");
     ready_ = !ws_url_.empty() && !probe_.empty();
-    common = {"--round-seconds", "5", "--limit-s", "50"};
+    // A peer's own limit ends a stuck run; far above a match even on a loaded machine.
+    common = {"--round-seconds", "5", "--limit-s", "120"};
 }
 
 E2eMatch::~E2eMatch() {
@@ -40,7 +43,20 @@ E2eMatch::~E2eMatch() {
 
 std::string E2eMatch::control(const std::string& line) {
     standin_->write_line(line);
-    return standin_->read_line(5000);
+    return standin_->read_line();
+}
+
+bool E2eMatch::await_members(int members) {
+    const auto guard =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(ChildProcess::kGuardMs);
+    while (std::chrono::steady_clock::now() < guard) {
+        const std::string answer = control("stats");
+        if (answer.rfind("STATS ", 0) != 0) return false;
+        const auto stats = nlohmann::json::parse(answer.substr(6), nullptr, false);
+        if (stats.is_object() && stats.value("members", 0) >= members) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 std::vector<std::pair<int, int>> E2eMatch::start_proxy(int pairs,
@@ -55,7 +71,7 @@ std::vector<std::pair<int, int>> E2eMatch::start_proxy(int pairs,
     }
     proxy_ = std::make_unique<ChildProcess>(argv);
     std::vector<std::pair<int, int>> out;
-    const auto info = nlohmann::json::parse(proxy_->expect("READY ", 10000), nullptr, false);
+    const auto info = nlohmann::json::parse(proxy_->expect("READY "), nullptr, false);
     if (!info.is_object()) return out;
     for (const auto& pair : info["pairs"]) out.emplace_back(pair[0], pair[1]);
     return out;
@@ -63,7 +79,7 @@ std::vector<std::pair<int, int>> E2eMatch::start_proxy(int pairs,
 
 std::string E2eMatch::proxy_stats() {
     proxy_->close_input();
-    return proxy_->expect("STATS ", 5000);
+    return proxy_->expect("STATS ");
 }
 
 int E2eMatch::start_peer(std::vector<std::string> args) {
@@ -95,13 +111,13 @@ int E2eMatch::join(const std::string& code, const std::vector<std::string>& args
     return start_peer(all);
 }
 
-std::string E2eMatch::code(int k, int timeout_ms) { return peer(k).expect("CODE ", timeout_ms); }
+std::string E2eMatch::code(int k) { return peer(k).expect("CODE "); }
 
-std::vector<nlohmann::json> E2eMatch::finish(int timeout_ms) {
+std::vector<nlohmann::json> E2eMatch::finish() {
     std::vector<nlohmann::json> out;
     exit_codes.clear();
     for (std::size_t k = 0; k < peers_.size(); ++k) {
-        exit_codes.push_back(peers_[k]->wait(timeout_ms));
+        exit_codes.push_back(peers_[k]->wait());
         std::ifstream file(folder_ + "/peer" + std::to_string(k) + ".json");
         std::stringstream text;
         text << file.rdbuf();

@@ -1,7 +1,7 @@
 #pragma once
 // One end-to-end scenario: the stand-in matchmaker, optionally the lossy UDP proxy, and one
 // oq-netpeer process per player, all on loopback ports the system chooses, on the generated
-// sample installation. Every wait is bounded.
+// sample installation. Every wait is for what the programs print or for their end.
 
 #include <memory>
 #include <string>
@@ -21,6 +21,9 @@ public:
     bool ready() const { return ready_; }
     // One stand-in control; its answer line.
     std::string control(const std::string& line);
+    // Waits until the stand-in's lobbies hold at least `members` members in all; false when
+    // the stand-in stops answering first.
+    bool await_members(int members);
     // Starts the proxy with `pairs` pairs and the settings; the pairs' ports.
     std::vector<std::pair<int, int>> start_proxy(int pairs, const std::vector<std::string>& sets,
                                                  std::uint64_t seed = 1);
@@ -30,10 +33,10 @@ public:
     // Starts a hosting peer; returns its index. code() waits for its lobby code.
     int host(const std::vector<std::string>& args);
     int join(const std::string& code, const std::vector<std::string>& args);
-    std::string code(int peer, int timeout_ms = 20000);
+    std::string code(int peer);
     ChildProcess& peer(int k) { return *peers_[static_cast<std::size_t>(k)]; }
     // Waits for every peer to end; their summaries (an empty object for a missing one).
-    std::vector<nlohmann::json> finish(int timeout_ms = 60000);
+    std::vector<nlohmann::json> finish();
     std::vector<int> exit_codes;
 
     std::vector<std::string> common;  // added to every peer's command line

@@ -61,7 +61,7 @@ TEST(EndToEnd, TwoPlayersOverSecureWebSocket) {
         " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial"
         " -out server.pem -days 2 -extfile san.txt";
     ChildProcess make({"/bin/sh", "-c", script + " >/dev/null 2>&1"});
-    ASSERT_EQ(make.wait(20000), 0);
+    ASSERT_EQ(make.wait(), 0);
     ::setenv("SSL_CERT_FILE", (dir + "/ca.pem").c_str(), 1);
     {
         E2eMatch m({"--tls", dir + "/server.pem", dir + "/server.key"});
@@ -174,7 +174,7 @@ TEST_P(Failover, ThroughTheProxy) {
     const auto ports = m.start_proxy(1, {"all delay=5"});
     route_pair_through(m, 0, 1, ports[0]);
     ASSERT_NE("", gather(m, 2, {"--round-seconds", "30", "--calm", "--limit-s", "55"}));
-    ASSERT_NE(m.peer(0).expect("CONNECTED ", 20000), "");
+    ASSERT_NE(m.peer(0).expect("CONNECTED "), "");
     std::this_thread::sleep_for(std::chrono::seconds(3));
     m.proxy().write_line(b.command);
     const auto s = m.finish();
@@ -200,7 +200,7 @@ TEST(EndToEnd, LobbyFailures) {
         SCOPED_TRACE("build mismatch");
         E2eMatch m;
         ASSERT_TRUE(m.ready());
-        m.host({"--limit-s", "8"});
+        m.host({"--limit-s", "20"});
         const std::string code = m.code(0);
         ASSERT_NE(code, "");
         m.join(code, {"--build-hash", "1"});
@@ -211,12 +211,12 @@ TEST(EndToEnd, LobbyFailures) {
         SCOPED_TRACE("full lobby");
         E2eMatch m;
         ASSERT_TRUE(m.ready());
-        m.host({"--max-seats", "2", "--players", "3", "--limit-s", "8"});
+        m.host({"--max-seats", "2", "--players", "3", "--limit-s", "20"});
         const std::string code = m.code(0);
         ASSERT_NE(code, "");
-        m.join(code, {"--limit-s", "8"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        m.join(code, {"--limit-s", "8"});
+        m.join(code, {"--limit-s", "20"});
+        ASSERT_TRUE(m.await_members(2));  // the third comes when the lobby is full
+        m.join(code, {"--limit-s", "20"});
         const auto s = m.finish();
         EXPECT_EQ(s[2].value("error", ""), "LOBBY IS FULL");
     }
@@ -245,7 +245,7 @@ TEST(EndToEnd, APlayerKilledMidMatch) {
         std::vector<std::string> args = {"--silence-limit", "40", "--round-seconds", "10"};
         if (lost_to_ai) args.push_back("--lost-to-ai");
         ASSERT_NE("", gather(m, 2, args));
-        ASSERT_NE(m.peer(1).expect("CONNECTED ", 20000), "");
+        ASSERT_NE(m.peer(1).expect("CONNECTED "), "");
         std::this_thread::sleep_for(std::chrono::seconds(2));
         m.peer(1).kill_now();
         const auto s = m.finish();
@@ -260,8 +260,8 @@ TEST(EndToEnd, StrayServerMessagesMidMatch) {
     ASSERT_TRUE(m.ready());
     const std::string code = gather(m, 2, {"--round-seconds", "8"});
     ASSERT_NE(code, "");
-    ASSERT_NE(m.peer(0).expect("CONNECTED ", 20000), "");
-    ASSERT_NE(m.peer(1).expect("CONNECTED ", 20000), "");
+    ASSERT_NE(m.peer(0).expect("CONNECTED "), "");
+    ASSERT_NE(m.peer(1).expect("CONNECTED "), "");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::vector<std::string> strays = {
         R"({"type":"StartMatch","seed":7,"seat_assign":[0,1],"local_seats_mask":1,"input_delay":2,"topology":{"hub_seat":0}})",

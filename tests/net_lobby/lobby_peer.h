@@ -13,9 +13,10 @@ namespace zephon::net::testing {
 
 inline constexpr std::uint32_t kBuild = 0x00C0FFEE;
 
-// Waits up to the limit for a condition that another thread makes true.
+// Waits for a condition that another thread or program makes true; the limit only guards
+// against one that never does.
 template <typename Condition>
-bool eventually(Condition condition, int limit_ms = 5000) {
+bool eventually(Condition condition, int limit_ms = 30000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

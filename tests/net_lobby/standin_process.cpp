@@ -42,7 +42,7 @@ StandinProcess::StandinProcess(const std::vector<std::string>& arguments) {
     from_child_ = out_pipe[0];
     if (pid_ < 0) return;
 
-    const std::string line = read_line(5000);
+    const std::string line = read_line(kGuardMs);
     if (line.rfind("READY ", 0) != 0) return;
     const auto ready = nlohmann::json::parse(line.substr(6), nullptr, false);
     if (!ready.is_object()) return;
@@ -106,7 +106,7 @@ std::string StandinProcess::control(const std::string& line) {
         if (wrote <= 0) return {};
         sent += static_cast<std::size_t>(wrote);
     }
-    return read_line(5000);
+    return read_line(kGuardMs);
 }
 
 }  // namespace zephon::net::testing

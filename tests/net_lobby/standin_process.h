@@ -1,7 +1,8 @@
 #pragma once
 // Runs the oq-standin program for one test: waits for its READY line, sends it test
-// controls and reads their answers. Every wait is bounded; the program ends when the
-// helper closes its standard input (and is killed if it does not).
+// controls and reads their answers. The waits are for its lines (or its end); kGuardMs only
+// guards against a stand-in that hangs. The program ends when the helper closes its
+// standard input (and is killed if it does not).
 
 #include <sys/types.h>
 
@@ -19,7 +20,8 @@ public:
     StandinProcess& operator=(const StandinProcess&) = delete;
 
     bool ready() const { return ready_; }
-    // One control line; its one answer line ("" when none came within 5 s).
+    static constexpr int kGuardMs = 60000;
+    // One control line; its one answer line ("" when the stand-in ended first).
     std::string control(const std::string& line);
 
     std::string ws_url;

@@ -5,6 +5,9 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -30,7 +33,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint16_t kLanPort = 8000;
 // Far above a run on a quiet machine (one to two and a half minutes): a loaded one is slow.
+// Only a guard against a hung program: every wait is for what the programs report.
 constexpr int kRunLimitMs = 240000;
+// A LAN host alone, or a joiner nobody answers, gives up after 10 s; a loaded machine may
+// take several seconds more to notice and leave.
+constexpr auto kGiveUp = std::chrono::seconds(10);
+constexpr auto kLoadMargin = std::chrono::seconds(15);
 
 const std::string kToMainMenu =
     "report slide VTLOGO => key Return; report slide RZLOGO => key Return; ";
@@ -52,9 +60,31 @@ struct LanPair {
     }
     void start(const std::string& host_script, const std::string& guest_script) {
         host.start({}, match_env(host_script, true), kRunLimitMs / 1000);
-        ASSERT_NE(host.wait_for("test events: step", 20000), std::string::npos) << host.log();
-        if (!guest_script.empty())
-            guest.start({}, match_env(guest_script, false), kRunLimitMs / 1000);
+        ASSERT_NE(host.wait_for("test events: step"), std::string::npos) << host.log();
+        if (guest_script.empty()) return;
+        guest.start({}, match_env(guest_script, false), kRunLimitMs / 1000);
+        meet_at_the_main_menu();
+    }
+
+    // The host waits 10 s for a joiner and a joiner 10 s for a host, while a loaded machine
+    // may take far longer than that to boot one sanitized program and not the other. The
+    // first to leave the title pages is held (SIGSTOP) until the other has left them too,
+    // so that both walk the menus into their waits together.
+    void meet_at_the_main_menu() {
+        const std::string left_titles = last_step(kToMainMenu);
+        GameProcess* held = nullptr;
+        for (;;) {
+            const bool host_there = host.log().find(left_titles) != std::string::npos;
+            const bool guest_there = guest.log().find(left_titles) != std::string::npos;
+            if (host_there && guest_there) break;
+            if (!host.running() || !guest.running()) break;
+            if (held == nullptr && (host_there || guest_there)) {
+                held = host_there ? &host : &guest;
+                held->kill(SIGSTOP);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (held != nullptr) held->kill(SIGCONT);
     }
 
     TestFolder folder;
@@ -119,8 +149,8 @@ TEST_F(LanSession, HostedGameThroughTheMenusIsPlayedToTheEnd) {
     LanPair pair("lan-menus");
     pair.start(kHostLan + kHostSetupForTwo + kEndMatch + kQuitAtMenu,
                kJoinByAddress + kEndMatch + kQuitAtMenu);
-    EXPECT_EQ(pair.host.wait_exit(kRunLimitMs), 0) << pair.host.log();
-    EXPECT_EQ(pair.guest.wait_exit(20000), 0) << pair.guest.log();
+    EXPECT_EQ(pair.host.wait_exit(), 0) << pair.host.log();
+    EXPECT_EQ(pair.guest.wait_exit(), 0) << pair.guest.log();
     ASSERT_EQ(pair.host.netdiag_lines().size(), 1u);
     ASSERT_EQ(pair.guest.netdiag_lines().size(), 1u);
     expect_match_line(netdiag(pair.host, 0), true);
@@ -143,15 +173,16 @@ TEST_F(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
                              "ms 2000 => key Return; ";
     pair.start(kHostLan + kHostSetupForTwo + kEndMatch + kQuitAtMenu,
                join + kEndMatch + kQuitAtMenu);
-    ASSERT_NE(pair.host.wait_for(last_step(kHostLan), 30000), std::string::npos) << pair.host.log();
+    ASSERT_NE(pair.host.wait_for(last_step(kHostLan)), std::string::npos) << pair.host.log();
     // The host waits on its port: a stranger speaks first, and again during the match.
     const Stranger stranger;
     stranger.send_all();
-    ASSERT_NE(pair.host.wait_for("netplay: trace round=0 tick=10 ", 60000), std::string::npos)
-        << pair.host.log();
+    ASSERT_NE(pair.host.wait_for("netplay: trace round=0 tick=10 "), std::string::npos)
+        << pair.host.log() << "\n----\n"
+        << pair.guest.log();
     for (int i = 0; i < 20; ++i) stranger.send_all();
-    EXPECT_EQ(pair.host.wait_exit(kRunLimitMs), 0) << pair.host.log();
-    EXPECT_EQ(pair.guest.wait_exit(20000), 0) << pair.guest.log();
+    EXPECT_EQ(pair.host.wait_exit(), 0) << pair.host.log();
+    EXPECT_EQ(pair.guest.wait_exit(), 0) << pair.guest.log();
     expect_match_line(netdiag(pair.host, 0), true);
     expect_match_line(netdiag(pair.guest, 0), false);
     EXPECT_EQ(netdiag(pair.host, 0).at("bad"), "0");
@@ -167,9 +198,9 @@ TEST_F(LanSession, RematchesThenTheHostLeavesTheThirdSetup) {
                    "report player setup => key Down; ms 3000 => key Escape; " + kQuitAtMenu,
                between_rounds("") + kJoinByAddress + "report screen NetMessage => key Return; " +
                    kQuitAtMenu);
-    EXPECT_EQ(pair.host.wait_exit(kRunLimitMs), 0) << pair.host.log();
+    EXPECT_EQ(pair.host.wait_exit(), 0) << pair.host.log();
     const auto host_left = Clock::now();
-    EXPECT_EQ(pair.guest.wait_exit(60000), 0) << pair.guest.log();
+    EXPECT_EQ(pair.guest.wait_exit(), 0) << pair.guest.log();
     // The guest hears nothing more and gives up after the exchange's 30 s.
     EXPECT_GE(Clock::now() - host_left, std::chrono::seconds(25));
 
@@ -200,22 +231,22 @@ TEST_F(LanSession, WaysALanSessionFailsToStart) {
     {
         LanPair pair("lan-alone");
         pair.start(kHostLan + kQuitAtMenu, "");
-        ASSERT_NE(pair.host.wait_for(last_step(kHostLan), 20000), std::string::npos);
+        ASSERT_NE(pair.host.wait_for(last_step(kHostLan)), std::string::npos);
         const auto start = Clock::now();
-        EXPECT_EQ(pair.host.wait_exit(30000), 0) << pair.host.log();
-        EXPECT_GE(Clock::now() - start, std::chrono::seconds(9));
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(14));
+        EXPECT_EQ(pair.host.wait_exit(), 0) << pair.host.log();
+        EXPECT_GE(Clock::now() - start, kGiveUp - std::chrono::seconds(1));
+        EXPECT_LT(Clock::now() - start, kGiveUp + kLoadMargin);
         EXPECT_TRUE(pair.host.netdiag_lines().empty());
     }
     // Joining where nobody answers gives up after 10 s.
     {
         LanPair pair("lan-nobody");
         pair.start(kJoinByAddress + kQuitAtMenu, "");
-        ASSERT_NE(pair.host.wait_for(last_step(kJoinByAddress), 20000), std::string::npos);
+        ASSERT_NE(pair.host.wait_for(last_step(kJoinByAddress)), std::string::npos);
         const auto start = Clock::now();
-        EXPECT_EQ(pair.host.wait_exit(30000), 0) << pair.host.log();
-        EXPECT_GE(Clock::now() - start, std::chrono::seconds(9));
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(14));
+        EXPECT_EQ(pair.host.wait_exit(), 0) << pair.host.log();
+        EXPECT_GE(Clock::now() - start, kGiveUp - std::chrono::seconds(1));
+        EXPECT_LT(Clock::now() - start, kGiveUp + kLoadMargin);
     }
     // The port is taken: the notice, then the menu within 10 s.
     {
@@ -227,10 +258,10 @@ TEST_F(LanSession, WaysALanSessionFailsToStart) {
         ASSERT_EQ(bind(holder.fd, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
         LanPair pair("lan-port-taken");
         pair.start(kHostLan + kQuitAtMenu, "");
-        ASSERT_NE(pair.host.wait_for(last_step(kHostLan), 20000), std::string::npos);
+        ASSERT_NE(pair.host.wait_for(last_step(kHostLan)), std::string::npos);
         const auto start = Clock::now();
-        EXPECT_EQ(pair.host.wait_exit(30000), 0) << pair.host.log();
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(12));
+        EXPECT_EQ(pair.host.wait_exit(), 0) << pair.host.log();
+        EXPECT_LT(Clock::now() - start, kGiveUp + kLoadMargin);
     }
 }
 
@@ -241,8 +272,8 @@ TEST_F(LanSession, EscapeOnTheHostsWaitForTheGuestReturnsToTheMenu) {
     const std::string leave =
         kHostLan + kHostSetupForTwo + "report screen AwaitGuests => key Escape; ";
     pair.start(leave + kQuitAtMenu, kJoinByAddress + "report player setup => quit");
-    EXPECT_EQ(pair.guest.wait_exit(60000), 0) << pair.guest.log();
-    EXPECT_EQ(pair.host.wait_exit(60000), 0) << pair.host.log();
+    EXPECT_EQ(pair.guest.wait_exit(), 0) << pair.guest.log();
+    EXPECT_EQ(pair.host.wait_exit(), 0) << pair.host.log();
     EXPECT_NE(pair.host.log().find(last_step(leave)), std::string::npos) << pair.host.log();
     EXPECT_TRUE(pair.host.netdiag_lines().empty());
 }

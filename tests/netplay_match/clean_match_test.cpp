@@ -19,7 +19,6 @@
 namespace zephon::test {
 namespace {
 
-constexpr int kMatchLimitMs = 60000;
 constexpr std::uint64_t kHeaderBytes = 28;  // IPv4 and UDP
 
 struct Traffic {
@@ -64,8 +63,10 @@ TEST(CliMatch, CleanMatchAgreesEverywhere) {
     DirectMatch match("clean");
     match.start(two_round_setup());
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(finish_both(match, kMatchLimitMs), std::make_pair(0, 0));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
+    // Two short rounds in real time: a stalled link would take minutes. The margin is for a
+    // loaded machine, where sanitized programs start slowly.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(150));
     expect_completed_match(match);
     EXPECT_EQ(only_netdiag(match.host()).at("bad"), "0");
     EXPECT_EQ(only_netdiag(match.guest()).at("bad"), "0");
@@ -76,7 +77,7 @@ TEST(CliMatch, CleanLinkStaysWithinItsTraffic) {
     DirectMatchSetup setup = two_round_setup();
     setup.proxy = {"all delay=0"};
     match.start(setup);
-    EXPECT_EQ(finish_both(match, kMatchLimitMs), std::make_pair(0, 0));
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
     expect_completed_match(match);
     const auto stats = report_traffic(match, "clean");
     if (stats.is_null()) return;
@@ -93,7 +94,7 @@ TEST(CliMatch, LossyLinkCompletesWithoutDesync) {
         "junk=0.03"};
     setup.proxy_seed = 11;
     match.start(setup);
-    EXPECT_EQ(finish_both(match, 90000), std::make_pair(0, 0));
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
     expect_completed_match(match);
     const auto stats = report_traffic(match, "lossy");
     const auto host = only_netdiag(match.host());
@@ -108,10 +109,10 @@ TEST(CliMatch, BlackoutInMidRoundIsRidden) {
     setup.proxy = {"all delay=5"};
     match.start(setup);
     // Two seconds into round 0 the link goes dark both ways for 3 s.
-    ASSERT_NE(match.guest().wait_for("netplay: match config agreed", 30000), std::string::npos);
+    ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_NE(match.proxy_command("set all blackout=0:3000"), "");
-    EXPECT_EQ(finish_both(match, 90000), std::make_pair(0, 0));
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
     expect_completed_match(match);
     const auto stats = report_traffic(match, "blackout");
     if (stats.is_null()) return;
@@ -127,7 +128,7 @@ TEST(CliMatch, HostEscapeAbandonsTheRoundAsADraw) {
     setup.host_env["ZEPHON_TEST_EVENTS"] =
         "round 0 tick 100 => key Escape; report slide DRAW => key Return;" + results_keys(4);
     match.start(setup);
-    EXPECT_EQ(finish_both(match, 90000), std::make_pair(0, 0));
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
     const auto host_lines = match.host().lines_with("netplay: round 0 abandoned at tick ");
     const auto guest_lines = match.guest().lines_with("netplay: round 0 abandoned at tick ");
     ASSERT_EQ(host_lines.size(), 1u) << match.host().log();
@@ -212,11 +213,11 @@ TEST(CliMatch, StrangersChangeNothing) {
     DirectMatch match("strangers");
     match.start(two_round_setup(100));
     {
-        ASSERT_NE(match.host().wait_for("netplay: match config agreed", 20000), std::string::npos);
+        ASSERT_NE(match.host().wait_for("netplay: match config agreed"), std::string::npos);
         const Stranger stranger(match.host_port(), match.guest_port());
         std::this_thread::sleep_for(std::chrono::seconds(6));
     }
-    EXPECT_EQ(finish_both(match, kMatchLimitMs), std::make_pair(0, 0));
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
     expect_completed_match(match);
     EXPECT_TRUE(match.host().lines_with("abandoned").empty());
 }

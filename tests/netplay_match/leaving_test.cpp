@@ -26,7 +26,7 @@ DirectMatchSetup quiet_setup() {
 }
 
 void expect_host_dropped_guest(DirectMatch& match) {
-    EXPECT_EQ(match.host().wait_exit(60000), 0) << match.host().log();
+    EXPECT_EQ(match.host().wait_exit(), 0) << match.host().log();
     EXPECT_EQ(match.host().lines_with(kDropLine).size(), 1u) << match.host().log();
     EXPECT_EQ(match.host().lines_with("test events: step 1 fired").size(), 1u)
         << "the summary page was shown";
@@ -46,7 +46,7 @@ TEST(CliMatchLeaving, CtrlQOnTheGuestForfeitsAtOnce) {
     DirectMatchSetup setup = quiet_setup();
     setup.guest_env["ZEPHON_TEST_EVENTS"] = "tick 60 => key ctrl+q";
     match.start(setup);
-    EXPECT_EQ(match.guest().wait_exit(30000), 0) << match.guest().log();
+    EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     const auto guest = match.guest().netdiag_lines();
     ASSERT_EQ(guest.size(), 1u);
     const auto f = netdiag_fields(guest[0]);
@@ -60,7 +60,7 @@ TEST(CliMatchLeaving, CtrlQOnTheGuestForfeitsAtOnce) {
 TEST(CliMatchLeaving, KilledGuestIsDropped) {
     DirectMatch match("guest-killed");
     match.start(quiet_setup());
-    ASSERT_NE(match.guest().wait_for("netplay: match config agreed", 20000), std::string::npos);
+    ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     match.guest().kill(SIGKILL);
     expect_host_dropped_guest(match);
@@ -74,11 +74,11 @@ TEST(CliMatchLeaving, KilledGuestPlaysOnAsComputerUntilTheRotation) {
         "report screen Results => key Return; report screen SessionEnded => key Return";
     setup.host_options = {"lost_net_revert_ai=1"};
     match.start(setup);
-    ASSERT_NE(match.guest().wait_for("netplay: match config agreed", 20000), std::string::npos);
+    ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     match.guest().kill(SIGKILL);
     // 30 s of silence, the rest of the round, then 30 s until the rotation gives up.
-    EXPECT_EQ(match.host().wait_exit(110000), 0) << match.host().log();
+    EXPECT_EQ(match.host().wait_exit(), 0) << match.host().log();
     EXPECT_EQ(match.host().lines_with("netplay: lost the peer between rounds; match ended").size(),
               1u)
         << match.host().log();
@@ -90,11 +90,11 @@ TEST(CliMatchLeaving, KilledGuestPlaysOnAsComputerUntilTheRotation) {
 TEST(CliMatchLeaving, GuestDropsAKilledHost) {
     DirectMatch match("host-killed");
     match.start(quiet_setup());
-    ASSERT_NE(match.host().wait_for("netplay: match config agreed", 20000), std::string::npos);
-    ASSERT_NE(match.guest().wait_for("netplay: match config agreed", 20000), std::string::npos);
+    ASSERT_NE(match.host().wait_for("netplay: match config agreed"), std::string::npos);
+    ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     match.host().kill(SIGKILL);
-    EXPECT_EQ(match.guest().wait_exit(60000), 0) << match.guest().log();
+    EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     EXPECT_EQ(match.guest().lines_with(kDropLine).size(), 1u) << match.guest().log();
     const auto f = only_netdiag(match.guest());
     EXPECT_EQ(f.at("end"), "peer-dropped");
@@ -108,10 +108,10 @@ TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
         "log match config agreed => key F3; ms 9000 => key Escape; ms 300 => key Escape";
     setup.guest_options = {"lost_net_revert_ai=1"};
     match.start(setup);
-    ASSERT_NE(match.host().wait_for("netplay: match config agreed", 20000), std::string::npos);
+    ASSERT_NE(match.host().wait_for("netplay: match config agreed"), std::string::npos);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     match.host().kill(SIGKILL);
-    EXPECT_EQ(match.guest().wait_exit(30000), 0) << match.guest().log();
+    EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     const auto lines = match.guest().netdiag_lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(netdiag_fields(lines[0]).at("end"), "left-stalled");
@@ -122,13 +122,13 @@ TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
 TEST(CliMatchLeaving, ClosedWindowStillWritesItsLine) {
     DirectMatch match("sigterm");
     match.start(quiet_setup());
-    ASSERT_NE(match.guest().wait_for("netplay: match config agreed", 20000), std::string::npos);
+    ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     match.guest().kill(SIGTERM);
-    EXPECT_EQ(match.guest().wait_exit(20000), 0) << match.guest().log();
+    EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     EXPECT_EQ(only_netdiag(match.guest()).at("end"), "window-closed");
     match.host().kill(SIGTERM);
-    EXPECT_EQ(match.host().wait_exit(20000), 0);
+    EXPECT_EQ(match.host().wait_exit(), 0);
     EXPECT_EQ(only_netdiag(match.host()).at("end"), "window-closed");
 }
 
@@ -137,7 +137,7 @@ TEST(CliMatchLeaving, ForcedDesyncIsDetected) {
     DirectMatchSetup setup = quiet_setup();
     setup.guest_env["ZEPHON_TEST_DESYNC"] = "40";
     match.start(setup);
-    EXPECT_EQ(finish_both(match, 70000), std::make_pair(0, 0));
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
     const std::string marker = "netplay: DESYNC at tick ";
     const auto host = match.host().lines_with(marker);
     const auto guest = match.guest().lines_with(marker);

@@ -40,14 +40,9 @@ int seat_blocks(const std::string& line) {
     return blocks;
 }
 
-std::pair<int, int> finish_both(DirectMatch& match, int timeout_ms) {
-    const auto start = std::chrono::steady_clock::now();
-    const int host = match.host().wait_exit(timeout_ms);
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now() - start)
-                           .count();
-    const int guest = match.guest().wait_exit(std::max<int>(1000, timeout_ms - int(spent)));
-    return {host, guest};
+std::pair<int, int> finish_both(DirectMatch& match) {
+    const int host = match.host().wait_exit();
+    return {host, match.guest().wait_exit()};
 }
 
 namespace {

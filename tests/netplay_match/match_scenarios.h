@@ -23,8 +23,8 @@ std::map<std::string, std::string> only_netdiag(const GameProcess& process);
 // The number of seat blocks of a netdiag line, and whether all of them say live=1.
 int seat_blocks(const std::string& line);
 
-// Waits (bounded) for both processes to end; their exit codes.
-std::pair<int, int> finish_both(DirectMatch& match, int timeout_ms);
+// Waits for both processes to end; their exit codes.
+std::pair<int, int> finish_both(DirectMatch& match);
 
 // Expects a match completed on both machines with equal traces and a clean netdiag line.
 void expect_completed_match(DirectMatch& match);

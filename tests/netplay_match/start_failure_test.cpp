@@ -40,7 +40,7 @@ TEST(CliMatchStart, GuestWithoutHostTimesOut) {
     const SilentPort peer;
     const auto start = std::chrono::steady_clock::now();
     guest.start({"--join", "0", "127.0.0.1", peer.port});  // 0: any free local port
-    EXPECT_EQ(guest.wait_exit(40000), 1) << guest.log();
+    EXPECT_EQ(guest.wait_exit(), 1) << guest.log();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     EXPECT_EQ(guest
                   .lines_with("netplay: match-config exchange timed out after 15000 ms — the peer "
@@ -64,7 +64,7 @@ TEST(CliMatchStart, PortInUseFailsToBind) {
     const int port = ntohs(address.sin_port);
     GameProcess host(folder.path() / "host");
     host.start({"--host", std::to_string(port), "127.0.0.1", "9"});
-    EXPECT_EQ(host.wait_exit(20000), 1) << host.log();
+    EXPECT_EQ(host.wait_exit(), 1) << host.log();
     ::close(taken);
     EXPECT_EQ(
         host.lines_with("netplay: bind failed (local port " + std::to_string(port) + ")").size(),
@@ -77,7 +77,7 @@ TEST(CliMatchStart, EmptyPeerDoesNotResolve) {
     const TestFolder folder("no-peer");
     GameProcess guest(folder.path() / "guest");
     guest.start({"--join", std::to_string(free_udp_port()), "", "4000"});
-    EXPECT_EQ(guest.wait_exit(20000), 1) << guest.log();
+    EXPECT_EQ(guest.wait_exit(), 1) << guest.log();
     EXPECT_EQ(guest.lines_with("netplay: cannot resolve peer :4000").size(), 1u) << guest.log();
     EXPECT_TRUE(guest.netdiag_lines().empty());
 }
@@ -87,11 +87,10 @@ TEST(CliMatchStart, ClosingTheWindowDuringTheExchangeFails) {
     GameProcess guest(folder.path() / "guest");
     const SilentPort peer;
     guest.start({"--join", "0", "127.0.0.1", peer.port});
-    ASSERT_NE(guest.wait_for("netplay: GUEST  bound_port=", 20000), std::string::npos)
-        << guest.log();
+    ASSERT_NE(guest.wait_for("netplay: GUEST  bound_port="), std::string::npos) << guest.log();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     guest.kill(SIGTERM);
-    EXPECT_EQ(guest.wait_exit(20000), 1) << guest.log();
+    EXPECT_EQ(guest.wait_exit(), 1) << guest.log();
     EXPECT_TRUE(guest.lines_with("timed out").empty());
     EXPECT_TRUE(guest.netdiag_lines().empty());
 }

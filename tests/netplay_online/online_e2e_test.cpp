@@ -74,7 +74,7 @@ TEST_F(OnlineE2e, JoinRejectionsAreShownAndLeadBack) {
         if (!c.other_build) second = joiner();
         GameProcess game(folder.path() / c.what);
         start(game, join_by_code(code) + "log lobby: room shows => key Return; " + kQuitAtMenu);
-        EXPECT_EQ(game.wait_exit(120000), 0) << game.log();
+        EXPECT_EQ(game.wait_exit(), 0) << game.log();
         EXPECT_EQ(game.lines_with(std::string("lobby: room shows \"") + c.shown + "\"").size(), 1u)
             << game.log();
         host.reset();  // the lobby goes with its last member
@@ -99,7 +99,7 @@ TEST_F(OnlineE2e, PrivateHostRefusedStartAndChat) {
     auto guest = joiner();
     guest->client.send_chat("HI");
     ASSERT_EQ(guest->expect(net::kLobbyChat).chat_text, "HI");
-    EXPECT_EQ(game.wait_exit(120000), 0) << game.log();
+    EXPECT_EQ(game.wait_exit(), 0) << game.log();
     const nlohmann::json record = received(standin);
     EXPECT_EQ(record["visibility"], nlohmann::json::array({"private"}));
     EXPECT_EQ(record["types"].value("StartMatch", 0), 1) << record.dump();
@@ -125,7 +125,7 @@ TEST_F(OnlineE2e, BrowserPicksAPublicLobbyAndJoinsIt) {
         },
         kStartMs + 30000))
         << game.log();
-    EXPECT_EQ(game.wait_exit(120000), 0) << game.log();
+    EXPECT_EQ(game.wait_exit(), 0) << game.log();
     const nlohmann::json record = received(standin);
     EXPECT_GE(record["types"].value("ListPublic", 0), 1);
     EXPECT_EQ(record["types"].value("JoinByCode", 0), 1);
@@ -199,15 +199,15 @@ TEST_F(OnlineE2e, HostileServerData) {
                                        {"local_seats_mask", 0x404},    {"topology", nullptr}};
     EXPECT_EQ(standin.control("inject " + std::string(kCode) + " 2 " + wide_start.dump()),
               "OK inject");
-    EXPECT_EQ(guest.wait_exit(120000), 0) << guest.log();
-    EXPECT_EQ(wide.wait_exit(120000), 0) << wide.log();
+    EXPECT_EQ(guest.wait_exit(), 0) << guest.log();
+    EXPECT_EQ(wide.wait_exit(), 0) << wide.log();
     EXPECT_EQ(wide.lines_with("lobby: room shows").size(), 1u) << wide.log();
     EXPECT_EQ(wide.lines_with("lobby: room shows \"BAD MATCH START FROM SERVER\"").size(), 1u)
         << wide.log();
     EXPECT_TRUE(wide.netdiag_lines().empty());
     EXPECT_EQ(guest.lines_with("lobby: room shows \"BAD MATCH START FROM SERVER\"").size(), 1u)
         << guest.log();
-    EXPECT_EQ(browser.wait_exit(120000), 0) << browser.log();
+    EXPECT_EQ(browser.wait_exit(), 0) << browser.log();
     EXPECT_EQ(browser.lines_with("test events: step 11 fired").size(), 1u) << browser.log();
 }
 

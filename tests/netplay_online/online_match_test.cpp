@@ -47,7 +47,7 @@ void play_online_match(const MatchPlan& plan) {
     if (plan.candidates == "proxy") {
         proxy = std::make_unique<HelperProcess>(
             std::vector<std::string>{ZEPHON_UDPPROXY_PATH, "--seed", "1", "--duration-s", "300"});
-        const std::string ready = proxy->expect("READY ", 10000);
+        const std::string ready = proxy->expect("READY ");
         ASSERT_FALSE(ready.empty());
         const auto ports = nlohmann::json::parse(ready)["pairs"][0];
         // The host sends to x and hears the guest from x; the guest likewise with y.
@@ -96,13 +96,12 @@ void play_online_match(const MatchPlan& plan) {
                 kRunLimitMs / 1000);
 
     if (proxy) {
-        ASSERT_NE(host.wait_for(last_step(host_script), kRunLimitMs), std::string::npos)
-            << host.log();
+        ASSERT_NE(host.wait_for(last_step(host_script)), std::string::npos) << host.log();
         proxy->write_line("set all blackout=0:" + std::to_string(plan.blackout_ms));
-        EXPECT_FALSE(proxy->expect("OK ", 5000).empty());
+        EXPECT_FALSE(proxy->expect("OK ").empty());
     }
-    EXPECT_EQ(host.wait_exit(kRunLimitMs), 0) << host.log();
-    EXPECT_EQ(guest.wait_exit(plan.rematch ? 60000 : 30000), 0) << guest.log();
+    EXPECT_EQ(host.wait_exit(), 0) << host.log();
+    EXPECT_EQ(guest.wait_exit(), 0) << guest.log();
 
     const std::size_t matches = plan.rematch ? 2 : 1;
     for (GameProcess* p : {&host, &guest}) {

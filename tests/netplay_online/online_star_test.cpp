@@ -103,9 +103,9 @@ struct StarSession {
     // Every program has ended by itself with 0: the host within the run's limit, the
     // guests soon after.
     void expect_all_exit() {
-        EXPECT_EQ(machines[0]->wait_exit(kRunLimitMs), 0) << machines[0]->log();
+        EXPECT_EQ(machines[0]->wait_exit(), 0) << machines[0]->log();
         for (std::size_t i = 1; i < machines.size(); ++i) {
-            EXPECT_EQ(machines[i]->wait_exit(60000), 0) << machines[i]->log();
+            EXPECT_EQ(machines[i]->wait_exit(), 0) << machines[i]->log();
         }
     }
 };

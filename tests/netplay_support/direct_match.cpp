@@ -56,7 +56,7 @@ void DirectMatch::start(const DirectMatchSetup& setup) {
             argv.push_back(command);
         }
         proxy_ = std::make_unique<HelperProcess>(argv);
-        const std::string ready = proxy_->expect("READY ", 10000);
+        const std::string ready = proxy_->expect("READY ");
         if (ready.empty()) throw std::runtime_error("the proxy did not start");
         const auto ports = nlohmann::json::parse(ready)["pairs"][0];
         host_peer_ = ports[0].get<std::uint16_t>();
@@ -89,13 +89,13 @@ void DirectMatch::start_guest() {
 std::string DirectMatch::proxy_command(const std::string& line) {
     if (!proxy_) return "";
     proxy_->write_line(line);
-    return proxy_->expect("OK ", 5000);
+    return proxy_->expect("OK ");
 }
 
 std::string DirectMatch::proxy_stats() {
     if (!proxy_) return stats_;
-    proxy_->finish(5000);
-    stats_ = proxy_->expect("STATS ", 2000);
+    proxy_->finish();
+    stats_ = proxy_->expect("STATS ");
     proxy_.reset();
     return stats_;
 }

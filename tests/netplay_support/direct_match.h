@@ -9,7 +9,7 @@
 //   setup.host_env = {{"ZEPHON_TEST_EVENTS", "tick 100 => key Escape"}};
 //   setup.proxy = {"all loss=0.05 delay=20 jitter=10"};     // empty: no proxy
 //   match.start(setup);
-//   match.host().wait_exit(60000); match.guest().wait_exit(60000);
+//   match.host().wait_exit(); match.guest().wait_exit();
 //   match.proxy_stats();                                      // the proxy's last STATS json
 //
 // Ports are free loopback ports picked at start; with the proxy, the host's peer is the
@@ -37,7 +37,7 @@ struct DirectMatchSetup {
     std::vector<std::pair<int, std::string>> proxy_at;  // scheduled proxy commands (ms)
     std::uint64_t proxy_seed = 1;
     bool start_guest = true;  // false: only the host runs (a guest may be started later)
-    int limit_s = 120;
+    int limit_s = 240;        // a guard against a hung program only
 };
 
 class DirectMatch {

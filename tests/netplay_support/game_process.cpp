@@ -150,6 +150,7 @@ void GameProcess::start(const std::vector<std::string>& args,
         ::_exit(127);
     }
     ended_ = false;
+    guard_ = Clock::now() + std::chrono::seconds(limit_s + 30);
 }
 
 bool GameProcess::running() {
@@ -162,9 +163,8 @@ void GameProcess::kill(int signal) {
     if (running()) ::kill(pid_, signal);
 }
 
-int GameProcess::wait_exit(int timeout_ms) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (running() && Clock::now() < deadline)
+int GameProcess::wait_exit() {
+    while (running() && Clock::now() < guard_)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (running()) {
         ::kill(pid_, SIGKILL);
@@ -175,8 +175,7 @@ int GameProcess::wait_exit(int timeout_ms) {
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 
-std::size_t GameProcess::wait_for(const std::string& text, int timeout_ms, std::size_t from) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+std::size_t GameProcess::wait_for(const std::string& text, std::size_t from) {
     for (;;) {
         // Read before testing for the end, so the last lines of an ended process count.
         const bool alive = running();
@@ -185,7 +184,7 @@ std::size_t GameProcess::wait_for(const std::string& text, int timeout_ms, std::
             const std::size_t at = now.find(text, from);
             if (at != std::string::npos) return at + text.size();
         }
-        if (!alive || Clock::now() >= deadline) return std::string::npos;
+        if (!alive || Clock::now() >= guard_) return std::string::npos;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -242,7 +241,7 @@ HelperProcess::HelperProcess(const std::vector<std::string>& argv) {
 }
 
 HelperProcess::~HelperProcess() {
-    finish(3000);
+    finish();
     if (from_child_ >= 0) ::close(from_child_);
 }
 
@@ -252,8 +251,8 @@ void HelperProcess::write_line(const std::string& line) {
     [[maybe_unused]] const ssize_t n = ::write(to_child_, text.data(), text.size());
 }
 
-std::string HelperProcess::expect(const std::string& prefix, int timeout_ms) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+std::string HelperProcess::expect(const std::string& prefix, int guard_ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(guard_ms);
     for (;;) {
         for (auto nl = pending_.find('\n'); nl != std::string::npos; nl = pending_.find('\n')) {
             const std::string line = pending_.substr(0, nl);
@@ -277,11 +276,11 @@ std::string HelperProcess::expect(const std::string& prefix, int timeout_ms) {
     }
 }
 
-void HelperProcess::finish(int timeout_ms) {
+void HelperProcess::finish(int guard_ms) {
     if (to_child_ >= 0) ::close(to_child_);
     to_child_ = -1;
     if (pid_ <= 0) return;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(guard_ms);
     int status = 0;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
         if (Clock::now() >= deadline) {

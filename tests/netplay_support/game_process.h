@@ -8,16 +8,19 @@
 //   host.write_options({"num_to_win_match=2", "playtime=60"});  // into its options.ini
 //   host.start({"--host", "5000", "127.0.0.1", "5001"},
 //              {{"ZEPHON_TEST_EVENTS", "tick 100 => key Escape"}});
-//   host.wait_for("netplay: match config agreed", 20000);  // stderr, read as UTF-8
-//   host.wait_exit(60000);             // -1, and the process killed, past the limit
+//   host.wait_for("netplay: match config agreed");  // stderr, read as UTF-8
+//   host.wait_exit();                  // its exit code; -1 when its limit ended it
 //   host.log(); host.netdiag_lines(); host.kill(SIGTERM);
 //
 // Every process runs headless (offscreen video, dummy audio, software renderer), with the
 // installation given on its command line, under a hard limit (an alarm set in the child,
-// which survives exec) and dies with the test. Independent GameProcess objects share
+// which survives exec) and dies with the test. The waits wait on what the process reports
+// or on its end, never on a guess of how fast the machine is: the hard limit is their
+// only bound, a guard against a hung program. Independent GameProcess objects share
 // nothing, so tests using them run in parallel.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -58,19 +61,19 @@ public:
     void write_options(const std::vector<std::string>& lines);
 
     // Runs the program with `args` after the installation folder; `env` is added to the
-    // headless defaults (a value of "" removes the variable). Killed after limit_s.
+    // headless defaults (a value of "" removes the variable). Killed after limit_s, far
+    // above any run even on a loaded machine: a hang guard, nothing a test relies on.
     void start(const std::vector<std::string>& args,
-               const std::map<std::string, std::string>& env = {}, int limit_s = 90);
+               const std::map<std::string, std::string>& env = {}, int limit_s = 240);
     bool running();
     // Sends a signal (SIGTERM: the window is closed; SIGKILL: the machine is gone).
     void kill(int signal);
-    // The exit code; -1 when it did not end within timeout_ms (it is killed then) or died
-    // from a signal.
-    int wait_exit(int timeout_ms);
+    // Waits for the end: the exit code, or -1 when it died from a signal (its limit).
+    int wait_exit();
 
     // Waits until stderr holds `text` at or after byte `from`; the position just after it,
-    // or npos on time-out (or when the process ended without it).
-    std::size_t wait_for(const std::string& text, int timeout_ms, std::size_t from = 0);
+    // or npos when the process ended without it.
+    std::size_t wait_for(const std::string& text, std::size_t from = 0);
     // Everything the process wrote to stderr so far.
     std::string log() const;
     // The lines of its stderr that contain `text`.
@@ -81,6 +84,7 @@ public:
 private:
     std::filesystem::path folder_;
     pid_t pid_ = -1;
+    std::chrono::steady_clock::time_point guard_;  // past its limit, with a margin
     int status_ = 0;
     bool ended_ = false;
 };
@@ -89,7 +93,9 @@ private:
 std::map<std::string, std::string> netdiag_fields(const std::string& line);
 
 // Starts a small helper program (the UDP proxy) with its standard input and output as
-// pipes; the helper ends when its input closes.
+// pipes; the helper ends when its input closes, or by itself (the proxy's --duration-s).
+// Its answers are waited for until they come or its output closes; kHelperGuardMs only
+// guards against a helper that hangs.
 class HelperProcess {
 public:
     explicit HelperProcess(const std::vector<std::string>& argv);
@@ -97,10 +103,12 @@ public:
     HelperProcess(const HelperProcess&) = delete;
     HelperProcess& operator=(const HelperProcess&) = delete;
     void write_line(const std::string& line);
-    // Reads lines until one starts with `prefix`; the rest of it ("" on time-out).
-    std::string expect(const std::string& prefix, int timeout_ms);
-    // Closes its input and waits for it to end (killed past the limit).
-    void finish(int timeout_ms);
+    static constexpr int kHelperGuardMs = 300000;
+    // Reads lines until one starts with `prefix`; the rest of it ("" when the output
+    // closed first).
+    std::string expect(const std::string& prefix, int guard_ms = kHelperGuardMs);
+    // Closes its input and waits for it to end.
+    void finish(int guard_ms = kHelperGuardMs);
     const std::string& transcript() const { return transcript_; }
 
 private:

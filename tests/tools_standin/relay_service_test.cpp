@@ -4,24 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/udp.hpp>
 #include <chrono>
 #include <thread>
+
+#include "net/socket_layer.h"
 
 namespace zephon::standin {
 namespace {
 
-namespace asio = boost::asio;
-using asio::ip::udp;
-
+// A player's socket, through the game's own socket layer (non-blocking).
 struct Player {
-    explicit Player(asio::io_context& io) : socket(io, udp::endpoint(udp::v4(), 0)) {
-        socket.non_blocking(true);
-    }
+    Player() : socket(net::open_udp_socket(0)) {}
+    ~Player() { net::close_socket(socket); }
     void send(std::uint16_t relay_port, const std::vector<std::uint8_t>& bytes) {
-        socket.send_to(asio::buffer(bytes),
-                       udp::endpoint(asio::ip::make_address_v4("127.0.0.1"), relay_port));
+        net::SocketAddress to;
+        ASSERT_TRUE(net::socket_address_for("127.0.0.1", relay_port, false, to));
+        net::send_datagram(socket, bytes.data(), bytes.size(), to);
     }
     // The next datagram within a bounded wait; empty when none came.
     std::vector<std::uint8_t> next(int limit_ms = 2000) {
@@ -29,18 +27,18 @@ struct Player {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
         while (std::chrono::steady_clock::now() < deadline) {
-            udp::endpoint from;
-            boost::system::error_code error;
-            const std::size_t n = socket.receive_from(asio::buffer(buffer), from, 0, error);
-            if (!error) {
-                buffer.resize(n);
+            net::SocketAddress from;
+            const std::int64_t n =
+                net::receive_datagram(socket, buffer.data(), buffer.size(), from);
+            if (n >= 0) {
+                buffer.resize(static_cast<std::size_t>(n));
                 return buffer;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return {};
     }
-    udp::socket socket;
+    net::SocketHandle socket;
 };
 
 std::vector<std::uint8_t> frame(const RelayAllocation& a, std::uint8_t seat,
@@ -61,8 +59,9 @@ TEST(RelayService, AllocatesAndPassesFramesBothWays) {
     EXPECT_EQ(a.alloc_id.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_NE(service.allocate(0, 1).alloc_id, a.alloc_id);
 
-    asio::io_context io;
-    Player p0(io), p1(io);
+    Player p0, p1;
+    ASSERT_NE(p0.socket, net::kNoSocket);
+    ASSERT_NE(p1.socket, net::kNoSocket);
     p0.send(service.port(), frame(a, 1, {1}));  // makes p0 known; p1 is not yet
     p1.send(service.port(), frame(a, 0, {2, 2}));
     EXPECT_EQ(p0.next(), frame(a, 0, {2, 2}));  // unchanged, prefix and all

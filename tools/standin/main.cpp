@@ -13,17 +13,12 @@
 #include <string>
 #include <thread>
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/udp.hpp>
-#include <boost/asio/post.hpp>
-#include <boost/asio/steady_timer.hpp>
-
+#include "tools/standin/event_loop.h"
 #include "tools/standin/lobby_controls.h"
 #include "tools/standin/lobby_rooms.h"
 #include "tools/standin/lobby_server.h"
 #include "tools/standin/relay_service.h"
 
-namespace asio = boost::asio;
 using namespace zephon::standin;
 
 namespace {
@@ -67,8 +62,8 @@ bool parse_options(int argc, char** argv, Options& options) {
 }
 
 // The relay answers through a future (a delayed grant comes from a timer on this same
-// io_context), so it is polled instead of waited for.
-void await_grant(asio::io_context& io,
+// loop), so it is polled instead of waited for.
+void await_grant(EventLoop& loop,
                  std::shared_ptr<std::future<std::optional<RelayAllocation>>> pending,
                  std::function<void(std::optional<RelayGrant>)> done) {
     if (pending->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
@@ -76,10 +71,8 @@ void await_grant(asio::io_context& io,
         if (!allocation) return done(std::nullopt);
         return done(RelayGrant{allocation->relay_addr, allocation->alloc_id});
     }
-    auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(5));
-    timer->async_wait([&io, timer, pending, done](const boost::system::error_code& ec) {
-        if (!ec) await_grant(io, pending, done);
-    });
+    loop.after(std::chrono::milliseconds(5),
+               [&loop, pending, done] { await_grant(loop, pending, done); });
 }
 
 }  // namespace
@@ -92,14 +85,13 @@ int main(int argc, char** argv) {
                      "[--relay-port N]\n");
         return 2;
     }
-    asio::io_context io;
-    RelayService relay(io, log_line);
-    LobbyServer server(io, log_line);
+    EventLoop loop;
+    RelayService relay(loop, log_line);
+    LobbyServer server(loop, log_line);
     // A bound port that never answers: published in place of real candidates, it makes
     // every direct probe fail.
-    asio::ip::udp::socket silent(
-        io, asio::ip::udp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
-    const std::string silent_addr = "127.0.0.1:" + std::to_string(silent.local_endpoint().port());
+    const SilentPort silent(loop);
+    const std::string silent_addr = "127.0.0.1:" + std::to_string(silent.port());
 
     LobbyCallbacks callbacks;
     callbacks.send = [&](ConnectionId id, const std::string& text) { server.send(id, text); };
@@ -109,7 +101,7 @@ int main(int argc, char** argv) {
                                    std::function<void(std::optional<RelayGrant>)> done) {
         auto pending = std::make_shared<std::future<std::optional<RelayAllocation>>>(
             relay.request_allocation(seat_a, seat_b));
-        await_grant(io, pending, std::move(done));
+        await_grant(loop, pending, std::move(done));
     };
     LobbyRooms rooms(std::move(callbacks), silent_addr);
     server.rooms = &rooms;
@@ -132,15 +124,15 @@ int main(int argc, char** argv) {
     std::thread controls([&] {
         std::string line;
         while (std::getline(std::cin, line)) {
-            asio::post(io, [&rooms, &relay, line] {
+            loop.post([&rooms, &relay, line] {
                 const std::string answer = run_control(line, rooms, relay);
                 std::printf("%s\n", answer.c_str());
                 std::fflush(stdout);
             });
         }
-        asio::post(io, [&io] { io.stop(); });
+        loop.post([&loop] { loop.stop(); });
     });
-    io.run();
+    loop.run();
     controls.join();
     log_line("stopped");
     return 0;
