@@ -152,7 +152,7 @@ TEST(CliMatch, HelpKeyOnTheHostLeavesTheMatchRunning) {
     DirectMatchSetup setup = two_round_setup(150);
     setup.host_env["ZEPHON_TEST_EVENTS"] = "round 0 tick 60 => key F1;" + results_keys(4);
     match.start(setup);
-    EXPECT_EQ(finish_both(match, kMatchLimitMs), std::make_pair(0, 0));
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
     EXPECT_EQ(match.host().lines_with("test events: step 1 fired").size(), 1u)
         << match.host().log();
     expect_completed_match(match);

@@ -27,7 +27,7 @@ TEST(CliMatchRoundEnd, ALateDecidingInputLeavesBothMachinesAgreed) {
                    "yx loss=0.05 delay=20 jitter=10"};
     setup.proxy_seed = 23;
     match.start(setup);
-    EXPECT_EQ(finish_both(match, 90000), std::make_pair(0, 0));
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
     // The same "round 0 over at tick" line, the same traces.
     expect_completed_match(match);
 

@@ -95,7 +95,7 @@ TEST(OnlineFailures, EveryScreenShowsWhyTheMatchmakerCannotBeUsed) {
     for (std::size_t i = 0; i < games.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         GameProcess& game = *games[i];
-        EXPECT_EQ(game.wait_exit(kRunMs), 0) << game.log();
+        EXPECT_EQ(game.wait_exit(), 0) << game.log();
         EXPECT_EQ(game.lines_with(room_shows(cases[i].shown)).size(), 2u) << game.log();
         EXPECT_EQ(game.lines_with(browser_shows(cases[i].shown)).size(), 1u) << game.log();
     }
@@ -113,7 +113,7 @@ TEST(OnlineFailures, AServerThatNeverAnswersIsShownAfterTheHandshakeLimit) {
         {{"ZEPHON_TEST_EVENTS", join_by_code(kCode) + "report screen LobbyRoom => key Space; " +
                                     kRoomFailed + kQuitAtMenu}},
         kRunMs / 1000);
-    EXPECT_EQ(game.wait_exit(kRunMs), 0) << game.log();
+    EXPECT_EQ(game.wait_exit(), 0) << game.log();
     EXPECT_EQ(game.lines_with("lobby: room shows").size(), 1u) << game.log();
     EXPECT_EQ(game.lines_with(room_shows("THE SERVER DOES NOT ANSWER")).size(), 1u) << game.log();
 }
@@ -157,8 +157,8 @@ TEST(OnlineFailures, ALinkTheServerClosesIsShownAndOversizedTextsEndNone) {
         << browser.log();
 
     EXPECT_EQ(standin.control("disconnect all"), "OK disconnect");
-    EXPECT_EQ(host.wait_exit(kRunMs), 0) << host.log();
-    EXPECT_EQ(browser.wait_exit(kRunMs), 0) << browser.log();
+    EXPECT_EQ(host.wait_exit(), 0) << host.log();
+    EXPECT_EQ(browser.wait_exit(), 0) << browser.log();
     const std::string lost = "CONNECTION TO THE SERVER LOST";
     EXPECT_EQ(host.lines_with("lobby: room shows").size(), 1u) << host.log();
     EXPECT_EQ(host.lines_with(room_shows(lost)).size(), 1u) << host.log();
@@ -178,7 +178,7 @@ TEST(OnlineFailures, AServerThatBreaksTheProtocolAndFallsSilentIsShown) {
         {{"ZEPHON_TEST_EVENTS", join_by_code(kCode) + kRoomFailed + to_network_row(3, true) +
                                     "log lobby: browser shows => key Return; " + kQuitAtMenu}},
         kRunMs / 1000);
-    EXPECT_EQ(game.wait_exit(kRunMs), 0) << game.log();
+    EXPECT_EQ(game.wait_exit(), 0) << game.log();
     const std::string bad = "BAD DATA FROM THE SERVER";
     EXPECT_EQ(game.lines_with(room_shows(bad)).size(), 1u) << game.log();
     EXPECT_EQ(game.lines_with(browser_shows(bad)).size(), 1u) << game.log();
