@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         app = test::make_app(test::sample_install(false), true);
         ASSERT_TRUE(app->boot());
-        SDL_SetWindowSize(app->window.get(), 640, 480);
+        test::resize_window(*app, 640, 480);
     }
     void TearDown() override {
         if (app) app->settings_dirty = false;

@@ -36,7 +36,7 @@ TEST(DamagedInstallation, CampaignLevelSelectAndHelpStillWork) {
         test::InstallCopy install(false, c.omit, c.truncate);
         std::unique_ptr<GameApp> app = test::make_app(install.path(), true);
         ASSERT_TRUE(app->boot());
-        SDL_SetWindowSize(app->window.get(), 640, 480);
+        test::resize_window(*app, 640, 480);
         app->seat_kind = {2, 1, 0, 0, 0, 0, 0, 0, 0, 0};
         app->app_seed = {1, 2, 3, 4};
         EXPECT_TRUE(c.damaged(*app));

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         app = test::make_app(test::sample_install(false), true);
         ASSERT_TRUE(app->boot());
-        SDL_SetWindowSize(app->window.get(), 640, 480);
+        test::resize_window(*app, 640, 480);
         app->game_seconds = 60;
         app->seat_kind.fill(0);
         app->seat_kind[0] = 2;  // the keyboard

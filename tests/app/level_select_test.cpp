@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         app = test::make_app(test::sample_install(false), true);
         ASSERT_TRUE(app->boot());
-        SDL_SetWindowSize(app->window.get(), 640, 480);
+        test::resize_window(*app, 640, 480);
         app->level = 2;
         app->wins_needed = 3;
         app->app_seed = {11, 22, 33, 44};

@@ -65,7 +65,7 @@ protected:
         app = test::make_app(test::sample_install(false), true);
         ASSERT_TRUE(app->boot());
         // The logical screen's own size: a quarter of the pixels to draw per frame.
-        SDL_SetWindowSize(app->window.get(), 640, 480);
+        test::resize_window(*app, 640, 480);
         app->game_seconds = 10;  // short rounds
     }
     void TearDown() override {

@@ -13,7 +13,7 @@ namespace zephon::game {
 namespace {
 
 struct Case {
-    const char* name;
+    const char* name = "";
     SeatInts kinds{2, 1, 1, 0, 0, 0, 0, 0, 0, 0};
     SeatInts teams{};
     bool team_play = false;
@@ -21,11 +21,11 @@ struct Case {
     std::int32_t last_winner = -1;
     std::int32_t level = 3;
     std::int32_t play_time = 150;
-    std::optional<std::int32_t> conveyor;
+    std::optional<std::int32_t> conveyor{};
     bool round_list = false;
     std::int32_t round_index = 0;
     bool automated = false;
-    std::optional<std::int32_t> seconds;
+    std::optional<std::int32_t> seconds{};
     // Expected.
     std::uint16_t handicapped = 0;  // seats with handicap 1
     std::uint16_t skates = 0;       // seats given the skate prize

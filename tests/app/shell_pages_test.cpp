@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(app_->boot());
         // Presents scale the logical screen up in software; at the logical size they cost
         // little, and these pages run thousands of frames.
-        SDL_SetWindowSize(app_->window.get(), 640, 480);
+        test::resize_window(*app_, 640, 480);
     }
     static void TearDownTestSuite() {
         delete app_;

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         app = test::make_app(install(), true);
         ASSERT_TRUE(app->boot());
-        SDL_SetWindowSize(app->window.get(), 640, 480);
+        test::resize_window(*app, 640, 480);
         SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
         set_report_hook([this](const std::string& where) { reports.push_back(where); });
     }

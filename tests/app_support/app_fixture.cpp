@@ -1,6 +1,7 @@
 #include "tests/app_support/app_fixture.h"
 
 #include "app/app_clock.h"
+#include "presentation/logical_screen.h"
 
 namespace zephon::test {
 
@@ -9,6 +10,11 @@ std::unique_ptr<game::GameApp> make_app(const std::filesystem::path& install, bo
     options.install_path = install;
     options.automated = automated;
     return std::make_unique<game::GameApp>(std::move(options));
+}
+
+void resize_window(game::GameApp& app, int width, int height) {
+    SDL_SetWindowSize(app.window.get(), width, height);
+    game::present_frame(app.renderer.get());
 }
 
 VirtualClock::VirtualClock(std::uint64_t start_ns) { game::use_virtual_clock(start_ns); }

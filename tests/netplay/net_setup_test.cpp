@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         app = test::make_app(test::sample_install(false), true);
         ASSERT_TRUE(app->boot());
-        SDL_SetWindowSize(app->window.get(), 640, 480);
+        test::resize_window(*app, 640, 480);
         SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
         runner = std::make_unique<NetplayRunner>(app->netplay_seams());
         runner->seams.screen_context = [this] {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "netplay/netdiag_log.h"
 
@@ -11,6 +11,34 @@ namespace zephon::game {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::string_view kStampShape = "0000-00-00 00:00:00";
+
+// Whether `text` at `at` holds a time stamp: digits where the shape has them, the same
+// separators elsewhere.
+bool stamp_at(const std::string& text, std::size_t at) {
+    if (at + kStampShape.size() > text.size()) return false;
+    for (std::size_t i = 0; i < kStampShape.size(); ++i) {
+        const char c = text[at + i];
+        const bool ok = kStampShape[i] == '0' ? c >= '0' && c <= '9' : c == kStampShape[i];
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// `text` with every time stamp replaced by "T".
+std::string without_stamps(const std::string& text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        if (stamp_at(text, at)) {
+            out += 'T';
+            at += kStampShape.size();
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
 
 class NetdiagLog : public ::testing::Test {
 protected:
@@ -34,8 +62,9 @@ protected:
 };
 
 TEST_F(NetdiagLog, TimestampFormat) {
-    EXPECT_TRUE(
-        std::regex_match(local_timestamp(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+    const std::string stamp = local_timestamp();
+    EXPECT_EQ(stamp.size(), kStampShape.size()) << stamp;
+    EXPECT_TRUE(stamp_at(stamp, 0)) << stamp;
 }
 
 TEST_F(NetdiagLog, EachReportAppendsItsStampedLine) {
@@ -58,8 +87,7 @@ TEST_F(NetdiagLog, EachReportAppendsItsStampedLine) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     // The second may tick over between the two stamps; compare without the time when so.
     if (text != expected) {
-        const std::regex stamp(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
-        EXPECT_EQ(std::regex_replace(text, stamp, "T"), std::regex_replace(expected, stamp, "T"));
+        EXPECT_EQ(without_stamps(text), without_stamps(expected));
     }
     EXPECT_NE(text.find("window-closed"), std::string::npos);
     EXPECT_NE(text.find("match-completed"), std::string::npos);
