@@ -28,7 +28,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Test programs run under Wine where CMake or CTest runs them.
-find_program(ZEPHON_WINE NAMES wine64 wine)
+find_program(ZEPHON_WINE NAMES wine)
 if(ZEPHON_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${ZEPHON_WINE}")
 endif()

@@ -18,6 +18,7 @@ if(NOT ZEPHON_MINGW_PREFIX)
   set(ZEPHON_MINGW_PREFIX "${ZEPHON_DEPS_ROOT}/mingw64")
 endif()
 include_directories(SYSTEM "${ZEPHON_MINGW_PREFIX}/headers")
+set(Boost_INCLUDE_DIR "${ZEPHON_MINGW_PREFIX}/headers" CACHE PATH "" FORCE)
 set(_zephon_json_config "${PROJECT_BINARY_DIR}/windows-packages/nlohmann_json")
 file(WRITE "${_zephon_json_config}/nlohmann_jsonConfig.cmake"
   "if(NOT TARGET nlohmann_json::nlohmann_json)\n"

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <ctime>
 
+#include "data/platform/os_layer.h"
+
 namespace zephon::game {
 
 std::string local_timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) return "-";
+    if (!local_time(now, local)) return "-";
     char buffer[32];
     const std::size_t written = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
     return written == 0 ? std::string("-") : std::string(buffer, written);
@@ -25,7 +27,7 @@ void append_netdiag_log(const net::NetMatchReport& report, const std::filesystem
     const std::string line = net::format_netdiag_line(report);
     const std::filesystem::path path =
         folder.empty() ? std::filesystem::path("netdiag.log") : folder / "netdiag.log";
-    std::FILE* file = std::fopen(path.c_str(), "ab");
+    std::FILE* file = open_file(path, "ab");
     if (file == nullptr) return;
     // Unbuffered, so the whole line goes out in one write and two programs sharing the
     // folder never interleave their lines (append mode puts each write at the end).

@@ -5,22 +5,11 @@
 #include "netplay/netplay_entries.h"
 
 #ifdef _WIN32
+// On Windows SDL brings the program's entry and hands main a UTF-8 argument vector built from
+// the process's command line. Elsewhere main receives the arguments as they come.
 #include <SDL3/SDL_main.h>
+#endif
 
-namespace {
-int SDLCALL run_app(int argc, char** argv) {
-    return zephon::game::app_main(argc, argv, zephon::game::netplay_entries());
-}
-}  // namespace
-
-// SDL builds the UTF-8 argument vector from the process command line.
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    return SDL_RunApp(0, nullptr, run_app, nullptr);
-}
-#else
-// Elsewhere the arguments are handed on as they come: SDL_RunApp without an argument vector
-// would replace them with a single program name.
 int main(int argc, char** argv) {
     return zephon::game::app_main(argc, argv, zephon::game::netplay_entries());
 }
-#endif

@@ -54,6 +54,23 @@ std::optional<std::string> environment_value(const char* name) {
 #endif
 }
 
+std::FILE* open_file(const fs::path& path, const char* mode) {
+#ifdef _WIN32
+    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wide_mode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+bool local_time(std::time_t when, std::tm& out) {
+#ifdef _WIN32
+    return localtime_s(&out, &when) == 0;
+#else
+    return localtime_r(&when, &out) != nullptr;
+#endif
+}
+
 std::FILE* create_for_writing(const fs::path& path) {
 #ifdef _WIN32
     return _wfopen(path.c_str(), L"wbx");

@@ -3,6 +3,7 @@
 // this program's executable lives, the process environment, and pushing a written file
 // down to the disk. Everything above this layer is portable.
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,13 @@ std::filesystem::path executable_dir();
 
 // The value of an environment variable (UTF-8 on Windows), empty when it is not set.
 std::optional<std::string> environment_value(const char* name);
+
+// Opens a file as std::fopen does with `mode` ("rb", "ab", ...), by its full name on every
+// system (Windows takes the wide name); null on failure.
+std::FILE* open_file(const std::filesystem::path& path, const char* mode);
+
+// The local calendar time of `when`; false when the system cannot tell.
+bool local_time(std::time_t when, std::tm& out);
 
 // Creates a new file for binary writing; null on failure (errno tells why). Fails with
 // EEXIST when anything, even a dangling link, already has the name, so the file is

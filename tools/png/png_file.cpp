@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "data/platform/os_layer.h"
+
 namespace zephon::tools {
 namespace {
 
@@ -25,7 +27,7 @@ bool write_png(const std::filesystem::path& path, const PngImage& image, std::st
         set_error(error, "image size does not match its pixels");
         return false;
     }
-    File file(std::fopen(path.c_str(), "wb"));
+    File file(game::open_file(path, "wb"));
     if (!file) {
         set_error(error, "cannot open " + path.string());
         return false;
@@ -46,9 +48,14 @@ bool write_png(const std::filesystem::path& path, const PngImage& image, std::st
 }
 
 std::optional<PngImage> read_png(const std::filesystem::path& path, std::string* error) {
+    const File file(game::open_file(path, "rb"));
+    if (!file) {
+        set_error(error, "cannot open " + path.string());
+        return std::nullopt;
+    }
     png_image in{};
     in.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&in, path.c_str())) {
+    if (!png_image_begin_read_from_stdio(&in, file.get())) {
         set_error(error, in.message);
         png_image_free(&in);
         return std::nullopt;
