@@ -29,5 +29,5 @@ set(nlohmann_json_DIR "${_zephon_json_config}" CACHE PATH "" FORCE)
 # Programs and test areas that stand on POSIX processes or tools: the end-to-end network
 # tests and their helpers (the stand-in matchmaker, the lossy proxy, the headless peers),
 # the whole-program tests and the fuzzers. The rest builds and runs under Wine.
-set(ZEPHON_POSIX_ONLY_FOLDERS udpproxy netpeer standin storedpicture net_e2e netplay_lan
+set(ZEPHON_POSIX_ONLY_FOLDERS udpproxy netpeer storedpicture net_e2e netplay_lan
     netplay_online netplay_support netplay_match tools_standin fuzz)

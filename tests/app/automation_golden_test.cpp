@@ -13,6 +13,7 @@
 #include "app/game_app.h"
 #include "app/match_runner.h"
 #include "tests/app_support/app_fixture.h"
+#include "tests/foundation/environment.h"
 #include "tests/foundation/temp_folder.h"
 #include "tests/presentation_support/golden_image.h"
 #include "tests/presentation_support/log_capture.h"

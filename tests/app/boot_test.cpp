@@ -13,6 +13,7 @@
 #include "data/texts/match_config_builder.h"
 #include "presentation/logical_screen.h"
 #include "tests/app_support/app_fixture.h"
+#include "tests/foundation/environment.h"
 #include "tests/presentation_support/log_capture.h"
 
 namespace zephon::game {

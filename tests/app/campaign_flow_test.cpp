@@ -18,6 +18,7 @@
 #include "data/texts/scheme_search.h"
 #include "tests/app_support/app_fixture.h"
 #include "tests/app_support/screen_script.h"
+#include "tests/foundation/environment.h"
 
 namespace zephon::game {
 namespace {

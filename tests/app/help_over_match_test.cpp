@@ -9,6 +9,7 @@
 #include "app/screens/help_loop.h"
 #include "tests/app_support/app_fixture.h"
 #include "tests/app_support/screen_script.h"
+#include "tests/foundation/environment.h"
 #include "tests/presentation_support/golden_image.h"
 #include "tests/support/sample_install.h"
 

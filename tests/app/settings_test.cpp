@@ -9,6 +9,7 @@
 #include "app/game_app.h"
 #include "presentation/input/legacy_scancodes.h"
 #include "tests/app_support/app_fixture.h"
+#include "tests/foundation/environment.h"
 #include "tests/foundation/file_replacement.h"
 #include "tests/presentation_support/log_capture.h"
 

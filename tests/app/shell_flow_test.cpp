@@ -13,6 +13,7 @@
 #include "sim/world.h"
 #include "tests/app_support/app_fixture.h"
 #include "tests/app_support/screen_script.h"
+#include "tests/foundation/environment.h"
 #include "tests/presentation_support/log_capture.h"
 
 namespace zephon::game {

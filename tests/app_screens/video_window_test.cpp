@@ -16,6 +16,7 @@
 #include "app/screens/video_settings.h"
 #include "presentation/texture.h"
 #include "tests/app_support/app_fixture.h"
+#include "tests/foundation/environment.h"
 #include "tests/presentation_assets/installations.h"
 #include "tools/png/png_file.h"
 

@@ -6,6 +6,7 @@
 #include "data/platform/os_layer.h"
 #include "data/settings/game_dir.h"
 #include "settings_files.h"
+#include "tests/foundation/environment.h"
 
 namespace zephon::game {
 namespace {

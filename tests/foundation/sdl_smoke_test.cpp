@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "tests/foundation/environment.h"
+
 TEST(SdlSmoke, DrawsIntoTheLogicalScreenAndReadsItBack) {
     setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
     setenv("SDL_AUDIO_DRIVER", "dummy", 0);

@@ -6,6 +6,7 @@
 #include "data/game_settings.h"
 #include "net/build_fingerprint.h"
 #include "netplay/netplay_runner.h"
+#include "tests/foundation/environment.h"
 
 namespace zephon::game {
 namespace {

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "tests/foundation/environment.h"
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
     setenv("SDL_AUDIO_DRIVER", "dummy", 0);
