@@ -6,6 +6,18 @@
 #include "presentation/texture.h"
 
 namespace zephon::game {
+namespace {
+
+// The whole-multiple copy reads the logical screen back into a new surface every frame. The
+// C library keeps such blocks for reuse; AddressSanitizer maps each afresh, and the page
+// faults of two 1.2 MB mappings a frame cost sanitized builds more than SDL's scaled copy.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kIntegerPresent = false;
+#else
+constexpr bool kIntegerPresent = true;
+#endif
+
+}  // namespace
 
 bool use_logical_screen_target(SDL_Renderer* renderer) {
     const char* name = SDL_GetRendererName(renderer);
@@ -34,7 +46,7 @@ bool present_frame(SDL_Renderer* renderer) {
     // changes it drops both its surfaces, and a target set again inside that event would
     // make it take the window's old surface for good. The frame drawn just after a size
     // change still goes to the window directly and is covered by the previous one.
-    if (!copy_to_window_integer_scaled(renderer, target)) {
+    if (!kIntegerPresent || !copy_to_window_integer_scaled(renderer, target)) {
         SDL_SetTextureScaleMode(target, classic_scale_mode());
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderTexture(renderer, target, nullptr, nullptr);
