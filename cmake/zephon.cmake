@@ -102,18 +102,17 @@ function(zephon_add_program name out_var)
   endif()
 endfunction()
 
-# zephon_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [LOCK <resource>]
-# [PROCESSORS <n>] [WHOLE] [POSIX]): one GoogleTest executable whose cases CTest knows one by
+# zephon_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [LOCK <resource>] [WHOLE]
+# [POSIX]): one GoogleTest executable whose cases CTest knows one by
 # one, so a single case can be filtered and cases run in parallel. LABELS go on every case;
 # LOCK makes every case hold a CTest resource lock (say, a fixed port), so that no two of them
-# run at once; PROCESSORS counts every case as that many of CTest's parallel jobs (whole
-# programs that keep several processes busy), so a run never starts more than it can carry.
+# run at once. Cases labelled "e2e" are started first.
 # WHOLE registers the executable as one test instead, for suites whose cases share a
 # fixture that is expensive to build once per process. The common entry point
 # (tests/support) sets the headless SDL drivers. POSIX marks a program that starts other
 # processes or uses POSIX calls itself: Windows builds leave it out.
 function(zephon_add_test name)
-  cmake_parse_arguments(ARG "WHOLE;POSIX" "LOCK;PROCESSORS" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE;POSIX" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_POSIX AND WIN32)
     return()
   endif()
@@ -127,11 +126,14 @@ function(zephon_add_test name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
+  # Whole programs playing in real time (label "e2e") mostly wait on frames and the network:
+  # CTest starts them first, so that the processor-bound cases fill their waits instead of
+  # a long match starting last on a small machine. Later runs order by measured times.
+  if("e2e" IN_LIST ARG_LABELS)
+    list(APPEND properties COST 100)
+  endif()
   if(ARG_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_LOCK}")
-  endif()
-  if(ARG_PROCESSORS)
-    list(APPEND properties PROCESSORS "${ARG_PROCESSORS}")
   endif()
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
