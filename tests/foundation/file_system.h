@@ -11,14 +11,16 @@ namespace zephon::test {
 
 #ifdef _WIN32
 // Windows keeps no two names that differ in case only, takes no control character in a
-// name, and makes symbolic links only with a privilege a test run does not hold (Wine
-// makes none at all).
+// name, keeps no named pipe among the files, and makes symbolic links only with a
+// privilege a test run does not hold (Wine makes none at all).
 inline constexpr bool kNamesDifferingInCaseCoexist = false;
 inline constexpr bool kNamesMayHoldLineBreaks = false;
+inline constexpr bool kTestsCanMakePipes = false;
 inline constexpr bool kTestsCanMakeLinks = false;
 #else
 inline constexpr bool kNamesDifferingInCaseCoexist = true;
 inline constexpr bool kNamesMayHoldLineBreaks = true;
+inline constexpr bool kTestsCanMakePipes = true;
 inline constexpr bool kTestsCanMakeLinks = true;
 #endif
 
