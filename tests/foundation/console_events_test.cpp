@@ -1,6 +1,7 @@
 // A Windows console's requests to end arrive as the signals a POSIX terminal sends, so the
 // one signal handler of the front end ends the program on both. The route's own step is
 // called with each event: Wine does not deliver GenerateConsoleCtrlEvent reliably.
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -38,6 +39,21 @@ TEST(ConsoleEvents, ArriveAsTheSignalsOfAPosixTerminal) {
     }
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+}
+
+// SDL on Windows takes both signals as it does on POSIX systems: the quit event every loop
+// of the program ends on.
+TEST(ConsoleEvents, EndInSdlsQuitEvent) {
+    for (const unsigned long event : {CTRL_C_EVENT, CTRL_CLOSE_EVENT}) {
+        SCOPED_TRACE(event);
+        ASSERT_TRUE(SDL_Init(SDL_INIT_EVENTS)) << SDL_GetError();
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+        ASSERT_TRUE(raise_signal_for_console_event(event));
+        SDL_PumpEvents();
+        EXPECT_TRUE(SDL_HasEvent(SDL_EVENT_QUIT));
+        SDL_Quit();
+    }
 }
 
 }  // namespace
