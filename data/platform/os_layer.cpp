@@ -1,5 +1,6 @@
 #include "data/platform/os_layer.h"
 
+#include <csignal>
 #include <cstdlib>
 
 #ifdef _WIN32
@@ -111,5 +112,33 @@ bool move_into_place(const fs::path& from, const fs::path& to, std::error_code& 
     return !error;
 #endif
 }
+
+#ifdef _WIN32
+bool raise_signal_for_console_event(unsigned long event) {
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT: std::raise(SIGINT); return true;
+    case CTRL_CLOSE_EVENT: std::raise(SIGTERM); return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+BOOL WINAPI on_console_event(DWORD event) {
+    if (!raise_signal_for_console_event(event)) return FALSE;
+    // Windows ends the process as soon as the handler of a closing console returns, before
+    // the program has ended its match. This thread waits instead: the program's own exit
+    // ends it, within the few seconds Windows grants.
+    if (event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
+    return TRUE;
+}
+
+}  // namespace
+
+void route_console_events_to_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+#else
+void route_console_events_to_signals() {}
+#endif
 
 }  // namespace zephon::game

@@ -1,7 +1,7 @@
 #pragma once
-// The few things only the operating system can tell or do for the settings files: where
-// this program's executable lives, the process environment, and pushing a written file
-// down to the disk. Everything above this layer is portable.
+// The few things only the operating system can tell or do: where this program's executable
+// lives, the process environment, files by their full names, pushing a written file down to
+// the disk, and the console's requests to end. Everything above this layer is portable.
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -37,5 +37,18 @@ bool flush_to_disk(std::FILE* file);
 // whole: a reader sees the old file or the new one, never a mix. False with `error` set.
 bool move_into_place(const std::filesystem::path& from, const std::filesystem::path& to,
                      std::error_code& error);
+
+// Makes the console's requests to end the program arrive as the signals a POSIX terminal
+// sends: Ctrl+C and Ctrl+Break as SIGINT, closing the console window as SIGTERM. The one
+// handler of those signals (the front end's, which turns them into a quit) then ends the
+// program cleanly on every system. Nothing to do where the signals come by themselves.
+void route_console_events_to_signals();
+
+#ifdef _WIN32
+// What the route does with one console event (CTRL_C_EVENT, ...): raises the signal it
+// stands for and returns true, or returns false for an event it leaves to Windows. Returns
+// at once even for a closing console; the routed handler then holds Windows back.
+bool raise_signal_for_console_event(unsigned long event);
+#endif
 
 }  // namespace zephon::game

@@ -108,7 +108,7 @@ TEST_F(Automation, HudPanelsOverAFixedWorldWithADeadSeat) {
 }
 
 TEST_F(Automation, GoldenEventTrace) {
-    ASSERT_EQ(setenv("ZEPHON_DEMO_TRACE", "", 1), 0);
+    ASSERT_EQ(setenv("ZEPHON_DEMO_TRACE", "1", 1), 0);
     test::LogCapture log;
     app->options.demo_players = 4;
     ASSERT_EQ(demo(400, 0x5EED), 0);

@@ -12,6 +12,7 @@
 #include "data/texts/res_table.h"
 #include "presentation/ui/widget_boxes.h"
 #include "tests/app_support/app_fixture.h"
+#include "tests/foundation/file_system.h"
 #include "tests/presentation_assets/installations.h"
 #include "tests/presentation_audio/recording_sink.h"
 #include "tests/presentation_pages/page_fixture.h"
@@ -93,11 +94,12 @@ TEST_F(HelpPages, EntriesOpenTheirOwnFileWhereTheFileSystemKeepsCase) {
     write(folder / "guide.qf", "guide text\n");
     write(folder / "Mixed.Qf", "mixed text\n");
     write(folder / "Twin.qf", "lower twin\n");
-    write(folder / "TWIN.QF", "upper twin\n");
+    if (test::kNamesDifferingInCaseCoexist) write(folder / "TWIN.QF", "upper twin\n");
     page.store->game_dir = folder;
     browser.enter(true);
-    ASSERT_EQ(browser.list.count(), 4);
-    for (int i = 0; i < 4; ++i) {
+    const int files = test::kNamesDifferingInCaseCoexist ? 4 : 3;
+    ASSERT_EQ(browser.list.count(), files);
+    for (int i = 0; i < files; ++i) {
         const fs::path entry = browser.list.entries[std::size_t(i)];
         std::ifstream in(entry);
         std::string own;

@@ -2,6 +2,7 @@
 // the scheme named in the options, the node name, and the rewrite of "options.ini".
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "tests/app_support/app_fixture.h"
 #include "tests/foundation/environment.h"
 #include "tests/foundation/file_replacement.h"
+#include "tests/foundation/file_system.h"
 #include "tests/presentation_support/log_capture.h"
 
 namespace zephon::game {
@@ -142,7 +144,7 @@ TEST(SettingsInForce, AutomatedRunsIgnoreTheOptionsThatWouldChangeARound) {
 
 TEST(SettingsInForce, SchemeNamedInTheOptions) {
     InstallCopy install(false);
-    fs::rename(install / "DATA/SCHEMES/OPEN.SCH", install / "DATA/SCHEMES/Open.sch");
+    test::respell(install / "DATA/SCHEMES/OPEN.SCH", install / "DATA/SCHEMES/Open.sch");
     write_all(install / "options.ini", "schemefilename=open\n");
     const Scheme open = read_scheme(install / "DATA/SCHEMES/Open.sch");
     const Scheme basic = read_scheme(install / "DATA/SCHEMES/BASIC.SCH");
@@ -220,13 +222,18 @@ TEST(SettingsInForce, DefaultNodeName) {
 TEST(SettingsInForce, NodeNameIsWrittenWhenChangedOnly) {
     InstallCopy install(false);
     write_all(install / "nodename.ini", "Same");
+    // A time long past, in whole seconds, that every system keeps exactly: a rewrite would
+    // stamp the present.
+    const fs::file_time_type long_ago =
+        std::chrono::floor<std::chrono::seconds>(fs::last_write_time(install / "nodename.ini")) -
+        std::chrono::hours(24 * 365 * 10);
     {
         Loaded loaded = load(install.path());
         ASSERT_TRUE(loaded.ok);
-        write_all(install / "nodename.ini", "Same");  // marks any rewrite by its missing byte
-        fs::last_write_time(install / "nodename.ini", fs::file_time_type{});
+        write_all(install / "nodename.ini", "Same");
+        fs::last_write_time(install / "nodename.ini", long_ago);
     }
-    EXPECT_EQ(fs::last_write_time(install / "nodename.ini"), fs::file_time_type{});
+    EXPECT_EQ(fs::last_write_time(install / "nodename.ini"), long_ago);
     {
         Loaded loaded = load(install.path());
         loaded.app->settings.node_name = "Other";
@@ -296,11 +303,17 @@ TEST(SettingsInForce, SaveAndRestartKeepsTheUsersLines) {
 
 TEST(SettingsInForce, AnOptionsFileThatCannotBeReplacedIsKept) {
     InstallCopy install(false);
-    // The file lives under a name with no room for a temporary file's suffix: the rewrite
-    // stops before it starts, for root too.
-    const fs::path real = install / name_without_room_for_a_suffix(".INI");
-    write_all(real, "goldfire=0\n");
-    fs::create_symlink(real, install / "options.ini");
+    if (test::kTestsCanMakeLinks) {
+        // The file lives under a name with no room for a temporary file's suffix: the
+        // rewrite stops before it starts, for root too.
+        const fs::path real = install / name_without_room_for_a_suffix(".INI");
+        write_all(real, "goldfire=0\n");
+        fs::create_symlink(real, install / "options.ini");
+    } else {
+        // A read-only file, which Windows refuses to replace.
+        write_all(install / "options.ini", "goldfire=0\n");
+        fs::permissions(install / "options.ini", fs::perms::owner_write, fs::perm_options::remove);
+    }
     test::LogCapture log;
     {
         Loaded loaded = load(install.path());

@@ -14,6 +14,7 @@
 #include "tests/app_support/app_fixture.h"
 #include "tests/app_support/screen_script.h"
 #include "tests/foundation/environment.h"
+#include "tests/foundation/file_system.h"
 #include "tests/presentation_support/log_capture.h"
 
 namespace zephon::game {
@@ -344,6 +345,7 @@ TEST(ShellFlow, FontTruncated) {
 // An HD folder that cannot be looked at (a link loop) costs the HD artwork only: the menus,
 // the stage and the match run on the classic artwork.
 TEST(ShellFlow, UnreadableHdFolder) {
+    if (!test::kTestsCanMakeLinks) GTEST_SKIP() << "no link loop can be made here";
     test::LogCapture log;
     const auto loop = [](const test::InstallCopy& install) {
         std::filesystem::create_directory_symlink(install / "DATA_HD", install / "DATA_HD");

@@ -15,6 +15,7 @@
 #include "sim/world.h"
 #include "tests/app_support/app_fixture.h"
 #include "tests/app_support/round_gates.h"
+#include "tests/foundation/temp_folder.h"
 #include "tests/presentation_audio/recording_sink.h"
 #include "tests/presentation_support/golden_image.h"
 
@@ -252,7 +253,8 @@ TEST_F(ShellPages, GoldenTitleAndMenu) {
     ASSERT_NE(first, nullptr);
 
     // The automation's menu shot is the same picture, pixel for pixel.
-    const std::filesystem::path shot = test::make_temp_folder("menu-shot") / "menu.bmp";
+    const TempFolder shot_folder;
+    const std::filesystem::path shot = shot_folder.path() / "menu.bmp";
     app_->options.menu_shot = shot;
     const AutomationContext automation{
         app_, r, &app_->assets, &app_->font, &app_->values, &app_->simulation, nullptr, nullptr};

@@ -1,11 +1,13 @@
 // Saves that fail: a folder in the file's place, a read-only scheme folder and a full disk.
 // Each shows its reason and logs it, leaves the old file and the current scheme alone and
 // returns to the editor with its edits. The folder and disk cases mount a small tmpfs in a
-// mount namespace of the test's own where the system lets the test do so.
+// mount namespace of the test's own where the system lets the test do so (never on Windows).
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#endif
 
 #include <fstream>
 
@@ -24,13 +26,19 @@ using Reports = std::vector<std::string>;
 class EditorFailure : public testing::EditorTest {
 protected:
     void TearDown() override {
+#ifndef _WIN32
         if (mounted) umount2(schemes().c_str(), MNT_DETACH);
+#endif
         EditorTest::TearDown();
     }
 
     // A fresh tmpfs over the scheme folder holding the folder's files again; false where
     // mounting is not allowed here.
     bool mount_schemes(const std::string& options) {
+#ifdef _WIN32
+        static_cast<void>(options);
+        return false;
+#else
         const auto files = testing::folder_bytes(schemes());
         if (unshare(CLONE_NEWNS) != 0) return false;
         if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
@@ -38,6 +46,7 @@ protected:
         mounted = true;
         for (const auto& [name, bytes] : files) std::ofstream(schemes() / name) << bytes;
         return true;
+#endif
     }
 
     void run_editor(const testing::StepScript& script) {
@@ -128,7 +137,9 @@ TEST_F(EditorFailure, AFolderInTheFilesPlace) {
 
 TEST_F(EditorFailure, AReadOnlySchemeFolder) {
     if (mount_schemes("size=256k")) {
+#ifndef _WIN32
         ASSERT_EQ(mount(nullptr, schemes().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+#endif
     } else {
         // Without a read-only mount: a read-only file, which the writer refuses even for root.
         fs::permissions(schemes() / "BASIC.SCH",

@@ -3,9 +3,14 @@
 // file-name prompt that saves all the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/screens/scheme_editor.h"
 #include "data/texts/scheme.h"
 #include "tests/app_editor/editor_fixture.h"
+#include "tests/foundation/file_system.h"
 
 namespace zephon::game {
 namespace {
@@ -114,8 +119,8 @@ TEST_F(EditorSave, AWindowCloseAtTheFileNamePromptSavesUnderTheDefaultName) {
 class EditorSaveMixedCase : public EditorSave {
 protected:
     fs::path install() override {
-        fs::rename(copy / "DATA", copy / "Data");
-        fs::rename(copy / "Data/SCHEMES", copy / "Data/Schemes");
+        test::respell(copy / "DATA", copy / "Data");
+        test::respell(copy / "Data/SCHEMES", copy / "Data/Schemes");
         return copy.path();
     }
 };
@@ -127,8 +132,12 @@ TEST_F(EditorSaveMixedCase, SavesIntoTheFolderThatExists) {
     run_editor(script);
     const fs::path saved = copy / "Data/Schemes" / (app->assets.text(729, "UNNAMED") + ".SCH");
     EXPECT_TRUE(fs::is_regular_file(saved));
-    EXPECT_FALSE(fs::exists(copy / "DATA"));
-    EXPECT_EQ(app->options.scheme_path, saved);
+    std::vector<std::string> top;  // a folder made beside would show, whatever the system
+    for (const auto& entry : fs::directory_iterator(copy.path()))
+        top.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::count(top.begin(), top.end(), "Data"), 1);
+    EXPECT_EQ(std::count(top.begin(), top.end(), "DATA"), 0);
+    EXPECT_PRED2(test::names_same_entry, app->options.scheme_path, saved);
 }
 
 }  // namespace

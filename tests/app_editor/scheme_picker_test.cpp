@@ -4,6 +4,7 @@
 #include "app/screens/scheme_file_picker.h"
 #include "data/texts/scheme_search.h"
 #include "tests/app_editor/editor_fixture.h"
+#include "tests/foundation/file_system.h"
 #include "tests/foundation/temp_folder.h"
 #include "tests/presentation_support/golden_image.h"
 
@@ -121,11 +122,12 @@ TEST_F(SchemePicker, ListGolden) {
 }
 
 TEST_F(SchemePicker, AFolderSpelledInAnyCaseIsFound) {
-    fs::rename(copy / "DATA", copy / "Data");
-    fs::rename(copy / "Data/SCHEMES", copy / "Data/Schemes");
-    EXPECT_EQ(scheme_folder(copy.path()), copy / "Data/Schemes");
+    test::respell(copy / "DATA", copy / "Data");
+    test::respell(copy / "Data/SCHEMES", copy / "Data/Schemes");
+    EXPECT_PRED2(test::names_same_entry, scheme_folder(copy.path()), copy / "Data/Schemes");
     fs::remove_all(copy / "Data/Schemes");
-    EXPECT_EQ(scheme_folder(copy.path()), copy / "Data/SCHEMES");  // made here when saving
+    // Made here when saving.
+    EXPECT_PRED2(test::names_same_entry, scheme_folder(copy.path()), copy / "Data/SCHEMES");
 }
 
 }  // namespace

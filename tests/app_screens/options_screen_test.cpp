@@ -14,6 +14,7 @@
 #include "data/settings/ini_lines.h"
 #include "data/texts/scheme_search.h"
 #include "tests/app_screens/screen_fixture.h"
+#include "tests/foundation/file_system.h"
 #include "tests/presentation_assets/installations.h"
 #include "tests/presentation_support/golden_image.h"
 #include "tests/presentation_support/log_capture.h"
@@ -321,8 +322,8 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         std::ofstream(copy / "DATA" / "SCHEMES" / "broken.sch") << "not a scheme\n";
-        std::filesystem::rename(copy / "DATA" / "SCHEMES" / "CROSS.SCH",
-                                copy / "DATA" / "SCHEMES" / "cross.sch");
+        test::respell(copy / "DATA" / "SCHEMES" / "CROSS.SCH",
+                      copy / "DATA" / "SCHEMES" / "cross.sch");
         folder = copy.path();
         options = {context(),         &app->settings,    &app->settings_dirty,
                    &app->scheme,      &app->app_seed[0], &folder,
@@ -362,14 +363,17 @@ TEST_F(SchemeChoice, ANameWithALineBreakIsNeitherListedNorStored) {
     for (const char* name : {"X.SCH\nNUM_TO_WIN_MATCH=99.SCH", "Y.SCH\rNUM_TO_WIN_MATCH=99.SCH"}) {
         SCOPED_TRACE(name);
         const std::filesystem::path crafted = schemes / name;
-        std::filesystem::copy_file(schemes / "BASIC.SCH", crafted);
-        SchemeFilePicker picker(&app->assets, &app->font);
-        picker.enter(schemes, "GLUE0");
-        EXPECT_FALSE(picker.list.entries.empty());
-        for (const std::filesystem::path& entry : picker.list.entries) {
-            EXPECT_NE(entry.filename(), crafted.filename());
+        if (test::kNamesMayHoldLineBreaks) {  // Windows takes no such name
+            std::filesystem::copy_file(schemes / "BASIC.SCH", crafted);
+            SchemeFilePicker picker(&app->assets, &app->font);
+            picker.enter(schemes, "GLUE0");
+            EXPECT_FALSE(picker.list.entries.empty());
+            for (const std::filesystem::path& entry : picker.list.entries) {
+                EXPECT_NE(entry.filename(), crafted.filename());
+            }
         }
 
+        // Handed to the choice all the same, it is refused before the file is looked at.
         const std::string before = screen.working.scheme_file;
         apply_scheme_choice(options, screen, crafted);
         EXPECT_EQ(screen.working.scheme_file, before);
@@ -385,7 +389,7 @@ TEST_F(SchemeChoice, ANameWithALineBreakIsNeitherListedNorStored) {
         std::string one_line = name;
         std::erase_if(one_line, [](char c) { return c == '\n' || c == '\r'; });
         EXPECT_EQ(back.schemefilename, one_line);
-        std::filesystem::remove(crafted);
+        if (test::kNamesMayHoldLineBreaks) std::filesystem::remove(crafted);
     }
 }
 

@@ -86,26 +86,32 @@ TEST_F(GameDirTest, EnvironmentCountsOnlyWhenItNamesAFolder) {
 }
 
 // "DATA" counts only as the game spells it: a source tree or a build folder holds a "data"
-// folder of the program's own beside the program and in the working folder.
+// folder of the program's own beside the program and in the working folder. Where the file
+// system ignores case, as the game's own did, any spelling is the game's folder.
 TEST_F(GameDirTest, InstallationFoldersMatchThroughLinksAndQuilfireInAnyCase) {
+    const bool case_counts = test::kNamesDifferingInCaseCoexist;
     const struct {
         const char* name;
         std::function<void()> make;
         fs::path expected;
+        bool can_be_made = true;
     } cases[] = {
-        {"lower-case data beside the program", [&] { dir(exe / "data"); }, fixed},
-        {"lower-case data in the working folder", [&] { dir(work / "Data"); }, fixed},
+        {"lower-case data beside the program", [&] { dir(exe / "data"); },
+         case_counts ? fixed : exe},
+        {"lower-case data in the working folder", [&] { dir(work / "Data"); },
+         case_counts ? fixed : work},
         {"mixed-case folder", [&] { dir(exe / "Quilfire"); }, exe / "Quilfire"},
         {"linked data", [&] { fs::create_directory_symlink(dir(root / "real"), work / "DATA"); },
-         work},
+         work, test::kTestsCanMakeLinks},
     };
     for (const auto& c : cases) {
+        if (!c.can_be_made) continue;
         for (const fs::path& folder : {exe, work}) {
             fs::remove_all(folder);
             fs::create_directories(folder);
         }
         c.make();
-        EXPECT_EQ(find_game_dir(search), c.expected) << c.name;
+        EXPECT_PRED2(test::names_same_entry, find_game_dir(search), c.expected) << c.name;
     }
 }
 
@@ -115,6 +121,7 @@ TEST_F(GameDirTest, BrokenEntriesCountAsAbsent) {
     const struct {
         const char* name;
         std::function<void()> make;
+        bool can_be_made = true;
     } cases[] = {
         {"executable folder is a file",
          [&] {
@@ -122,19 +129,22 @@ TEST_F(GameDirTest, BrokenEntriesCountAsAbsent) {
              tmp.write("exe", "x");
          }},
         {"DATA is a file", [&] { tmp.write("exe/DATA", "x"); }},
-        {"QUILFIRE is a link loop",
-         [&] { fs::create_symlink(exe / "QUILFIRE", exe / "QUILFIRE"); }},
-        {"DATA is a dangling link", [&] { fs::create_symlink(root / "gone", work / "DATA"); }},
+        {"QUILFIRE is a link loop", [&] { fs::create_symlink(exe / "QUILFIRE", exe / "QUILFIRE"); },
+         test::kTestsCanMakeLinks},
+        {"DATA is a dangling link", [&] { fs::create_symlink(root / "gone", work / "DATA"); },
+         test::kTestsCanMakeLinks},
         {"gamedir.txt is a folder", [&] { dir(work / "gamedir.txt"); }},
-        {"gamedir.txt is a pipe", [&] { make_fifo(work / "gamedir.txt"); }},
+        {"gamedir.txt is a pipe", [&] { make_fifo(work / "gamedir.txt"); },
+         test::kTestsCanMakePipes},
         {"gamedir.txt is a dangling link",
-         [&] { fs::create_symlink(root / "gone", exe / "gamedir.txt"); }},
+         [&] { fs::create_symlink(root / "gone", exe / "gamedir.txt"); }, test::kTestsCanMakeLinks},
         {"gamedir.txt names a file",
          [&] { pointer_file(exe / "gamedir.txt", tmp.write("f", "x")); }},
         {"gamedir.txt names a missing folder",
          [&] { pointer_file(work / "gamedir.txt", root / "gone"); }},
     };
     for (const auto& c : cases) {
+        if (!c.can_be_made) continue;
         fs::remove_all(exe);
         fs::remove_all(work);
         fs::create_directories(exe);
@@ -185,12 +195,13 @@ TEST_F(GameDirTest, ProcessSearchReadsEnvironmentAndWorkingFolder) {
 
     EXPECT_EQ(find_game_dir(fs::path()), fs::path());
     dir(work / "Quilfire");
-    EXPECT_EQ(find_game_dir(fs::path()), fs::path("./Quilfire"));
-    dir(work / "data");  // the program's own source folder, not the game's
-    EXPECT_EQ(find_game_dir(fs::path()), fs::path("./Quilfire"));
+    EXPECT_PRED2(test::names_same_entry, find_game_dir(fs::path()), fs::path("./Quilfire"));
+    dir(work / "data");  // the program's own source folder, not the game's, where case counts
+    EXPECT_PRED2(test::names_same_entry, find_game_dir(fs::path()),
+                 fs::path(test::kNamesDifferingInCaseCoexist ? "./Quilfire" : "."));
     dir(work / "DATA");
     EXPECT_EQ(find_game_dir(fs::path()), fs::path("."));
-    ::setenv("ZEPHON_GAME_DIR", fixed.c_str(), 1);
+    ::setenv("ZEPHON_GAME_DIR", fixed.string().c_str(), 1);
     EXPECT_EQ(find_game_dir(fs::path()), fixed);
 
     if (saved_env) {
@@ -204,7 +215,11 @@ TEST_F(GameDirTest, ProcessSearchReadsEnvironmentAndWorkingFolder) {
 TEST(ExecutableDir, IsTheFolderOfThisTestProgram) {
     const fs::path folder = executable_dir();
     ASSERT_FALSE(folder.empty());
+#ifdef _WIN32
+    EXPECT_TRUE(fs::exists(folder / "test_data_settings.exe"));
+#else
     EXPECT_TRUE(fs::exists(folder / "test_data_settings"));
+#endif
 }
 
 }  // namespace

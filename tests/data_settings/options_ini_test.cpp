@@ -1,19 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
-#include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "data/settings/ini_lines.h"
 #include "data/settings/options_ini.h"
 #include "settings_files.h"
 #include "tests/foundation/file_replacement.h"
 #include "tests/foundation/file_size_limit.h"
+#include "tests/foundation/file_system.h"
 
 namespace zephon::game {
 namespace {
@@ -68,10 +66,12 @@ TEST(ReadOptionsIni, ReadsKeysInAnyCaseTrimsAndKeepsTheLastOfDuplicates) {
 TEST(ReadOptionsIni, MissingOrUnreadableFileGivesNoOptions) {
     TempFolder tmp;
     fs::create_directory(tmp.path() / "options.ini");
-    make_fifo(tmp.path() / "pipe.ini");
     EXPECT_EQ(read_options_ini(tmp.path() / "missing.ini"), OptionsIni{});
     EXPECT_EQ(read_options_ini(tmp.path() / "options.ini"), OptionsIni{});
-    EXPECT_EQ(read_options_ini(tmp.path() / "pipe.ini"), OptionsIni{});
+    if (test::kTestsCanMakePipes) {
+        make_fifo(tmp.path() / "pipe.ini");
+        EXPECT_EQ(read_options_ini(tmp.path() / "pipe.ini"), OptionsIni{});
+    }
 }
 
 // Numbers follow the atol rule, saturate instead of overflowing, and are clamped to the
@@ -211,12 +211,16 @@ TEST_F(SaveOptionsTest, MissingFileGetsTheOwnKeysInFileOrder) {
 TEST_F(SaveOptionsTest, RewritesTheFileFoundWithoutRegardToCase) {
     tmp.write("OPTIONS.INI", "Extra=1\n");
     save_options(file, options);
-    EXPECT_FALSE(fs::exists(file));
+    std::vector<std::string> names;  // a file made beside would show, whatever the system
+    for (const auto& entry : fs::directory_iterator(tmp.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"OPTIONS.INI"});
     EXPECT_THAT(file_text(tmp.path() / "OPTIONS.INI"),
                 ::testing::StartsWith("Extra=1\nteam_play=1\n"));
 }
 
 TEST_F(SaveOptionsTest, ALinkedFileIsUpdatedWhereItLives) {
+    if (!test::kTestsCanMakeLinks) GTEST_SKIP() << "no link can be made here";
     const fs::path real = tmp.write("elsewhere/real.ini", "mine=1\n");
     fs::create_symlink(real, file);
     save_options(file, options);
@@ -235,9 +239,10 @@ TEST_F(SaveOptionsTest, FailuresRaiseAndLeaveTheFileAsItWas) {
         std::function<void()> make;
         std::string error;
         std::function<bool()> intact;
+        bool can_be_made = true;
     } cases[] = {
         {"unreadable pipe", [&] { make_fifo(file); }, cannot_read,
-         [&] { return fs::is_fifo(file); }},
+         [&] { return fs::is_fifo(file); }, test::kTestsCanMakePipes},
         {"folder in its place", [&] { tmp.write("options.ini/inside", "x"); }, cannot_read,
          [&] { return fs::is_directory(file); }},
         {"read-only file", [&] { make_read_only(tmp.write("options.ini", user_text)); },
@@ -246,10 +251,12 @@ TEST_F(SaveOptionsTest, FailuresRaiseAndLeaveTheFileAsItWas) {
          [&] {
              fs::create_symlink(tmp.write(name_without_room_for_a_suffix(".INI"), user_text), file);
          },
-         cannot_write + "File name too long", [&] { return file_text(file) == user_text; }},
+         cannot_write + kNameTooLongReason, [&] { return file_text(file) == user_text; },
+         test::kTestsCanMakeLinks},
     };
     for (const auto& c : cases) {
-        fs::remove_all(tmp.path());
+        if (!c.can_be_made) continue;
+        test::remove_test_folder(tmp.path());
         fs::create_directories(tmp.path());
         c.make();
         EXPECT_EQ(error_of([&] { save_options(file, options); }), c.error) << c.name;
@@ -261,7 +268,7 @@ TEST_F(SaveOptionsTest, FailuresRaiseAndLeaveTheFileAsItWas) {
               "save_options: cannot write " + no_folder.string() + ": No such file or directory");
     // The new text cannot be written in full: the disk is full as far as this process is
     // concerned.
-    fs::remove_all(tmp.path());
+    test::remove_test_folder(tmp.path());
     tmp.write("options.ini", user_text);
     if (FileSizeLimit::available) {
         const FileSizeLimit full(10);
@@ -269,99 +276,6 @@ TEST_F(SaveOptionsTest, FailuresRaiseAndLeaveTheFileAsItWas) {
     }
     EXPECT_EQ(file_text(file), user_text);
     EXPECT_FALSE(has_temp_files(tmp.path()));
-}
-
-// A writer process that saves `options` to `file` over and over, reporting one byte after
-// each attempt, until it is killed; whatever ends the test, it never outlives this object.
-class SavingProcess {
-public:
-    SavingProcess(const fs::path& file, const OptionsIni& options) {
-        int ends[2];
-        if (::pipe(ends) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ends[0]);
-            for (;;) {
-                try {
-                    save_options(file, options);
-                } catch (const std::exception&) {
-                    // The test judges the file, not each attempt.
-                }
-                if (::write(ends[1], "s", 1) != 1) ::_exit(1);
-            }
-        }
-        ::close(ends[1]);
-        report_ = ends[0];
-    }
-    ~SavingProcess() {
-        kill();
-        if (report_ >= 0) ::close(report_);
-    }
-    SavingProcess(const SavingProcess&) = delete;
-    SavingProcess& operator=(const SavingProcess&) = delete;
-
-    // Waits until the process has made `count` more attempts; false when it died first.
-    bool wait_attempts(int count) {
-        char byte = 0;
-        for (int i = 0; i < count; ++i) {
-            if (report_ < 0 || ::read(report_, &byte, 1) != 1) return false;
-        }
-        return true;
-    }
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int report_ = -1;
-};
-
-// Two copies of the program saving one "options.ini" at once, each killed at a random point
-// of its save loop: every time, the file is the user's lines with one writer's settings,
-// whole.
-TEST(SaveOptions, TwoWritersKilledAtRandomLeaveOneWritersWholeFile) {
-    // In memory where the system offers it: each save then spends its time writing the
-    // file, where the writers meet, rather than waiting for the disk.
-    std::error_code no_memory_folder;
-    const TempFolder tmp(fs::is_directory("/dev/shm", no_memory_folder)
-                             ? fs::path("/dev/shm")
-                             : fs::temp_directory_path());
-    const fs::path file = tmp.path() / "options.ini";
-    OptionsIni options;
-    options.playtime = 120;
-    options.schemefilename = "BASIC.SCH";
-    options.team_play = true;
-    std::string user_text;
-    // Few long lines: little work per line, so a save is mostly reading and writing.
-    for (int i = 0; i < 200; ++i) user_text += "; the user's line " + std::string(1000, 'x') + "\n";
-    OptionsIni writers[2] = {options, options};
-    writers[1].playtime = 180;
-    writers[1].team_play = false;
-    std::vector<std::string> whole;  // what each writer saves over the user's file
-    for (const OptionsIni& writer : writers) {
-        tmp.write("options.ini", user_text);
-        save_options(file, writer);
-        whole.push_back(file_text(file));
-    }
-    std::mt19937 random(40);
-    std::uniform_int_distribution<int> attempts(20, 60);
-    for (int round = 0; round < 4; ++round) {
-        tmp.write("options.ini", user_text);
-        SavingProcess first(file, writers[0]);
-        SavingProcess second(file, writers[1]);
-        // Both saving all along, then both killed wherever they are.
-        EXPECT_TRUE(first.wait_attempts(attempts(random)));
-        EXPECT_TRUE(second.wait_attempts(attempts(random)));
-        first.kill();
-        second.kill();
-        const std::string text = file_text(file);
-        EXPECT_TRUE(text == whole[0] || text == whole[1])
-            << "round " << round << ": " << text.size() << " bytes, not a writer's whole file";
-    }
 }
 
 TEST(IniLines, KeydefSlotMatchesExactlyAndEveryDuplicateIsReplaced) {

@@ -9,6 +9,7 @@
 #include "error_text.h"
 #include "tests/foundation/file_replacement.h"
 #include "tests/foundation/file_size_limit.h"
+#include "tests/foundation/file_system.h"
 #include "tests/foundation/temp_folder.h"
 
 namespace zephon::game {
@@ -186,7 +187,7 @@ TEST(SchemeWrite, AFailedWriteLeavesTheOldSchemeIntact) {
     const fs::path long_named =
         dir.write(name_without_room_for_a_suffix(".SCH"), "-N,Long\n-R,0,#\n");
     EXPECT_EQ(error_text([&] { write_scheme(sample_scheme(), long_named); }),
-              "cannot write scheme: " + long_named.string() + ": File name too long");
+              "cannot write scheme: " + long_named.string() + ": " + kNameTooLongReason);
     EXPECT_EQ(read_scheme(long_named).name, "Long");
 
     const fs::path folder = dir.path() / "FOLDER.SCH";
@@ -237,12 +238,14 @@ TEST(FindScheme, MatchesTheStemCutAtTheLastDotWithoutRegardToCase) {
     }
     // An entry whose status cannot be read (a link looping on itself) is skipped, whatever
     // its name, and the search goes on.
-    fs::create_symlink("LOOP.SCH", dir.path() / "data" / "schemes" / "LOOP.SCH");
-    for (const char* name : {"loop", "missing"}) {
-        Scheme out;
-        out.name = "untouched";
-        EXPECT_FALSE(find_scheme(out, dir.path(), name)) << name;
-        EXPECT_EQ(out.name, "untouched") << name;
+    if (test::kTestsCanMakeLinks) {
+        fs::create_symlink("LOOP.SCH", dir.path() / "data" / "schemes" / "LOOP.SCH");
+        for (const char* name : {"loop", "missing"}) {
+            Scheme out;
+            out.name = "untouched";
+            EXPECT_FALSE(find_scheme(out, dir.path(), name)) << name;
+            EXPECT_EQ(out.name, "untouched") << name;
+        }
     }
     Scheme basic;
     EXPECT_TRUE(find_scheme(basic, dir.path(), "basic"));

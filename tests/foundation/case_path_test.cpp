@@ -2,6 +2,7 @@
 
 #include "data/platform/case_path.h"
 #include "temp_folder.h"
+#include "tests/foundation/file_system.h"
 
 namespace zephon::game {
 namespace {
@@ -25,12 +26,14 @@ TEST(ResolveCase, MatchesEachComponentWithoutRegardToCase) {
     };
     for (const Case& c : cases) {
         const auto asked = root / c.asked;
-        EXPECT_EQ(resolve_case(asked), c.found ? root / c.found : asked) << c.asked;
+        EXPECT_PRED2(test::names_same_entry, resolve_case(asked), c.found ? root / c.found : asked)
+            << c.asked;
         EXPECT_EQ(exists_nocase(asked), c.found != nullptr) << c.asked;
     }
 }
 
 TEST(ResolveCase, PrefersTheExactNameAndOtherwiseTheSmallest) {
+    if (!test::kNamesDifferingInCaseCoexist) GTEST_SKIP() << "names differ in more than case here";
     TempFolder dir;
     dir.write("Names/abc", "");
     dir.write("Names/ABC", "");
@@ -44,7 +47,8 @@ TEST(ResolveCase, RelativePathsResolveFromTheWorkingFolder) {
     dir.write("Sub/File.txt", "");
     const auto saved = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    EXPECT_EQ(resolve_case("sub/FILE.TXT"), std::filesystem::path("Sub/File.txt"));
+    EXPECT_PRED2(test::names_same_entry, resolve_case("sub/FILE.TXT"),
+                 std::filesystem::path("Sub/File.txt"));
     std::filesystem::current_path(saved);
 }
 

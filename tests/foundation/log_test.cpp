@@ -47,6 +47,9 @@ TEST(LogFormat, LengthsAroundTheStackBufferComeOutWhole) {
 }
 
 TEST(LogFormat, RejectedFormatYieldsTheFormatItself) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' formatter drops an unconvertible character instead of failing";
+#endif
     // A wide character that the C locale cannot convert makes the formatter fail.
     const wchar_t bad[] = {static_cast<wchar_t>(0x20AC), 0};
     EXPECT_EQ(format("cannot %ls here", bad), "cannot %ls here");

@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include "tests/foundation/file_system.h"
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
 public:
@@ -14,10 +16,7 @@ public:
         path_ = base / ("zephon-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
+    ~TempFolder() { zephon::test::remove_test_folder(path_); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 

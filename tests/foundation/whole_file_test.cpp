@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <stdexcept>
 
@@ -36,8 +38,13 @@ TEST(ReadFile, FailuresNameThePathAndCreateNothing) {
     std::filesystem::create_directory(dir.path() / "folder");
     EXPECT_EQ(error_of([&] { read_file(dir.path() / "folder"); }),
               "cannot open file: " + (dir.path() / "folder").string());
-    // A named pipe in a data file's place, also behind a link, fails at once instead of
-    // waiting for a writer that never comes.
+}
+
+#ifndef _WIN32  // Windows keeps no named pipe among the files
+// A named pipe in a data file's place, also behind a link, fails at once instead of waiting
+// for a writer that never comes.
+TEST(ReadFile, ANamedPipeFailsAtOnce) {
+    TempFolder dir;
     const auto pipe = dir.path() / "KFONT.ANI";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::filesystem::create_symlink(pipe, dir.path() / "LINK.ANI");
@@ -45,6 +52,7 @@ TEST(ReadFile, FailuresNameThePathAndCreateNothing) {
     EXPECT_EQ(error_of([&] { read_file(dir.path() / "link.ani"); }),
               "cannot open file: " + (dir.path() / "link.ani").string());
 }
+#endif
 
 TEST(ReadFile, FindsTheFileWhateverTheCaseOfItsName) {
     TempFolder dir;

@@ -74,8 +74,8 @@ TEST_F(SmallFilesTest, FontReadsAreRepeatableAndAFailedReadKeepsTheGlyphs) {
 
     test::Bytes truncated = test::small_fon();
     truncated.resize(10);
-    folder.write("font6.fon", text_of(truncated));
     std::filesystem::remove(folder.path() / "FONT6.FON");
+    folder.write("font6.fon", text_of(truncated));
     store->load_font_file(folder.path());  // found in any case, and broken
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("FONT6.FON load failed: ", 0), 0u) << log.lines()[0];

@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "tests/foundation/file_system.h"
 #include "tests/support/sample_install.h"
 #include "tools/makedata/installation.h"
 
@@ -48,10 +49,7 @@ InstallCopy::InstallCopy(bool hd, const std::string& omit, const std::string& tr
     generate(path_, hd, omit, truncate);
 }
 
-InstallCopy::~InstallCopy() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
+InstallCopy::~InstallCopy() { remove_test_folder(path_); }
 
 void InstallCopy::remove(const std::string& relative) const {
     if (!fs::remove(path_ / relative)) throw std::runtime_error("nothing to remove: " + relative);

@@ -13,6 +13,7 @@
 #include "presentation/assets/asset_load_context.h"
 #include "presentation/assets/stage_files.h"
 #include "presentation/sprites/sprite_bank.h"
+#include "tests/foundation/file_system.h"
 #include "tests/presentation_assets/installations.h"
 #include "tests/presentation_support/log_capture.h"
 #include "tests/presentation_support/software_target.h"
@@ -97,6 +98,7 @@ TEST(StageLoading, HdFieldAndHdSets) {
 // loads; after that no file in it is probed, so neither the start-up, a stage nor a picture
 // fails over it: everything is the classic artwork.
 TEST(StageLoading, AnUnreadableHdFolderLeavesEveryStageClassic) {
+    if (!test::kTestsCanMakeLinks) GTEST_SKIP() << "no link loop can be made here";
     InstallCopy install(true);
     fs::remove_all(install / "DATA_HD");
     fs::create_directory_symlink(install / "DATA_HD", install / "DATA_HD");
