@@ -9,6 +9,15 @@
 
 namespace zephon::net {
 
+void send_config_acks(Transport& transport, const ConfigReceipt& receipt,
+                      std::uint16_t local_seats) {
+    for (std::uint8_t seat = 0; seat < sim::kSeats; ++seat) {
+        if ((local_seats & (1u << seat)) == 0) continue;
+        const auto ack = encode_config_ack(receipt.generation, receipt.blob_hash, seat);
+        transport.send(ack.data(), ack.size());
+    }
+}
+
 MatchConfigSync::MatchConfigSync(Transport* transport, bool is_host, std::uint16_t local_seats,
                                  std::uint16_t seat_mask, std::int32_t timeout_ms)
     : expected_acks(is_host ? static_cast<std::uint16_t>(seat_mask & ~local_seats) : 0),
@@ -162,11 +171,12 @@ void MatchConfigSync::finish_assembly() {
 }
 
 void MatchConfigSync::send_acks(std::uint32_t generation, std::uint32_t hash) {
-    for (std::uint8_t seat = 0; seat < sim::kSeats; ++seat) {
-        if ((local_seats_ & (1u << seat)) == 0) continue;
-        const auto ack = encode_config_ack(generation, hash, seat);
-        transport_->send(ack.data(), ack.size());
-    }
+    send_config_acks(*transport_, {generation, hash}, local_seats_);
+}
+
+std::optional<ConfigReceipt> MatchConfigSync::receipt() const {
+    if (is_host || !config_valid) return std::nullopt;
+    return ConfigReceipt{generation_, blob_hash_};
 }
 
 void MatchConfigSync::send_chunks() {

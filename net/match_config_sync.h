@@ -16,6 +16,7 @@
 // members. Main thread only; never blocks, never logs.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@
 #include "sim/match_config.h"
 
 namespace zephon::net {
+
+// What a guest acknowledged: the generation and the FNV-1a-32 hash of its blob.
+struct ConfigReceipt {
+    std::uint32_t generation = 0;
+    std::uint32_t blob_hash = 0;
+    bool operator==(const ConfigReceipt&) const = default;
+};
+
+// One acknowledgement of the receipt per seat of local_seats, in seat order.
+void send_config_acks(Transport& transport, const ConfigReceipt& receipt,
+                      std::uint16_t local_seats);
 
 enum class SyncState : std::uint8_t {
     Waiting = 0,
@@ -61,6 +73,10 @@ public:
     // Guest: why the last complete blob was refused (a hash mismatch with both values, or
     // the decoder's reason), for the owner to log with a time-out. Empty while none was.
     std::string refusal;
+
+    // Guest: what it acknowledged, once it holds a configuration; nothing before that and
+    // nothing on the host.
+    std::optional<ConfigReceipt> receipt() const;
 
     // For tests and diagnostics.
     std::uint32_t generation() const { return generation_; }

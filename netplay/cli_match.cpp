@@ -49,7 +49,8 @@ sim::MatchConfig NetplayRunner::round_config(std::uint32_t seed) const {
 }
 
 bool NetplayRunner::exchange_cli_config(net::UdpTransport& socket, bool host, std::uint32_t seed,
-                                        sim::MatchConfig& config) {
+                                        sim::MatchConfig& config,
+                                        std::optional<net::ConfigReceipt>& receipt) {
     net::MatchConfigSync exchange(&socket, host, host ? 0x001 : 0x002, host ? 0x002 : 0,
                                   kCliExchangeTimeoutMs);
     if (host) exchange.set_config(round_config(seed));
@@ -69,7 +70,9 @@ bool NetplayRunner::exchange_cli_config(net::UdpTransport& socket, bool host, st
         SDL_Delay(2);
     }
     config = exchange.config;
-    // The host only hears that the guest has the configuration from its acknowledgements.
+    receipt = exchange.receipt();
+    // The host only hears that the guest has the configuration from its acknowledgements;
+    // the match's first round goes on answering the host's resends after this.
     if (!host && !pump_for_ms(kGuestLingerMs,
                               [&] { exchange.step(static_cast<std::int64_t>(SDL_GetTicks())); })) {
         return false;
@@ -98,13 +101,15 @@ std::uint8_t NetplayRunner::run_direct() {
              host ? "HOST" : "GUEST", socket.local_port(), peer.c_str(), peer_port, seed,
              host ? 0 : 1);
     sim::MatchConfig config;
-    if (!exchange_cli_config(socket, host, seed, config)) return 1;
+    std::optional<net::ConfigReceipt> receipt;
+    if (!exchange_cli_config(socket, host, seed, config, receipt)) return 1;
     NetMatchArgs args;
     args.runner = this;
     args.seams = &seams;
     args.link = &socket;
     args.seats = host ? kDirectHostSeats : kDirectGuestSeats;
     args.config = &config;
+    args.receipt = receipt;
     return run_net_match(args);
 }
 

@@ -7,6 +7,7 @@
 #include "app/match_runner.h"
 #include "app/match_session.h"
 #include "data/platform/log.h"
+#include "net/config_ack_echo.h"
 #include "netplay/net_hud.h"
 #include "netplay/net_message.h"
 #include "netplay/netdiag_log.h"
@@ -78,6 +79,7 @@ MatchLoop::MatchLoop(const NetMatchArgs& args, net::NetMatchReport& report)
       continuation_(args.continuation),
       failover_(args.failover),
       config_(*args.config),
+      receipt_(args.receipt),
       first_seed_(args.config->seed),
       round_base_(args.continuation != nullptr ? args.continuation->round_base : 0),
       local_seats_(args.seats.local_seats),
@@ -147,7 +149,9 @@ MatchLoop::Rotation MatchLoop::play_round() {
     const net::SessionOptions options{
         static_cast<std::uint8_t>(seams_->settings->lost_net_revert_ai ? 1 : 0),
         static_cast<std::uint8_t>(is_host_ ? 1 : 0), kSilenceLimit, -1};
-    net::RollbackSession session(seams_->world, local_seats_, all_seats_, kMaxDepth, link_, options,
+    // The host may still be waiting for this guest's acknowledgement of the configuration.
+    net::ConfigAckEcho link(link_, receipt_, local_seats_);
+    net::RollbackSession session(seams_->world, local_seats_, all_seats_, kMaxDepth, &link, options,
                                  static_cast<std::uint32_t>(first_tick));
     session.set_end_rule(&round_decided, kNetGraceTicks);
     RoundSession round_session(session, *seams_->world, first_tick, round_, local_seats_);

@@ -10,8 +10,10 @@
 // match_loop.cpp holds the rounds and the end classification; round_rotation.cpp the
 // pages between rounds and after the last one.
 #include <cstdint>
+#include <optional>
 
 #include "app/netplay_seams.h"
+#include "net/match_config_sync.h"
 #include "net/netdiag_line.h"
 #include "net/path_failover.h"
 #include "net/rollback_session.h"
@@ -35,6 +37,9 @@ struct NetMatchArgs {
     net::Transport* link = nullptr;  // a UdpTransport or a MigratingTransport
     NetSeats seats;
     const sim::MatchConfig* config = nullptr;  // the first round's
+    // A guest: how it acknowledged the first round's configuration; its first round goes on
+    // acknowledging it (nothing: the host, or a configuration that came another way).
+    std::optional<net::ConfigReceipt> receipt;
     MatchContinuation* continuation = nullptr;
     net::PathFailover* failover = nullptr;
 };
@@ -76,6 +81,8 @@ private:
     MatchContinuation* continuation_;
     net::PathFailover* failover_;
     sim::MatchConfig config_;
+    // How this guest acknowledged config_, answered again through the round's link.
+    std::optional<net::ConfigReceipt> receipt_;
     std::uint32_t first_seed_;
     std::int32_t round_base_;
     std::int32_t round_ = 0;

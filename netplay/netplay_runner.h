@@ -4,6 +4,7 @@
 // on demand, and the runner owns nothing the seams point to. Each netplay concern adds its
 // operations in a file of its own.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/netplay_seams.h"
@@ -11,6 +12,7 @@
 #include "sim/match_config.h"
 
 namespace zephon::net {
+struct ConfigReceipt;
 class MatchConfigSync;
 class PathFailover;
 class Transport;
@@ -137,8 +139,9 @@ public:
     // result (12 when the window was closed).
     std::uint8_t run_direct();
     // Agrees the one configuration of a command-line match; true when both sides hold it.
+    // A guest also gets what it acknowledged, for its first round to acknowledge again.
     bool exchange_cli_config(net::UdpTransport& socket, bool host, std::uint32_t seed,
-                             sim::MatchConfig& config);
+                             sim::MatchConfig& config, std::optional<net::ConfigReceipt>& receipt);
     // The host's configuration for a command-line match: two people, no computer players,
     // no teams.
     sim::MatchConfig round_config(std::uint32_t seed) const;

@@ -60,6 +60,7 @@ MatchLoop::Rotation MatchLoop::rotate(std::int32_t winner, const net::RollbackSe
     }
     if (gate.ready()) {
         config_ = is_host_ ? gate.next() : exchange.config;
+        receipt_ = exchange.receipt();
         log_info("netplay: round %d over at tick %u; next round seed 0x%08X stage %d", round_,
                  net::wire_tick(session.confirmed_tick - 1), config_.seed, config_.tuning.stage);
         // Late acknowledgements still flow while this machine moves on.

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "net/config_ack_echo.h"
 #include "net/fnv1a32.h"
 #include "net/match_config_codec.h"
 #include "net/match_config_sync.h"
@@ -320,6 +321,63 @@ TEST(MatchConfigSync, GuestTimeOutCountsFromItsFirstStepAndHeadersKeepItWaiting)
         waiting.step(now);
     }
     EXPECT_EQ(waiting.state, SyncState::HeaderKnown);
+}
+
+// A guest that has left its exchange for the round: every acknowledgement it sent was
+// lost, and the round's link answers the host's resends in its place.
+TEST(MatchConfigSync, RoundLinkAcknowledgesResendsAfterTheGuestLeftItsExchange) {
+    ScriptedTransport host_link, guest_link;
+    MatchConfigSync host(&host_link, true, 0x001, 0x00D, 10000);
+    std::optional<ConfigReceipt> receipt;
+    {
+        MatchConfigSync guest(&guest_link, false, 0x00C, 0x00D, 10000);
+        EXPECT_EQ(guest.receipt(), std::nullopt);
+        host.set_config(sample(3));
+        host.step(0);
+        deliver(host_link, guest_link);
+        guest.step(0);
+        ASSERT_EQ(guest.state, SyncState::Complete);
+        receipt = guest.receipt();
+        guest_link.sent.clear();
+    }
+    ASSERT_EQ(receipt,
+              (ConfigReceipt{host.generation(), fnv1a32(host.blob().data(), host.blob().size())}));
+    EXPECT_EQ(host.receipt(), std::nullopt);
+
+    ConfigAckEcho round_link(&guest_link, receipt, 0x00C);
+    const auto input = encode_input_batch(0, 0x001, {sim::InputFrame{}});
+    const auto stale = chunks_of(host.blob(), host.generation() - 1, receipt->blob_hash);
+    const auto other = chunks_of(host.blob(), host.generation(), receipt->blob_hash ^ 1);
+    for (const auto& d : {input, stale[0], other[0]}) guest_link.inbox.push_back(d);
+    host.step(200);
+    deliver(host_link, guest_link);
+    // Everything still reaches the reader; only the resend of what the guest holds (two
+    // chunks) is answered, once per local seat.
+    std::vector<std::uint8_t> datagram;
+    int passed = 0;
+    while (round_link.receive(datagram)) ++passed;
+    EXPECT_EQ(passed, 5);
+    const auto acks = guest_link.sent_of(PeerMessageKind::ConfigAck);
+    ASSERT_EQ(acks.size(), 4u);
+    for (std::size_t i = 0; i < acks.size(); ++i) {
+        EXPECT_EQ(acks[i].ack.seat, 2 + i % 2);
+        EXPECT_EQ((ConfigReceipt{acks[i].ack.generation, acks[i].ack.blob_hash}), *receipt);
+    }
+    deliver(guest_link, host_link);
+    host.step(250);
+    EXPECT_EQ(host.state, SyncState::Complete);
+
+    // A host's round link has nothing to answer: it only passes through.
+    ScriptedTransport plain;
+    ConfigAckEcho host_round(&plain, std::nullopt, 0x001);
+    for (const auto& d : chunks_of(host.blob(), host.generation(), receipt->blob_hash))
+        plain.inbox.push_back(d);
+    passed = 0;
+    while (host_round.receive(datagram)) ++passed;
+    EXPECT_EQ(passed, 2);
+    EXPECT_TRUE(plain.sent.empty());
+    host_round.send(input.data(), input.size());
+    EXPECT_EQ(plain.sent, std::vector<std::vector<std::uint8_t>>{input});
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// Command-line starts that must agree however the configuration's datagrams travel: a
+// lossy, late and reordering link, a host frozen in the middle of the exchange, and a link
+// that never carries the guest's acknowledgement, where neither machine may wait for ever.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "tests/netplay_match/match_scenarios.h"
+
+namespace zephon::test {
+namespace {
+
+// The shared short match; a summary page closes at once, so a start that went wrong ends
+// the run instead of leaving a page open until the program's limit.
+DirectMatchSetup short_match() {
+    DirectMatchSetup setup = two_round_setup();
+    setup.env["ZEPHON_TEST_EVENTS"] =
+        "every report screen SessionEnded => key Return;" + setup.env["ZEPHON_TEST_EVENTS"];
+    return setup;
+}
+
+TEST(CliMatchStart, LossyReorderingLinkStartsAndAgrees) {
+    DirectMatch match("lossy-start");
+    DirectMatchSetup setup = short_match();
+    setup.proxy = {"all loss=0.2 delay=120 jitter=60 reorder=0.1"};
+    // A seed under which the guest's acknowledgements went astray while it lingered only
+    // briefly after the exchange.
+    setup.proxy_seed = 102;
+    match.start(setup);
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0)) << match.host().log() << "\n----\n"
+                                                        << match.guest().log();
+    expect_completed_match(match);
+}
+
+TEST(CliMatchStart, HostFrozenDuringTheExchangeStartsAndAgrees) {
+    DirectMatch match("frozen-host");
+    DirectMatchSetup setup = short_match();
+    setup.start_guest = false;
+    match.start(setup);
+    // Both are in the exchange (or the host has just finished it) when the host stops.
+    ASSERT_NE(match.host().wait_for("netplay: HOST  bound_port="), std::string::npos)
+        << match.host().log();
+    match.start_guest();
+    ASSERT_NE(match.guest().wait_for("netplay: GUEST  bound_port="), std::string::npos)
+        << match.guest().log();
+    match.host().kill(SIGSTOP);
+    // The length of the freeze is the scenario, not a wait for either program.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    match.host().kill(SIGCONT);
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0)) << match.host().log() << "\n----\n"
+                                                        << match.guest().log();
+    expect_completed_match(match);
+}
+
+// The guest gets the configuration but nothing it sends reaches the host: the host gives up
+// after its time-out, and the guest, alone in its round, drops the silent host, shows the
+// summary and ends.
+TEST(CliMatchStart, UnacknowledgedStartEndsOnBothMachines) {
+    DirectMatch match("no-ack");
+    DirectMatchSetup setup = two_round_setup();
+    setup.proxy = {"yx loss=1"};
+    setup.guest_env["ZEPHON_TEST_EVENTS"] = "report screen SessionEnded => key Return";
+    match.start(setup);
+    EXPECT_EQ(match.host().wait_exit(), 1) << match.host().log();
+    EXPECT_EQ(
+        match.host().lines_with("netplay: match-config exchange timed out after 15000 ms").size(),
+        1u)
+        << match.host().log();
+    EXPECT_TRUE(match.host().netdiag_lines().empty());
+    EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
+    EXPECT_EQ(match.guest().lines_with("netplay: a player dropped; match ended").size(), 1u)
+        << match.guest().log();
+    EXPECT_EQ(match.guest().lines_with("test events: step 1 fired").size(), 1u)
+        << "the summary page was shown";
+    const auto f = only_netdiag(match.guest());
+    EXPECT_EQ(f.at("end"), "peer-dropped");
+    EXPECT_EQ(f.at("dropped_seats"), "0x001");
+}
+
+}  // namespace
+}  // namespace zephon::test
