@@ -21,6 +21,13 @@ DirectMatchSetup short_match() {
     return setup;
 }
 
+// Both machines played the whole match and agree on it.
+void expect_both_played(DirectMatch& match) {
+    EXPECT_EQ(finish_both(match), std::make_pair(0, 0)) << match.host().log() << "\n----\n"
+                                                        << match.guest().log();
+    expect_completed_match(match);
+}
+
 TEST(CliMatchStart, LossyReorderingLinkStartsAndAgrees) {
     DirectMatch match("lossy-start");
     DirectMatchSetup setup = short_match();
@@ -29,9 +36,7 @@ TEST(CliMatchStart, LossyReorderingLinkStartsAndAgrees) {
     // briefly after the exchange.
     setup.proxy_seed = 102;
     match.start(setup);
-    EXPECT_EQ(finish_both(match), std::make_pair(0, 0)) << match.host().log() << "\n----\n"
-                                                        << match.guest().log();
-    expect_completed_match(match);
+    expect_both_played(match);
 }
 
 TEST(CliMatchStart, HostFrozenDuringTheExchangeStartsAndAgrees) {
@@ -49,9 +54,7 @@ TEST(CliMatchStart, HostFrozenDuringTheExchangeStartsAndAgrees) {
     // The length of the freeze is the scenario, not a wait for either program.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     match.host().kill(SIGCONT);
-    EXPECT_EQ(finish_both(match), std::make_pair(0, 0)) << match.host().log() << "\n----\n"
-                                                        << match.guest().log();
-    expect_completed_match(match);
+    expect_both_played(match);
 }
 
 // The guest gets the configuration but nothing it sends reaches the host: the host gives up
