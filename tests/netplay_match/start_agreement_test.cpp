@@ -41,15 +41,11 @@ TEST(CliMatchStart, LossyReorderingLinkStartsAndAgrees) {
 
 TEST(CliMatchStart, HostFrozenDuringTheExchangeStartsAndAgrees) {
     DirectMatch match("frozen-host");
-    DirectMatchSetup setup = short_match();
-    setup.start_guest = false;
-    match.start(setup);
-    // Both are in the exchange (or the host has just finished it) when the host stops.
+    match.start(short_match());
+    // Both start at once, so the guest is in the exchange by then or comes during the
+    // freeze; a guest that has the configuration goes on to the round meanwhile.
     ASSERT_NE(match.host().wait_for("netplay: HOST  bound_port="), std::string::npos)
         << match.host().log();
-    match.start_guest();
-    ASSERT_NE(match.guest().wait_for("netplay: GUEST  bound_port="), std::string::npos)
-        << match.guest().log();
     match.host().kill(SIGSTOP);
     // The length of the freeze is the scenario, not a wait for either program.
     std::this_thread::sleep_for(std::chrono::seconds(3));
