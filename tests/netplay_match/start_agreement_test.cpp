@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <thread>
 
 #include "tests/netplay_match/match_scenarios.h"
@@ -41,15 +42,24 @@ TEST(CliMatchStart, LossyReorderingLinkStartsAndAgrees) {
 
 TEST(CliMatchStart, HostFrozenDuringTheExchangeStartsAndAgrees) {
     DirectMatch match("frozen-host");
-    match.start(short_match());
-    // Both start at once, so the guest is in the exchange by then or comes during the
-    // freeze; a guest that has the configuration goes on to the round meanwhile.
+    DirectMatchSetup setup = short_match();
+    // A slow link keeps the exchange going for a while after both programs are in it, so
+    // the host stops with its chunks or the guest's acknowledgement still under way, and
+    // the guest goes on to the round while the host stands still.
+    setup.proxy = {"all delay=400"};
+    match.start(setup);
     ASSERT_NE(match.host().wait_for("netplay: HOST  bound_port="), std::string::npos)
         << match.host().log();
+    ASSERT_NE(match.guest().wait_for("netplay: GUEST  bound_port="), std::string::npos)
+        << match.guest().log();
     match.host().kill(SIGSTOP);
     // The length of the freeze is the scenario, not a wait for either program.
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::cout << "the guest had the configuration while the host was frozen: "
+              << (match.guest().lines_with("netplay: match config agreed").empty() ? "no" : "yes")
+              << "\n";
     match.host().kill(SIGCONT);
+    EXPECT_NE(match.proxy_command("set all delay=0"), "");
     expect_both_played(match);
 }
 
