@@ -35,7 +35,6 @@ public:
     // Every message the server sent, in arrival order.
     void heard(const LobbyServerMessage& message);
     void cancel() { awaited_ = AwaitedAnswer::kNone; }
-    AwaitedAnswer awaited() const { return awaited_; }
 
     // kNone while the answer may still come (or nothing is awaited); kBadData or kNoAnswer
     // once the time is up, and then nothing is awaited any more.

@@ -168,11 +168,9 @@ void LobbyFlow::check_link(LobbyLinkFailure failure) {
 // A request the server leaves unanswered fails what waits on it; a relay asked for during
 // the match is refused instead, and the match goes on over its path.
 void LobbyFlow::check_answer(std::int64_t now_ms) {
-    const AwaitedAnswer awaited = answer_.awaited();
     const LobbyLinkFailure late = answer_.check(now_ms);
     if (late == LobbyLinkFailure::kNone) return;
-    log_info("lobby: no answer to request %d: %s", static_cast<int>(awaited),
-             lobby_link_failure_text(late));
+    log_info("lobby: the server left a request unanswered: %s", lobby_link_failure_text(late));
     if (state == kFlowConnected) {
         if (relay_requested_ && !relay_link) relay_refused = true;
         return;
