@@ -2,7 +2,8 @@
 // most 0.5 ms and at most 1.5 times the same work done on bare Worlds (compare
 // BM_SessionRollbackPump with BM_BareRollbackWork); on the typical link, 2 KB/s each way
 // for two players, and for ten players through the hub 2 KB/s spoke to hub and 20 KB/s hub
-// to spoke, counting 28 bytes of IPv4 and UDP header per datagram.
+// to spoke, counting 28 bytes of IPv4 and UDP header per datagram; a pump during a flood
+// from the peer (a full budget of datagrams read) at most 0.5 ms (BM_FloodedPump).
 
 #include <benchmark/benchmark.h>
 
