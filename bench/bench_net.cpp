@@ -2,7 +2,8 @@
 // most 0.5 ms and at most 1.5 times the same work done on bare Worlds (compare
 // BM_SessionRollbackPump with BM_BareRollbackWork); on the typical link, 2 KB/s each way
 // for two players, and for ten players through the hub 2 KB/s spoke to hub and 20 KB/s hub
-// to spoke, counting 28 bytes of IPv4 and UDP header per datagram.
+// to spoke, counting 28 bytes of IPv4 and UDP header per datagram; a pump during a flood
+// from the peer (a full budget of datagrams read) at most 0.5 ms (BM_FloodedPump).
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +92,23 @@ void BM_SessionRollbackPump(benchmark::State& state) {
         static_cast<double>(resim) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SessionRollbackPump)->Unit(benchmark::kMicrosecond);
+
+// A pump while the peer floods: its own inputs for a tick already confirmed, far more of
+// them than one pump reads. The pump reads its budget and leaves the rest for the next.
+void BM_FloodedPump(benchmark::State& state) {
+    const sim::MatchConfig config = ten_seat_round();
+    auto s = std::make_unique<TenSeatSession>(config);
+    const std::vector<std::uint8_t> stale = tick_inputs(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (s->session->current_tick > kRestartTicks) s = std::make_unique<TenSeatSession>(config);
+        s->link.inbox.assign(2 * RollbackSession::kReceivePerPump, stale);
+        state.ResumeTiming();
+        s->pump();
+    }
+    state.counters["datagrams_per_pump"] = RollbackSession::kReceivePerPump;
+}
+BENCHMARK(BM_FloodedPump)->Unit(benchmark::kMicrosecond);
 
 // The same work on bare Worlds: restore a state, keep 8 copies, simulate 9 ticks with the
 // same inputs, hash once.

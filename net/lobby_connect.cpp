@@ -9,6 +9,7 @@
 #include "net/host_port.h"
 #include "net/lobby_flow.h"
 #include "net/lobby_writers.h"
+#include "net/match_start_check.h"
 #include "net/socket_layer.h"
 
 namespace zephon::net {
@@ -19,7 +20,6 @@ namespace {
 
 // Seats are 0 to 9; a list for any other seat could only size memory.
 constexpr std::int32_t kMaxSeat = 9;
-constexpr std::uint16_t kAllSeatBits = 0x03FF;
 // A machine publishes its local address and the one the address probe saw; a few more
 // leave room for a machine with several routes.
 constexpr std::size_t kMaxCandidatesPerSeat = 4;
@@ -146,7 +146,23 @@ void LobbyFlow::on_start_match(const LobbyServerMessage& message) {
     }
     all_seats = static_cast<std::uint16_t>(bits | local_seats);
     prober_.reset();
+    // Refused before any path is looked for: a later step would fail with a reason that
+    // hides the server's fault.
+    const std::string fault = match_start_fault(message, my_seat, roster);
+    if (!fault.empty()) {
+        refuse_start(fault);
+        return;
+    }
     state = kFlowConnecting;
+}
+
+void LobbyFlow::refuse_start(const std::string& fault) {
+    if (state != kFlowInLobby) {
+        log_info("lobby: ignored a start message in state %d", static_cast<int>(state));
+        return;
+    }
+    log_info("lobby: refused the server's start: %s", fault.c_str());
+    fail(kBadMatchStartText);
 }
 
 void LobbyFlow::poll_connect(std::int64_t now_ms) {
@@ -161,16 +177,14 @@ void LobbyFlow::poll_connect(std::int64_t now_ms) {
     } else if (prober_->state() == kProbeDone) {
         const std::vector<ProbeResult>& results = prober_->results();
         if (results.size() > 1 && !star_link) {
-            // Each machine plays the seat it was reached for; seats outside this match's
-            // seats can only be another machine's own extra seats, which no machine but
-            // their owner plays, so its inputs for them pass with the rest.
-            const auto extra = static_cast<std::uint16_t>(kAllSeatBits & ~all_seats);
+            // Each machine speaks for the one seat it was reached for and no other: the
+            // start was refused unless every seat of the match is listed, once, and this
+            // hub probed every listed seat but its own.
             std::vector<Spoke> spokes;
             for (const ProbeResult& r : results) {
                 const auto own = static_cast<std::uint16_t>(
                     r.seat >= 0 && r.seat <= kMaxSeat ? 1u << r.seat : 0u);
-                spokes.push_back(
-                    Spoke{r.host, r.port, r.seat, static_cast<std::uint16_t>(own | extra)});
+                spokes.push_back(Spoke{r.host, r.port, r.seat, own});
             }
             // The hub that is itself the host lets no spoke speak for the authority.
             star_link = std::make_unique<StarHubTransport>(udp_, std::move(spokes),
@@ -245,6 +259,7 @@ void LobbyFlow::connect_hub(const std::vector<std::int32_t>& seats) {
 
 void LobbyFlow::send_allocate_relay() {
     link_->send_text(encode_allocate_relay(lobby_id_, my_seat));
+    answer_.expect(AwaitedAnswer::kRelay);
 }
 
 void LobbyFlow::fall_back_to_relay() {

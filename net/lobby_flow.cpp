@@ -7,6 +7,7 @@
 #include "net/lobby_client.h"
 #include "net/lobby_text.h"
 #include "net/lobby_writers.h"
+#include "net/match_start_check.h"
 
 namespace zephon::net {
 
@@ -48,6 +49,7 @@ LobbyFlow::~LobbyFlow() = default;
 
 void LobbyFlow::start_request(std::uint8_t request) {
     error_text.clear();
+    answer_.cancel();  // what the last request waited for is moot
     pending_request_ = request;
     state = kFlowRequesting;
     if (!link_->is_connected()) link_->connect(config_.matchmaker_url);
@@ -77,11 +79,16 @@ void LobbyFlow::send_pending() {
     case kCreate:
         link_->send_text(encode_create_lobby(public_lobby_ ? "public" : "private", lobby_name,
                                              max_seats, config_.build_hash, config_.player_name));
+        answer_.expect(AwaitedAnswer::kLobby);
         break;
     case kJoin:
         link_->send_text(encode_join_by_code(join_code, config_.build_hash, config_.player_name));
+        answer_.expect(AwaitedAnswer::kLobby);
         break;
-    case kList: link_->send_text(encode_list_public(config_.build_hash)); break;
+    case kList:
+        link_->send_text(encode_list_public(config_.build_hash));
+        answer_.expect(AwaitedAnswer::kList);
+        break;
     default: return;
     }
     pending_request_ = kNoRequest;
@@ -92,9 +99,13 @@ void LobbyFlow::step(std::int64_t now_ms) {
     if (pending_request_ != kNoRequest && link_->is_connected()) send_pending();
     // Read before the inbox is drained: every message that came before the end is in it.
     const LobbyLinkFailure ended = link_->failure();
-    link_->poll_messages([this](const LobbyServerMessage& message) { dispatch(message); });
+    link_->poll_messages([this](const LobbyServerMessage& message) {
+        answer_.heard(message);
+        dispatch(message);
+    });
     finish_relay_lookup();
     check_link(ended);
+    check_answer(now_ms);
 
     if (my_seat >= 0 && state != kFlowIdle && state != kFlowFailed &&
         (last_heartbeat_ == -1 || now_ms - last_heartbeat_ >= kHeartbeatMs)) {
@@ -123,6 +134,7 @@ void LobbyFlow::set_ready(bool ready) {
 void LobbyFlow::start_match() {
     if (state != kFlowInLobby || my_seat < 0 || my_seat != host_seat) return;
     link_->send_text(encode_start_match(lobby_id_, host_token_, input_delay, 0));
+    answer_.expect(AwaitedAnswer::kStart);
 }
 
 bool LobbyFlow::send_chat(const std::string& text, std::int64_t now_ms) {
@@ -151,6 +163,21 @@ void LobbyFlow::check_link(LobbyLinkFailure failure) {
     if (failure == LobbyLinkFailure::kNone) return;
     log_info("lobby: no connection to the matchmaker: %s", lobby_link_failure_text(failure));
     fail(lobby_link_failure_text(failure));
+}
+
+// A request the server leaves unanswered fails what waits on it; a relay asked for during
+// the match is refused instead, and the match goes on over its path.
+void LobbyFlow::check_answer(std::int64_t now_ms) {
+    const LobbyLinkFailure late = answer_.check(now_ms);
+    if (late == LobbyLinkFailure::kNone) return;
+    log_info("lobby: the server left a request unanswered: %s", lobby_link_failure_text(late));
+    if (state == kFlowConnected) {
+        if (relay_requested_ && !relay_link) relay_refused = true;
+        return;
+    }
+    if (state == kFlowRequesting || state == kFlowInLobby || state == kFlowAllocatingRelay) {
+        fail(lobby_link_failure_text(late));
+    }
 }
 
 void LobbyFlow::dispatch(const LobbyServerMessage& message) {
@@ -190,7 +217,9 @@ void LobbyFlow::dispatch(const LobbyServerMessage& message) {
     case kLobbyError: on_error(message.error_code, message.error_message); break;
     default:
         // A known message with fields of the wrong kind; anything else unknown is silent.
-        if (!message.refusal.empty()) {
+        if (message.refused_kind == kStartMatch) {
+            refuse_start(message.refusal);
+        } else if (!message.refusal.empty()) {
             log_info("lobby: ignored a malformed server message: %s", message.refusal.c_str());
         }
         break;
@@ -235,14 +264,22 @@ void LobbyFlow::on_error(const std::string& code, const std::string& message) {
         relay_refused = true;
         return;
     }
+    std::string text;
     if (code == "build_mismatch") {
-        fail("VERSION MISMATCH - UPDATE THE GAME");
+        text = "VERSION MISMATCH - UPDATE THE GAME";
     } else if (code == "not_all_ready") {
-        error_text = "ALL PLAYERS MUST BE READY";
+        text = "ALL PLAYERS MUST BE READY";
     } else if (code == "not_enough_players") {
-        error_text = "NEED AT LEAST TWO PLAYERS";
+        text = "NEED AT LEAST TWO PLAYERS";
     } else {
-        error_text = message.empty() ? code : message;
+        text = message.empty() ? code : message;
+    }
+    // A refused request has nothing left to wait for: the screens would otherwise show
+    // "CONTACTING THE SERVER..." with the refusal unseen.
+    if (code == "build_mismatch" || state == kFlowRequesting) {
+        fail(text.c_str());
+    } else {
+        error_text = std::move(text);
     }
 }
 

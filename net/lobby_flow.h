@@ -6,7 +6,9 @@
 // the connection alive and answers one mid-match relay request.
 //
 // lobby_flow.cpp holds the lobby phase (requests, the server's messages, chat);
-// lobby_connect.cpp the connection phase (candidates, probing, relay, link check).
+// lobby_connect.cpp the connection phase (candidates, probing, relay, link check);
+// answer_deadline.* how long a request waits for its answer, and match_start_check.* which
+// of the server's starts can be played.
 //
 // Main thread only; a relay the server names is looked up on a thread of its own
 // (AddressLookup). Nothing blocks; every interval is measured against the time the caller
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "net/address_lookup.h"
+#include "net/answer_deadline.h"
 #include "net/link_check.h"
 #include "net/lobby_link_failure.h"
 #include "net/lobby_messages.h"
@@ -154,6 +157,7 @@ private:
     void send_pending();
     void fail(const char* text);
     void check_link(LobbyLinkFailure failure);
+    void check_answer(std::int64_t now_ms);
     void on_join_rejected(const std::string& reason);
     void on_roster(const std::vector<RosterEntry>& entries);
     void on_chat(const LobbyServerMessage& message);
@@ -165,6 +169,7 @@ private:
     void send_candidates();
     void on_peer_candidates(std::int32_t seat, const std::vector<PeerCandidate>& list);
     void on_start_match(const LobbyServerMessage& message);
+    void refuse_start(const std::string& fault);
     void poll_connect(std::int64_t now_ms);
     void begin_connect(std::int64_t now_ms);
     bool candidates_ready(const std::vector<std::int32_t>& seats, bool three_or_more, bool is_hub,
@@ -198,6 +203,7 @@ private:
         std::int32_t peer = -1;
     };
     std::unique_ptr<PendingRelay> relay_lookup_;
+    AnswerDeadline answer_;
     std::int64_t last_heartbeat_ = -1;
     std::int64_t candidate_wait_start_ = -1;
     std::int64_t connect_start_ = -1;

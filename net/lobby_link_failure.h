@@ -13,7 +13,7 @@ enum class LobbyLinkFailure : std::uint8_t {
     kNotFound,              // the name does not resolve
     kRefused,               // nothing listens there
     kUnreachable,           // no route, or the connection failed otherwise
-    kNoAnswer,              // the server took the connection and never finished the handshake
+    kNoAnswer,              // the server never finished the handshake, or left a request unanswered
     kCertificateUntrusted,  // no chain to a trusted authority
     kCertificateWrongName,  // the certificate names another host
     kCertificateExpired,

@@ -256,8 +256,10 @@ LobbyServerMessage parse_server_message(const std::string& text) {
 
     std::string why;
     if (!read_kind(document, message, &why)) {
+        const std::int32_t kind = message.kind;
         message = LobbyServerMessage{};
         message.refusal = why;
+        message.refused_kind = kind;
     }
     return message;
 }

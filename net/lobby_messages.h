@@ -83,6 +83,8 @@ struct LobbyServerMessage {
     // other field keeps its default. Empty for accepted messages and for texts that are
     // silently unrecognised (not JSON, not an object, unknown type).
     std::string refusal;
+    // The kind the refused message named itself; 0 otherwise.
+    std::int32_t refused_kind = kLobbyUnknown;
 };
 
 LobbyServerMessage parse_server_message(const std::string& text);

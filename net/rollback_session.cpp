@@ -55,7 +55,7 @@ void RollbackSession::pump(const sim::InputFrame& local, std::int64_t now_ms) {
 
 void RollbackSession::step(const sim::InputFrame& local) {
     if (ended) return;
-    receive_all();
+    receive_waiting();
     check_silent_seats();
     if (ended) return;
     if (rollback_pending_) {
@@ -77,8 +77,8 @@ void RollbackSession::step(const sim::InputFrame& local) {
     send_inputs(resend_start());
 }
 
-void RollbackSession::receive_all() {
-    while (transport_->receive(receive_buffer_)) {
+void RollbackSession::receive_waiting() {
+    for (int taken = 0; taken < kReceivePerPump && transport_->receive(receive_buffer_); ++taken) {
         PeerMessage message;
         bool ok = decode_peer_message(receive_buffer_.data(), receive_buffer_.size(), message);
         // Inputs and hashes far ahead would be kept without bound (a machine already in the

@@ -50,6 +50,11 @@ public:
     static constexpr Tick kInputWindow = 256;
     static constexpr Tick kKeptInputTicks = 64;
     static constexpr Tick kKeptHashTicks = 256;
+    // Datagrams one pump takes from the transport; the rest wait on the socket for the next
+    // pump, in order. Nine other machines send a few datagrams a tick each, so a real match
+    // stays far below this; a flood cannot hold the frame (each transport call itself
+    // skips a bounded number of unusable datagrams).
+    static constexpr int kReceivePerPump = 256;
 
     // Sends nothing. first_tick is the round's first tick as put on the wire.
     RollbackSession(sim::World* world, std::uint16_t local_seats, std::uint16_t all_seats,
@@ -120,7 +125,7 @@ private:
 
     // rollback_session.cpp
     void step(const sim::InputFrame& local);
-    void receive_all();
+    void receive_waiting();
     bool in_window(Tick first, std::size_t count) const;
     void on_message(const PeerMessage& message);
     void on_state_hash(Tick tick, std::uint64_t hash);

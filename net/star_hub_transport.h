@@ -25,8 +25,8 @@ struct Spoke {
     std::string host;  // dotted quad, as the path prober observed it
     std::uint16_t port = 0;
     int seat = -1;  // the seat the prober reached it for
-    // The seats that machine plays (bits 0 to 9): the seat above and any the lobby gave it
-    // besides. Inputs and acknowledgements for other seats are not its to send.
+    // The seats that machine may speak for (bits 0 to 9); the lobby gives it the seat above
+    // alone. Inputs and acknowledgements for other seats are not its to send.
     std::uint16_t seats = 0;
 };
 

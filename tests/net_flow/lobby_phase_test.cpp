@@ -310,7 +310,7 @@ TEST(LobbyPhase, MalformedMessageIsLoggedAndOtherwiseIgnored) {
     const game::LogSink saved = game::log_sink;
     game::log_sink = capture;
     g_log.clear();
-    t.server.push_raw(R"({"type":"StartMatch","seed":"1","local_seats_mask":2})");
+    t.server.push_raw(R"({"type":"RosterUpdate","roster":[{"seat":"1"}]})");
     t.server.push_raw(R"({"type":"Chat","seat":"one","name":"A","text":"x"})");
     t.server.push_raw("not json at all");
     t.step();

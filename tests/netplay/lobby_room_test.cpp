@@ -232,8 +232,8 @@ TEST_F(Room, StartsOnlyWithSeatsAMatchCanUse) {
     EXPECT_EQ(start->all_seats, 0x003);
 }
 
-// The server's start as it arrives: a mask naming seats above 9 is still a start, and the
-// room refuses it with a failure instead of waiting for good.
+// The server's start as it arrives: a mask naming seats above 9 is refused with a failure
+// instead of waiting for good.
 TEST(RoomStart, ServerMasksAboveSeatNineShowTheFailure) {
     const struct {
         int mask;
@@ -251,7 +251,7 @@ TEST(RoomStart, ServerMasksAboveSeatNineShowTheFailure) {
                        {"local_seats_mask", row.mask},
                        {"input_delay", 2}});
         EXPECT_FALSE(lobby_room_step(state, t.now, nullptr));
-        EXPECT_EQ(t.flow->state, net::kFlowConnecting);
+        EXPECT_EQ(t.flow->state, row.refused ? net::kFlowFailed : net::kFlowConnecting);
         EXPECT_EQ(state.failure_text, row.refused ? "BAD MATCH START FROM SERVER" : "");
     }
 }
