@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/standin/lobby_session.h"
+#include "tools/standin/memory_budget.h"
 
 namespace zephon::standin {
 
@@ -30,6 +31,7 @@ struct LobbyServer::State {
     udp::endpoint probe_sender;
     std::array<char, 2048> probe_buffer{};
     std::map<ConnectionId, std::weak_ptr<LobbySession>> sessions;
+    MemoryBudget budget;
     ConnectionId next_id = 1;
 };
 
@@ -145,5 +147,11 @@ void LobbyServer::on_closed(ConnectionId connection) {
     state_->log("connection " + std::to_string(connection) + " closed");
     if (rooms != nullptr) rooms->on_closed(connection);
 }
+
+bool LobbyServer::hold(std::size_t before, std::size_t after) {
+    return state_->budget.change(before, after);
+}
+
+void LobbyServer::log(const std::string& line) { state_->log(line); }
 
 }  // namespace zephon::standin
