@@ -147,20 +147,37 @@ TEST(StandinLimits, AMessagePastTheClientLimitClosesItsConnectionOnly) {
     EXPECT_TRUE(heartbeat_answered(within));
 }
 
-// The memory bound is the release program's: 64 MB. A sanitized stand-in (the test's own
-// build) keeps redzones and shadow memory beside every allocation, so there it gets the
-// bound measured for it, with its quarantine of freed memory kept small (freed memory
-// held back there would count as resident).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEPHON_LIMITS_SANITIZED 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long kResidentBoundKib = 160 * 1024;
+#define ZEPHON_LIMITS_SANITIZED 1
+#endif
+
+// The bound is the release program's: 64 MB resident at its peak and after the attack. A
+// sanitized stand-in (the test's own build, when the test is sanitized) starts near 85 MB,
+// the instrumented program and the sanitizer's runtime, keeps redzones and shadow memory
+// beside every allocation and holds freed memory for reuse; there the growth over its start
+// is bounded instead, at one and a half times the target (measured: 45 to 62 MB at the
+// peak, where the release program peaks near 41 MB in all). Its quarantine of freed memory
+// is kept small, or freed memory held back would count as resident.
+constexpr long kTargetKib = 64'000'000 / 1024;
+#if defined(ZEPHON_LIMITS_SANITIZED)
 constexpr bool kSanitized = true;
+constexpr long kBoundKib = kTargetKib * 3 / 2;
 #else
-constexpr long kResidentBoundKib = 64 * 1000;
 constexpr bool kSanitized = false;
+constexpr long kBoundKib = kTargetKib;
 #endif
 
 TEST(StandinAttack, MemoryStaysBoundedWhileAWellBehavedClientIsServed) {
-    if (kSanitized) setenv("ASAN_OPTIONS", "quarantine_size_mb=8:detect_leaks=0", 1);
+    if (kSanitized) {
+        const char* given = std::getenv("ASAN_OPTIONS");
+        const std::string options = (given != nullptr ? std::string(given) + ":" : "");
+        setenv("ASAN_OPTIONS", (options + "quarantine_size_mb=8").c_str(), 1);
+    }
     StandinProcess standin;
     ASSERT_TRUE(standin.ready());
     const testing::StandinAttackReport report = testing::attack_standin(standin);
@@ -170,8 +187,9 @@ TEST(StandinAttack, MemoryStaysBoundedWhileAWellBehavedClientIsServed) {
     EXPECT_TRUE(report.stalled_closed) << "stopped messages beyond the budget are closed";
     EXPECT_TRUE(report.all_gone);
     EXPECT_TRUE(report.served) << "the well-behaved client got every answer";
-    EXPECT_LT(report.rss_peak_kib, kResidentBoundKib);
-    EXPECT_LT(report.rss_after_kib, kResidentBoundKib);
+    const long base = kSanitized ? report.rss_before_kib : 0;
+    EXPECT_LT(report.rss_peak_kib - base, kBoundKib);
+    EXPECT_LT(report.rss_after_kib - base, kBoundKib);
 
     std::vector<double> trips = report.round_trip_ms;
     std::sort(trips.begin(), trips.end());
