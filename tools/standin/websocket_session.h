@@ -57,7 +57,9 @@ public:
 
     void send(const std::string& text) override {
         if (!open_) return;
-        if (outbox_bytes_ + text.size() > kOutboxLimit) {
+        // One message always goes out, however long: test controls send oversized texts
+        // on purpose, and the budget still counts it.
+        if (!outbox_.empty() && outbox_bytes_ + text.size() > kOutboxLimit) {
             return abort("does not read its answers");
         }
         outbox_.push_back(text);
