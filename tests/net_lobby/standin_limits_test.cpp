@@ -147,6 +147,31 @@ TEST(StandinLimits, AMessagePastTheClientLimitClosesItsConnectionOnly) {
     EXPECT_TRUE(heartbeat_answered(within));
 }
 
+// The record of secrets handed out keeps the latest thousand, each a text of its own.
+TEST(StandinLimits, TheSecretsRecordKeepsTheLatest) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    RawWsClient host(standin.ws_url);
+    const std::string create =
+        json{{"type", "CreateLobby"},    {"visibility", "private"}, {"name", "room"},
+             {"build_hash", kBuildHash}, {"player", "P0"},          {"max_seats", 2}}
+            .dump();
+    json last;
+    for (int i = 0; i < 400; ++i) {  // three secrets each
+        ASSERT_TRUE(host.send_text(create));
+        const auto created = host.read_type("LobbyCreated");
+        ASSERT_TRUE(created);
+        last = json::parse(*created);
+    }
+    const std::string line = standin.control("issued");
+    ASSERT_EQ(line.rfind("ISSUED ", 0), 0u);
+    const json secrets = json::parse(line.substr(7));
+    ASSERT_EQ(secrets.size(), 1000u);
+    EXPECT_EQ(secrets[997], last["code"]);
+    EXPECT_EQ(secrets[998], last["lobby_id"]);
+    EXPECT_EQ(secrets[999], last["host_token"]);
+}
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ZEPHON_LIMITS_SANITIZED 1

@@ -133,7 +133,7 @@ void LobbyRooms::record(const char* list, const std::string& text) {
 }
 
 void LobbyRooms::record_secrets(std::initializer_list<std::string> secrets) {
-    issued_.insert(issued_.end(), secrets);
+    for (const std::string& secret : secrets) issued_.push_back(secret);
     if (issued_.size() > kRecordedSecrets) {
         issued_.erase(issued_.begin(), issued_.begin() + (issued_.size() - kRecordedSecrets));
     }

@@ -102,8 +102,8 @@ public:
     // as "unknown"), the visibility of the latest lobbies created and the latest chat texts
     // as taken (cut), in arrival order.
     nlohmann::json received() const;
-    // Every secret handed out, in order: each lobby's code, id and host token (and the
-    // tokens of later hosts), and each relay allocation id.
+    // The secrets handed out, in order, the latest kRecordedSecrets: each lobby's code, id
+    // and host token (and the tokens of later hosts), and each relay allocation id.
     nlohmann::json issued() const;
     // The allocation ids handed out to lobbies that still exist.
     std::vector<std::string> granted_allocations() const;

@@ -111,21 +111,22 @@ private:
     }
 
     void read_next() {
-        ws_.async_read_some(buffer_, kReadPiece,
-                            [self = shared(), this](beast::error_code ec, std::size_t) {
-                                if (ec) return end();
-                                if (!count_held())
-                                    return abort("holds more than the server can keep");
-                                if (!ws_.is_message_done()) return read_next();
-                                const std::string text = beast::buffers_to_string(buffer_.data());
-                                buffer_.consume(buffer_.size());
-                                // A large message leaves a large buffer behind: it goes back at
-                                // once.
-                                if (buffer_.capacity() > kKeptBuffer) buffer_.shrink_to_fit();
-                                count_held();
-                                server_.on_text(id_, text);
-                                if (open_) read_next();
-                            });
+        ws_.async_read_some(
+            buffer_, kReadPiece,
+            [self = shared(), this](beast::error_code ec, std::size_t) { on_read(ec); });
+    }
+
+    void on_read(beast::error_code ec) {
+        if (ec) return end();
+        if (!count_held()) return abort("holds more than the server can keep");
+        if (!ws_.is_message_done()) return read_next();
+        const std::string text = beast::buffers_to_string(buffer_.data());
+        buffer_.consume(buffer_.size());
+        // A large message leaves a large buffer behind: it goes back at once.
+        if (buffer_.capacity() > kKeptBuffer) buffer_.shrink_to_fit();
+        count_held();
+        server_.on_text(id_, text);
+        if (open_) read_next();
     }
 
     void write_next() {
