@@ -87,6 +87,10 @@ void LobbyServer::State::accept_next() {
     acceptor.async_accept([this](error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted) return;
         if (!ec) {
+            // Answers go out at once: a long one's last segment would otherwise wait for
+            // the client's delayed acknowledgement.
+            error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
             const ConnectionId id = next_id++;
             std::shared_ptr<LobbySession> session;
             if (tls) {
