@@ -290,7 +290,7 @@ TEST_F(StandinLobby, ErrorsHeartbeatsChatAndMembership) {
 }
 
 // Names and chat lines longer than the screens show are cut (never inside a character),
-// and a message past the client's limit is not sent: no member's link ends over them.
+// and a list longer than a client sends is refused: no member's link ends over them.
 TEST_F(StandinLobby, OversizedNamesChatAndMessagesEndNoLink) {
     const std::string long_text(70000, 'N');
     std::string accents;
@@ -312,9 +312,10 @@ TEST_F(StandinLobby, OversizedNamesChatAndMessagesEndNoLink) {
     for (LobbyPeer* member : {host.get(), guest.get()}) {
         EXPECT_EQ(member->expect(kLobbyChat).chat_text, accents.substr(0, 2 * kShownChat));
     }
-    // Two megabytes of candidates would reach the host as one message past its limit.
-    const std::vector<PeerCandidate> many(40000, PeerCandidate{"host", "127.0.0.1:4000", ""});
+    // A longer list of candidates than a client keeps is refused, never passed on.
+    const std::vector<PeerCandidate> many(5, PeerCandidate{"host", "127.0.0.1:4000", ""});
     guest->client.send_candidates(created.lobby_id, 1, many);
+    EXPECT_EQ(guest->error(), "bad_request");
     guest->client.send_chat("after");
     EXPECT_EQ(host->expect(kLobbyChat).chat_text, "after");
     for (const LobbyServerMessage& m : host->got) EXPECT_NE(m.kind, kPeerCandidates);

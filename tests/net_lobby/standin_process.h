@@ -20,6 +20,7 @@ public:
     StandinProcess& operator=(const StandinProcess&) = delete;
 
     bool ready() const { return ready_; }
+    pid_t pid() const { return pid_; }
     static constexpr int kGuardMs = 60000;
     // One control line; its one answer line ("" when the stand-in ended first).
     std::string control(const std::string& line);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/build_fingerprint.h"
+#include "net/lobby_client.h"
 #include "tests/net_lobby/broken_ws_server.h"
 #include "tests/net_lobby/lobby_peer.h"
 #include "tests/net_lobby/standin_process.h"
@@ -118,14 +119,14 @@ TEST(OnlineFailures, AServerThatNeverAnswersIsShownAfterTheHandshakeLimit) {
     EXPECT_EQ(game.lines_with(room_shows("THE SERVER DOES NOT ANSWER")).size(), 1u) << game.log();
 }
 
-// Texts far past the client's limit (a lobby name in the public list, a chat line in the
-// room) are cut by the server and end no link; the server then closing every connection is
-// shown on the room and on the browser.
+// Texts nearly as long as a message may be (a lobby name in the public list, a chat line in
+// the room) are cut by the server and end no link; the server then closing every connection
+// is shown on the room and on the browser.
 TEST(OnlineFailures, ALinkTheServerClosesIsShownAndOversizedTextsEndNone) {
     StandinProcess standin;
     ASSERT_TRUE(standin.ready());
     TestFolder folder("online-closed");
-    const std::string huge(2 * 1024 * 1024, 'N');
+    const std::string huge(net::LobbyClient::kMessageLimit - 128, 'N');
     LobbyPeer lister(standin.ws_url);
     lister.client.send_create_lobby("public", huge, 2, net::build_fingerprint(), "BOB");
     ASSERT_EQ(lister.expect(net::kLobbyCreated).kind, net::kLobbyCreated);

@@ -9,7 +9,8 @@
 //   list raw TEXT | list normal      (the answer to "ListPublic", sent as it stands)
 //   hub host | hub SEAT              (the hub seat of the matches started from now on)
 //   stats | received                 (what the clients sent: types, visibilities, chat)
-//   issued                           (every code, lobby id, host token and allocation id)
+//   issued                           (each code, lobby id, host token and allocation id
+//                                     handed out, the latest thousand)
 // Answers: "OK <command>", "ERR <line>", "STATS {json}", "RECEIVED {json}" or
 // "ISSUED [json]".
 

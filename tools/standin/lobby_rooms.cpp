@@ -11,6 +11,7 @@ namespace {
 
 // Lobby codes are typed by people: digits and upper-case letters without I, L, O and U.
 constexpr char kCodeAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+constexpr std::size_t kCodeLength = 6;
 constexpr int kMinSeats = 2;
 constexpr int kMaxSeats = 10;
 constexpr int kInputDelay = 2;
@@ -24,6 +25,11 @@ bool text_field(const json& request, const char* key, std::string& out) {
     return true;
 }
 
+// A fingerprint or digest: refused past its length, so that no one stores or forwards more.
+bool fingerprint_field(const json& request, const char* key, std::string& out) {
+    return text_field(request, key, out) && out.size() <= kFingerprintLength;
+}
+
 bool int_field(const json& request, const char* key, int& out) {
     const auto it = request.find(key);
     if (it == request.end() || !it->is_number_integer()) return false;
@@ -32,16 +38,41 @@ bool int_field(const json& request, const char* key, int& out) {
 }
 
 bool valid_candidates(const json& list) {
-    if (!list.is_array()) return false;
+    if (!list.is_array() || list.size() > kCandidatesKept) return false;
     for (const json& candidate : list) {
         if (!candidate.is_object()) return false;
         for (const auto& [key, value] : candidate.items()) {
-            if (!value.is_string()) return false;
+            if (!value.is_string() ||
+                value.get_ref<const std::string&>().size() > kCandidateTextLength) {
+                return false;
+            }
             if (key != "kind" && key != "addr" && key != "alloc") return false;
         }
         if (!candidate.contains("kind") || !candidate.contains("addr")) return false;
     }
     return true;
+}
+
+// The request as JSON, or a discarded value when it is not JSON or nests deeper or holds
+// more values than any client message: nothing past the first level or value too many is
+// built.
+json parse_request(const std::string& text) {
+    using Event = json::parse_event_t;
+    bool too_large = false;
+    std::size_t values = 0;
+    json request = json::parse(
+        text,
+        [&](int depth, Event event, json&) {
+            if (too_large) return false;
+            if (event == Event::key || event == Event::object_end || event == Event::array_end) {
+                return true;
+            }
+            const bool container = event == Event::object_start || event == Event::array_start;
+            too_large = (container && depth + 1 > kRequestDepth) || ++values > kRequestValues;
+            return !too_large;
+        },
+        false);
+    return too_large ? json(json::value_t::discarded) : request;
 }
 
 }  // namespace
@@ -79,7 +110,7 @@ std::string LobbyRooms::new_code() {
     if (!fixed_code_.empty() && lobbies_.count(fixed_code_) == 0) return fixed_code_;
     for (;;) {
         std::string code;
-        for (int i = 0; i < 6; ++i) code.push_back(kCodeAlphabet[random_() % 32]);
+        for (std::size_t i = 0; i < kCodeLength; ++i) code.push_back(kCodeAlphabet[random_() % 32]);
         if (lobbies_.count(code) == 0) return code;
     }
 }
@@ -101,6 +132,13 @@ void LobbyRooms::record(const char* list, const std::string& text) {
     if (texts.size() > kRecordedTexts) texts.erase(texts.begin());
 }
 
+void LobbyRooms::record_secrets(std::initializer_list<std::string> secrets) {
+    for (const std::string& secret : secrets) issued_.push_back(secret);
+    if (issued_.size() > kRecordedSecrets) {
+        issued_.erase(issued_.begin(), issued_.begin() + (issued_.size() - kRecordedSecrets));
+    }
+}
+
 void LobbyRooms::send_error(ConnectionId connection, const std::string& code,
                             const std::string& text) {
     log("error " + code + " to connection " + std::to_string(connection));
@@ -117,7 +155,7 @@ LobbyRooms::Lobby* LobbyRooms::lobby_of(ConnectionId connection, int* seat) {
 }
 
 void LobbyRooms::on_text(ConnectionId connection, const std::string& text) {
-    const json request = json::parse(text, nullptr, false);
+    const json request = parse_request(text);
     std::string type;
     connections_.insert(connection);
     if (request.is_discarded() || !request.is_object() || !text_field(request, "type", type)) {
@@ -158,8 +196,8 @@ void LobbyRooms::create_lobby(ConnectionId connection, const json& request) {
     std::string player;
     int max_seats = 0;
     if (!text_field(request, "visibility", visibility) || !text_field(request, "name", name) ||
-        !text_field(request, "build_hash", build_hash) || !text_field(request, "player", player) ||
-        !int_field(request, "max_seats", max_seats)) {
+        !fingerprint_field(request, "build_hash", build_hash) ||
+        !text_field(request, "player", player) || !int_field(request, "max_seats", max_seats)) {
         return send_error(connection, "bad_request", "CreateLobby needs every key");
     }
     record("visibility", visibility);
@@ -168,7 +206,7 @@ void LobbyRooms::create_lobby(ConnectionId connection, const json& request) {
     lobby.code = new_code();
     lobby.id = random_hex(32);
     lobby.host_token = random_hex(32);
-    issued_.insert(issued_.end(), {lobby.code, lobby.id, lobby.host_token});
+    record_secrets({lobby.code, lobby.id, lobby.host_token});
     lobby.name = cut_text(name, kShownNameLength);
     lobby.build_hash = build_hash;
     lobby.is_public = visibility == "public";
@@ -193,7 +231,8 @@ void LobbyRooms::join_lobby(ConnectionId connection, const json& request) {
     std::string code;
     std::string build_hash;
     std::string player;
-    if (!text_field(request, "code", code) || !text_field(request, "build_hash", build_hash) ||
+    if (!text_field(request, "code", code) ||
+        !fingerprint_field(request, "build_hash", build_hash) ||
         !text_field(request, "player", player)) {
         return send_error(connection, "bad_request", "JoinByCode needs every key");
     }
@@ -209,7 +248,7 @@ void LobbyRooms::join_lobby(ConnectionId connection, const json& request) {
         reason = "full";
     }
     if (reason != nullptr) {
-        log("join of " + code + " rejected: " + reason);
+        log("join of " + cut_text(code, kCodeLength) + " rejected: " + reason);
         return send(connection, {{"type", "JoinRejected"}, {"reason", reason}});
     }
     leave(connection);
@@ -236,7 +275,7 @@ void LobbyRooms::join_lobby(ConnectionId connection, const json& request) {
 
 void LobbyRooms::list_public(ConnectionId connection, const json& request) {
     std::string build_hash;
-    if (!text_field(request, "build_hash", build_hash)) {
+    if (!fingerprint_field(request, "build_hash", build_hash)) {
         return send_error(connection, "bad_request", "ListPublic needs build_hash");
     }
     if (!raw_list_.empty() && callbacks_.send) return callbacks_.send(connection, raw_list_);
@@ -304,7 +343,7 @@ void LobbyRooms::start_match(Lobby& lobby, int seat, const json& request) {
     std::string digest;
     int input_delay = 0;
     if (!text_field(request, "host_token", token) || !text_field(request, "lobby_id", lobby_id) ||
-        !text_field(request, "match_config_digest", digest) ||
+        !fingerprint_field(request, "match_config_digest", digest) ||
         !int_field(request, "input_delay", input_delay)) {
         return send_error(connection, "bad_request", "StartMatch needs every key");
     }
@@ -380,7 +419,7 @@ void LobbyRooms::relay_answered(const std::string& lobby_id, std::optional<Relay
     }
     lobby.relay = RelayState::Granted;
     lobby.grant = std::move(*grant);
-    issued_.push_back(lobby.grant.alloc_id);
+    record_secrets({lobby.grant.alloc_id});
     log("lobby " + lobby.code + ": relay " + id_prefix(lobby.grant.alloc_id) + " at " +
         lobby.grant.relay_addr);
     for (const ConnectionId connection : waiting) {
@@ -410,7 +449,7 @@ void LobbyRooms::leave(ConnectionId connection) {
     if (seat == lobby->host_seat && !lobby->started) {
         lobby->host_seat = lobby->members.begin()->first;
         lobby->host_token = random_hex(32);
-        issued_.push_back(lobby->host_token);
+        record_secrets({lobby->host_token});
         const Member& host = lobby->members.begin()->second;
         log("lobby " + lobby->code + ": seat " + std::to_string(lobby->host_seat) +
             " now hosts (token " + id_prefix(lobby->host_token) + ")");

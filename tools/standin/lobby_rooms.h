@@ -7,10 +7,14 @@
 // What it sends stays within what a client takes: names and chat lines are cut to what the
 // lobby screens show, the public list to a number of lobbies that fits one message, and a
 // message past the client's size limit is not sent at all (test controls that send raw
-// texts are exempt: they exist to send what a server should not).
+// texts are exempt: they exist to send what a server should not). What it keeps of a
+// request is bounded too: longer fingerprints and longer candidate lists than a client
+// sends are refused as bad requests, and the records of the test controls keep the latest
+// entries only.
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -50,8 +54,22 @@ inline constexpr std::size_t kShownChatLength = 120;
 // Public lobbies listed in one answer: each of at most a few hundred bytes, so the list
 // stays well within the client's limit.
 inline constexpr std::size_t kListedLobbies = 2000;
-// The "received" record keeps this many of the latest visibilities and chat texts.
+// The "received" record keeps this many of the latest visibilities and chat texts, the
+// "issued" record this many of the latest secrets.
 inline constexpr std::size_t kRecordedTexts = 100;
+inline constexpr std::size_t kRecordedSecrets = 1000;
+// What is kept of a client's requests is bounded by what a client sends: a build
+// fingerprint or configuration digest is "0x" and eight hex digits; a member publishes at
+// most as many candidates as the client keeps of another member, each text of a candidate
+// (kind, address with port, allocation id) well within 64 bytes.
+inline constexpr std::size_t kFingerprintLength = 10;
+inline constexpr std::size_t kCandidatesKept = 4;
+inline constexpr std::size_t kCandidateTextLength = 64;
+// No request nests deeper than a candidate's texts (object, list, candidate) or holds more
+// values than a list of the candidates kept; a text past these is refused without building
+// the rest of it, since a megabyte of brackets would take tens of megabytes as values.
+inline constexpr int kRequestDepth = 3;
+inline constexpr std::size_t kRequestValues = 32;
 
 // The first `max` characters of a UTF-8 text, never cutting one in two.
 std::string cut_text(const std::string& text, std::size_t max);
@@ -84,8 +102,8 @@ public:
     // as "unknown"), the visibility of the latest lobbies created and the latest chat texts
     // as taken (cut), in arrival order.
     nlohmann::json received() const;
-    // Every secret handed out, in order: each lobby's code, id and host token (and the
-    // tokens of later hosts), and each relay allocation id.
+    // The secrets handed out, in order, the latest kRecordedSecrets: each lobby's code, id
+    // and host token (and the tokens of later hosts), and each relay allocation id.
     nlohmann::json issued() const;
     // The allocation ids handed out to lobbies that still exist.
     std::vector<std::string> granted_allocations() const;
@@ -133,6 +151,7 @@ private:
 
     void send(ConnectionId connection, const nlohmann::json& message);
     void record(const char* list, const std::string& text);
+    void record_secrets(std::initializer_list<std::string> secrets);
     void send_error(ConnectionId connection, const std::string& code, const std::string& text);
     void send_roster(const Lobby& lobby);
     nlohmann::json roster_of(const Lobby& lobby) const;

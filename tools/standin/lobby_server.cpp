@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/standin/lobby_session.h"
+#include "tools/standin/memory_budget.h"
 
 namespace zephon::standin {
 
@@ -30,6 +31,7 @@ struct LobbyServer::State {
     udp::endpoint probe_sender;
     std::array<char, 2048> probe_buffer{};
     std::map<ConnectionId, std::weak_ptr<LobbySession>> sessions;
+    MemoryBudget budget;
     ConnectionId next_id = 1;
 };
 
@@ -85,6 +87,10 @@ void LobbyServer::State::accept_next() {
     acceptor.async_accept([this](error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted) return;
         if (!ec) {
+            // Answers go out at once: a long one's last segment would otherwise wait for
+            // the client's delayed acknowledgement.
+            error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
             const ConnectionId id = next_id++;
             std::shared_ptr<LobbySession> session;
             if (tls) {
@@ -145,5 +151,11 @@ void LobbyServer::on_closed(ConnectionId connection) {
     state_->log("connection " + std::to_string(connection) + " closed");
     if (rooms != nullptr) rooms->on_closed(connection);
 }
+
+bool LobbyServer::hold(std::size_t before, std::size_t after) {
+    return state_->budget.change(before, after);
+}
+
+void LobbyServer::log(const std::string& line) { state_->log(line); }
 
 }  // namespace zephon::standin

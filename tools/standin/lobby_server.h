@@ -3,6 +3,7 @@
 // "/ws" (plain, or TLS with a given certificate) feeding LobbyRooms, and the address-probe
 // service on UDP. Everything runs on the loop's one thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,10 @@ public:
     void disconnect(ConnectionId connection);
     void on_text(ConnectionId connection, const std::string& text);
     void on_closed(ConnectionId connection);
+    // A session's memory goes from `before` to `after` bytes: false when the server's
+    // MemoryBudget cannot cover it, and the session must close.
+    bool hold(std::size_t before, std::size_t after);
+    void log(const std::string& line);
 
     // Set once, before open.
     LobbyRooms* rooms = nullptr;

@@ -6,12 +6,17 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "tools/standin/lobby_server.h"
 
 namespace zephon::standin {
+
+// Answers waiting for one client: the largest message the server sends fits, and more than
+// that waiting means that the client does not read what it asks for.
+inline constexpr std::size_t kOutboxLimit = kClientMessageLimit;
 
 class LobbySession : public std::enable_shared_from_this<LobbySession> {
 public:

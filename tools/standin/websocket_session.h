@@ -2,7 +2,13 @@
 // The stand-in's WebSocket session over a plain or a TLS stream: the upgrade at "/ws", then
 // text frames both ways. Included by websocket_session_plain.cpp and
 // websocket_session_tls.cpp only, one instantiation each.
+//
+// What a session holds is bounded: an incoming message past the client's own limit, or
+// answers piling up past kOutboxLimit for a client that does not read them, close the
+// connection, and both count against the server's MemoryBudget as they grow. A message
+// is read piece by piece so that its growth is counted before it is complete.
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -22,6 +28,11 @@ namespace beast = boost::beast;
 namespace http = boost::beast::http;
 namespace websocket = boost::beast::websocket;
 using asio::ip::tcp;
+
+// A message is read this much at a time, and a read buffer larger than twice that is
+// given back after each message.
+inline constexpr std::size_t kReadPiece = 8 * 1024;
+inline constexpr std::size_t kKeptBuffer = 2 * kReadPiece;
 
 template <bool Tls>
 class Session final : public LobbySession {
@@ -46,7 +57,14 @@ public:
 
     void send(const std::string& text) override {
         if (!open_) return;
+        // One message always goes out, however long: test controls send oversized texts
+        // on purpose, and the budget still counts it.
+        if (!outbox_.empty() && outbox_bytes_ + text.size() > kOutboxLimit) {
+            return abort("does not read its answers");
+        }
         outbox_.push_back(text);
+        outbox_bytes_ += text.size();
+        if (!count_held()) return abort("holds more than the server can keep");
         if (!writing_) write_next();
     }
 
@@ -69,7 +87,8 @@ private:
         return std::static_pointer_cast<Session>(shared_from_this());
     }
 
-    // The upgrade is taken only at "/ws", as the real service serves it.
+    // The upgrade is taken only at "/ws", as the real service serves it. Its request has no
+    // body: one would only cost memory.
     void read_request() {
         http::async_read(
             ws_.next_layer(), buffer_, request_,
@@ -80,7 +99,9 @@ private:
                 beast::get_lowest_layer(ws_).expires_never();
                 ws_.set_option(
                     websocket::stream_base::timeout::suggested(beast::role_type::server));
+                ws_.read_message_max(kClientMessageLimit);
                 ws_.async_accept(request_, [self, this](beast::error_code ec2) {
+                    request_ = {};
                     if (ec2) return end();
                     open_ = true;
                     ws_.text(true);
@@ -90,13 +111,22 @@ private:
     }
 
     void read_next() {
-        ws_.async_read(buffer_, [self = shared(), this](beast::error_code ec, std::size_t) {
-            if (ec) return end();
-            const std::string text = beast::buffers_to_string(buffer_.data());
-            buffer_.consume(buffer_.size());
-            server_.on_text(id_, text);
-            read_next();
-        });
+        ws_.async_read_some(
+            buffer_, kReadPiece,
+            [self = shared(), this](beast::error_code ec, std::size_t) { on_read(ec); });
+    }
+
+    void on_read(beast::error_code ec) {
+        if (ec) return end();
+        if (!count_held()) return abort("holds more than the server can keep");
+        if (!ws_.is_message_done()) return read_next();
+        const std::string text = beast::buffers_to_string(buffer_.data());
+        buffer_.consume(buffer_.size());
+        // A large message leaves a large buffer behind: it goes back at once.
+        if (buffer_.capacity() > kKeptBuffer) buffer_.shrink_to_fit();
+        count_held();
+        server_.on_text(id_, text);
+        if (open_) read_next();
     }
 
     void write_next() {
@@ -105,7 +135,9 @@ private:
                         [self = shared(), this](beast::error_code ec, std::size_t) {
                             writing_ = false;
                             if (ec) return end();
+                            outbox_bytes_ -= outbox_.front().size();
                             outbox_.pop_front();
+                            count_held();
                             if (closing_) return close_now();
                             if (!outbox_.empty()) write_next();
                         });
@@ -116,10 +148,32 @@ private:
                         [self = shared(), this](beast::error_code) { end(); });
     }
 
+    // What the session holds now, told to the server; false when its budget cannot cover it.
+    // Less is always covered.
+    bool count_held() {
+        if (ended_) return false;
+        const std::size_t now = buffer_.capacity() + outbox_bytes_;
+        if (!server_.hold(held_, now)) return false;
+        held_ = now;
+        return true;
+    }
+
+    // Closes without a goodbye: the client may read nothing, so a close frame could wait
+    // behind unread answers for ever. The end runs from the loop, never inside the call
+    // that overflowed (the lobby rooms may be walking a lobby's members).
+    void abort(const char* why) {
+        if (!open_) return;
+        open_ = false;
+        server_.log("connection " + std::to_string(id_) + " " + why + ": closing it");
+        asio::post(ws_.get_executor(), [self = shared(), this] { end(); });
+    }
+
     void end() {
         open_ = false;
         if (ended_) return;
         ended_ = true;
+        server_.hold(held_, 0);
+        held_ = 0;
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
         beast::get_lowest_layer(ws_).socket().close(ignored);
@@ -130,8 +184,10 @@ private:
     ConnectionId id_;
     websocket::stream<Lower> ws_;
     beast::flat_buffer buffer_;
-    http::request<http::string_body> request_;
+    http::request<http::empty_body> request_;
     std::deque<std::string> outbox_;
+    std::size_t outbox_bytes_ = 0;
+    std::size_t held_ = 0;
     bool open_ = false;
     bool writing_ = false;
     bool closing_ = false;

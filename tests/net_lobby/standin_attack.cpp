@@ -1,0 +1,203 @@
+#include "tests/net_lobby/standin_attack.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "tests/net_lobby/raw_ws_client.h"
+
+namespace zephon::net::testing {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kBuildHash = "0x00C0FFEE";
+// The client's limit on one message; every field sent here stays within it.
+constexpr std::size_t kMessageLimit = 1024 * 1024;
+constexpr std::size_t kFieldBytes = kMessageLimit / 16;
+constexpr std::size_t kStalledBytes = kMessageLimit / 8;
+// The flood stops here if the stand-in never closes it: far more answers than it may hold.
+constexpr int kFloodRequests = 20000;
+// The well-behaved client goes round after this many attack steps.
+constexpr std::size_t kStepsPerRoundTrip = 30;
+constexpr int kFloodPerRoundTrip = 1000;
+
+json stats(StandinProcess& standin) {
+    const std::string line = standin.control("stats");
+    if (line.rfind("STATS ", 0) != 0) return json::object();
+    return json::parse(line.substr(6), nullptr, false);
+}
+
+// Waits, bounded by the stand-in helper's guard, until its stats show `lobbies` lobbies
+// and `members` members.
+bool wait_for_stats(StandinProcess& standin, std::size_t lobbies, std::size_t members) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(StandinProcess::kGuardMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const json now = stats(standin);
+        if (now.value("lobbies", -1) == static_cast<long>(lobbies) &&
+            now.value("members", -1) == static_cast<long>(members)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Whether the stand-in has ended this connection: the end of the stream or a reset
+// waits to be read (nothing else is ever sent to a stopped message's connection but
+// answers that came before, which are read and dropped here).
+bool ended_by_server(int fd) {
+    char buffer[16384];
+    for (;;) {
+        pollfd readable{fd, POLLIN, 0};
+        if (poll(&readable, 1, 0) <= 0) return false;
+        const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n <= 0) return true;
+    }
+}
+
+// The oversized requests: each would store, forward or build a field of 64 KiB.
+std::string oversized_request(std::size_t step) {
+    const std::string field(kFieldBytes, 'F');
+    switch (step % 4) {
+    case 0:
+        return json{{"type", "CreateLobby"}, {"visibility", "public"}, {"name", "x"},
+                    {"build_hash", field},   {"player", "x"},          {"max_seats", 2}}
+            .dump();
+    case 1: return json{{"type", "ListPublic"}, {"build_hash", field}}.dump();
+    case 2:
+        return json{{"type", "Candidates"},
+                    {"lobby_id", "x"},
+                    {"seat", 0},
+                    {"list", {{{"kind", "host"}, {"addr", field}}}}}
+            .dump();
+    default:
+        return json{{"type", "StartMatch"},
+                    {"host_token", "x"},
+                    {"lobby_id", "x"},
+                    {"input_delay", 2},
+                    {"match_config_digest", field}}
+            .dump();
+    }
+}
+
+class WellBehavedClient {
+public:
+    WellBehavedClient(const std::string& url, StandinAttackReport& report)
+        : client_(url), report_(report) {
+        report_.served = client_.upgraded();
+    }
+
+    void round_trip() {
+        if (!report_.served) return;
+        const auto start = std::chrono::steady_clock::now();
+        const bool answered =
+            client_.send_text(R"({"type":"Heartbeat"})") && client_.read_type("HeartbeatAck") &&
+            client_.send_text(json{{"type", "ListPublic"}, {"build_hash", kBuildHash}}.dump()) &&
+            client_.read_type("PublicList");
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        if (!answered) report_.served = false;
+        report_.round_trip_ms.push_back(took.count());
+    }
+
+private:
+    RawWsClient client_;
+    StandinAttackReport& report_;
+};
+
+}  // namespace
+
+long process_status_kib(int pid, const char* field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string wanted = std::string(field) + ":";
+    std::string key;
+    while (status >> key) {
+        if (key == wanted) {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+StandinAttackReport attack_standin(StandinProcess& standin) {
+    StandinAttackReport report;
+    WellBehavedClient good(standin.ws_url, report);
+    good.round_trip();
+    report.rss_before_kib = process_status_kib(standin.pid(), "VmRSS");
+
+    // The crowd: every member holds a public lobby, so that every public list is long.
+    std::vector<std::unique_ptr<RawWsClient>> crowd;
+    report.crowd_seated = true;
+    for (std::size_t i = 0; i < kAttackCrowd; ++i) {
+        auto member = std::make_unique<RawWsClient>(standin.ws_url);
+        const std::string create = json{
+            {"type", "CreateLobby"},
+            {"visibility", "public"},
+            {"name", "crowd " + std::to_string(i)},
+            {"build_hash", kBuildHash},
+            {"player", "p"},
+            {"max_seats", 2}}.dump();
+        if (!member->upgraded() || !member->send_text(create)) report.crowd_seated = false;
+        crowd.push_back(std::move(member));
+        if (i % kStepsPerRoundTrip == 0) good.round_trip();
+    }
+    report.crowd_seated =
+        report.crowd_seated && wait_for_stats(standin, kAttackCrowd, kAttackCrowd);
+    good.round_trip();
+
+    // The flooder asks for the long list again and again and reads none of it.
+    {
+        RawWsClient flooder(standin.ws_url);
+        const std::string ask = json{{"type", "ListPublic"}, {"build_hash", kBuildHash}}.dump();
+        for (int i = 0; i < kFloodRequests && !report.flooder_closed; ++i) {
+            report.flooder_closed = !flooder.send_text(ask);
+            if (i % kFloodPerRoundTrip == 0) good.round_trip();
+        }
+    }
+    good.round_trip();
+
+    // Oversized fields from every member of the crowd.
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+        crowd[i]->send_text(oversized_request(i));
+        if (i % kStepsPerRoundTrip == 0) good.round_trip();
+    }
+    good.round_trip();
+
+    // Every member stops inside a message of nearly the client's limit. The stand-in
+    // cannot hold them all: it closes some, which shows that it has read up to its bound.
+    const std::string part(kStalledBytes, 'S');
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+        crowd[i]->send_partial(kMessageLimit - 16, part);
+        if (i % kStepsPerRoundTrip == 0) good.round_trip();
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(RawWsClient::kGuardMs);
+    while (!report.stalled_closed && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& member : crowd) {
+            if (ended_by_server(member->fd())) report.stalled_closed = true;
+        }
+        if (!report.stalled_closed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    good.round_trip();
+
+    crowd.clear();
+    report.all_gone = wait_for_stats(standin, 0, 0);
+    good.round_trip();
+    report.rss_peak_kib = process_status_kib(standin.pid(), "VmHWM");
+    report.rss_after_kib = process_status_kib(standin.pid(), "VmRSS");
+    return report;
+}
+
+}  // namespace zephon::net::testing
