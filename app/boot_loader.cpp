@@ -28,12 +28,14 @@ struct BootLoader {
 
     const std::filesystem::path& folder() const { return app->options.install_path; }
 
-    // One loading-screen frame. Events that arrive while loading are dropped, a quit
-    // request included: the loading cannot be interrupted.
+    // One loading-screen frame. The loading cannot be interrupted: events that arrive meanwhile
+    // are dropped, but a quit request is remembered and ends the program once it is loaded.
     void show_progress(const char* message, float fraction) const {
         if (app->options.automated_run()) return;
-        SDL_Event ignored;
-        while (SDL_PollEvent(&ignored)) {}
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_EVENT_QUIT) app->closed_while_loading = true;
+        }
         const Picture& panel = assets->picture("WINZ");
         draw_loading_screen(renderer, *font, &panel, message, fraction);
     }

@@ -21,7 +21,7 @@ void cancel_campaign(const CampaignState& campaign) {
     campaign.app->round_list_seats = 0;
 }
 
-void start_campaign(const CampaignScreens& screens, const std::filesystem::path& path) {
+bool start_campaign(const CampaignScreens& screens, const std::filesystem::path& path) {
     CampaignState campaign = screens.campaign;
     // No round of the campaign has been built yet: the board holds whatever was there before
     // (a default World at first), so the start notices show the menus' picture instead.
@@ -32,26 +32,27 @@ void start_campaign(const CampaignScreens& screens, const std::filesystem::path&
         file = read_campaign(path);
     } catch (const std::exception& e) {
         log_warn("campaign '%s' not started: %s", path.string().c_str(), e.what());
-        return;
+        return true;
     }
-    if (file.entries.empty()) return;
+    if (file.entries.empty()) return true;
     *campaign.round_list = std::move(file.entries);
     *campaign.round_index = 0;
     campaign.app->round_list_seats = 0;
     if (!load_round_list_entry(0, campaign)) {
         campaign.round_list->clear();
         campaign.app->round_list_seats = 0;
-        return;
+        return true;
     }
     *campaign.round_list_active = true;
-    if (show_campaign_activated(notices) == kOutcomeWindowClosed) {
+    if (show_campaign_activated(notices) == kOutcomeWindowClosed ||
+        show_campaign_prepare(notices) == kOutcomeWindowClosed) {
         cancel_campaign(campaign);
-        return;
+        return false;
     }
-    if (show_campaign_prepare(notices) == kOutcomeWindowClosed) cancel_campaign(campaign);
+    return true;
 }
 
-void run_campaign_picker(const CampaignScreens& screens) {
+bool run_campaign_picker(const CampaignScreens& screens) {
     app_report("campaign picker");
     const ScreenContext& context = screens.context;
     static const ValueTable no_values;
@@ -67,12 +68,12 @@ void run_campaign_picker(const CampaignScreens& screens) {
     for (;;) {
         if (picker.done != 0) {
             if (picker.cancelled == 0 && !picker.list.entries.empty())
-                start_campaign(chosen, picker.selected_path());
-            return;
+                return start_campaign(chosen, picker.selected_path());
+            return true;
         }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_EVENT_QUIT) return;
+            if (event.type == SDL_EVENT_QUIT) return false;
             route_list_event(context.renderer, event, picker, sound);
         }
         present_list_frame(context, picker);

@@ -7,11 +7,13 @@
 
 namespace zephon::game {
 
-// The modal picker; a window close in it, or in the start notices, goes no further.
-void run_campaign_picker(const CampaignScreens& screens);
+// The modal picker; false when the window was closed in it or in the start notices (the
+// campaign is then cancelled and the program is to end).
+bool run_campaign_picker(const CampaignScreens& screens);
 // A file that cannot be read, or has no rounds, starts nothing and shows nothing. The start
 // notices show the screens' menu picture, never the board: no round of the campaign exists.
-void start_campaign(const CampaignScreens& screens, const std::filesystem::path& path);
+// False when the window was closed on a notice.
+bool start_campaign(const CampaignScreens& screens, const std::filesystem::path& path);
 void cancel_campaign(const CampaignState& campaign);
 
 }  // namespace zephon::game

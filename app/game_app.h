@@ -141,6 +141,8 @@ public:
     bool show_fps = true;
     bool soft_scaling = false;
     bool net_overlay = false;
+    // The window was closed while the start-up was loading: the program ends once it is done.
+    bool closed_while_loading = false;
     std::optional<SdlSession> sdl;
     SdlWindowPtr window;
     SdlRendererPtr renderer;

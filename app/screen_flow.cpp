@@ -75,7 +75,9 @@ int GameApp::run() {
     if (!boot()) return options.install_path.empty() ? 2 : 1;
     const std::unique_ptr<EventScriptGuard> script = install_event_script_from_env();
     int code = 0;
-    if (!options.page_name.empty() || !options.menu_shot.empty() || options.automated) {
+    if (closed_while_loading) {
+        log_info("window closed while loading");
+    } else if (!options.page_name.empty() || !options.menu_shot.empty() || options.automated) {
         code = run_automation();
     } else if (options.net_role != 0) {
         if (netplay_entries.run_direct) {

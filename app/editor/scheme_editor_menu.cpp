@@ -76,18 +76,19 @@ bool run_session(const SchemeEditorArgs& args, const SchemeChoice& choice) {
 
 }  // namespace
 
-void run_scheme_editor(SchemeEditorArgs& args) {
+bool run_scheme_editor(SchemeEditorArgs& args) {
     const ScreenContext& context = args.context;
     static const ValueTable no_values;
     const std::string backdrop =
         glue_backdrop_name(*args.seed, context.values != nullptr ? *context.values : no_values);
     SilentSink silent;
     SoundSink& sound = sink_or(context.sound, silent);
+    app_report("editor menu");
     for (;;) {
         int choice = NoChoice;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_EVENT_QUIT) return;
+            if (event.type == SDL_EVENT_QUIT) return false;
             if (event.type != SDL_EVENT_KEY_DOWN) continue;
             sound.play(20);
             if (const int c = menu_choice(event.key.key); c != NoChoice) choice = c;
@@ -100,13 +101,13 @@ void run_scheme_editor(SchemeEditorArgs& args) {
             app_present(renderer);
         }
         app_delay_ms(2);
-        if (choice == Leave) return;
+        if (choice == Leave) return true;
         if (choice == Help) {
-            if (run_help_browser(context) == 12) return;
+            if (run_help_browser(context) == 12) return false;
         } else if (choice == EditExisting || choice == NewScheme) {
             const SchemeChoice chosen = SchemeEditor::choose_scheme(args, choice);
-            if (chosen.quit) return;
-            if (chosen.proceed && !run_session(args, chosen)) return;
+            if (chosen.quit) return false;
+            if (chosen.proceed && !run_session(args, chosen)) return false;
         }
     }
 }

@@ -108,7 +108,8 @@ bool same_file(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-std::string prompt_scheme_file_name(const ScreenContext& context, const std::string& default_name) {
+FileNameAnswer prompt_scheme_file_name(const ScreenContext& context,
+                                       const std::string& default_name) {
     app_report("scheme file name prompt");
     const TextInputScope text_input(context.window);
     const std::string prompt = text_of(context, 736, "Enter schemefilename (or press <Enter>):");
@@ -120,7 +121,7 @@ std::string prompt_scheme_file_name(const ScreenContext& context, const std::str
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_EVENT_QUIT) return default_name;
+            if (event.type == SDL_EVENT_QUIT) return {default_name, true};
             if (event.type == SDL_EVENT_TEXT_INPUT) {
                 if (!fresh) append_limited(buffer, event.text.text);
                 continue;
@@ -131,9 +132,9 @@ std::string prompt_scheme_file_name(const ScreenContext& context, const std::str
             if (key == SDLK_BACKSPACE) {
                 if (!buffer.empty()) buffer.pop_back();
             } else if (is_enter(key)) {
-                return buffer.empty() ? default_name : buffer;
+                return {buffer.empty() ? default_name : buffer};
             } else if (key == SDLK_ESCAPE) {
-                return default_name;
+                return {default_name};
             }
         }
         fresh = false;
@@ -150,16 +151,22 @@ SaveOutcome save_edited_scheme(const SchemeEditorArgs& args, const SchemeEditor&
     const std::string default_name = !file_stem.empty()     ? file_stem
                                      : !scheme.name.empty() ? scheme.name
                                                             : "EDITED";
-    std::string typed = default_name;
+    FileNameAnswer typed{default_name};
     fs::path file;
     for (;;) {
-        typed = prompt_scheme_file_name(context, typed);
+        typed = prompt_scheme_file_name(context, typed.name);
         const fs::path folder = scheme_folder(args.app->options.install_path);
         std::error_code ignored;
         fs::create_directories(folder, ignored);  // a failure shows when writing
-        file = folder / (clean_scheme_file_name(typed) + ".SCH");
+        file = folder / (clean_scheme_file_name(typed.name) + ".SCH");
         const fs::path existing = resolve_case(file);
         if (!regular_file(existing) || same_file(existing, opened)) break;
+        if (typed.closed) {
+            // No one is left to answer the question; another scheme's file stays whole.
+            log_warn("scheme editor: window closed; not saved, %s is another scheme's file",
+                     existing.filename().string().c_str());
+            return SaveOutcome::WindowClosed;
+        }
         const Answer replace = ask_replace(context, existing.filename().string());
         if (replace == Answer::WindowClosed) return SaveOutcome::WindowClosed;
         if (replace == Answer::Yes) break;
@@ -168,13 +175,13 @@ SaveOutcome save_edited_scheme(const SchemeEditorArgs& args, const SchemeEditor&
         write_scheme(scheme, file);
     } catch (const std::exception& e) {
         log_warn("scheme editor: save failed: %s", e.what());
-        if (!show_save_failure(context, short_reason(file, e.what())))
+        if (typed.closed || !show_save_failure(context, short_reason(file, e.what())))
             return SaveOutcome::WindowClosed;
         return SaveOutcome::Failed;
     }
     *args.scheme = scheme;
     if (args.scheme_path != nullptr) *args.scheme_path = resolve_case(file);
-    return SaveOutcome::Saved;
+    return typed.closed ? SaveOutcome::WindowClosed : SaveOutcome::Saved;
 }
 
 }  // namespace zephon::game

@@ -40,8 +40,7 @@ std::uint8_t show_campaign_complete(const CampaignNoticeArgs& args);
 std::uint8_t show_campaign_failed(const CampaignNoticeArgs& args);
 
 // The campaign file picker opened from player setup; a chosen campaign replaces the round
-// list, its start notices drawn over the picker's backdrop. A window close only ends the
-// picker.
-void run_campaign_picker(const CampaignNoticeArgs& args);
+// list, its start notices drawn over the picker's backdrop. False when the window was closed.
+bool run_campaign_picker(const CampaignNoticeArgs& args);
 
 }  // namespace zephon::game

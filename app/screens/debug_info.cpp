@@ -50,6 +50,7 @@ void DebugInfoScreen::draw() {
 }
 
 std::uint8_t run_debug_info(const ScreenContext& context) {
+    app_report("debug info");
     DebugInfoScreen screen{context};
     for (;;) {
         SDL_Event event;

@@ -35,6 +35,7 @@ bool online_manual_enabled(const ScreenContext& context) {
 }
 
 std::uint8_t run_help_loop(const ScreenContext& context, const HelpLoopHooks& hooks) {
+    app_report("help browser");
     HelpBrowser browser(context.assets, context.font);
     browser.enter(online_manual_enabled(context));
     SilentSink silent;

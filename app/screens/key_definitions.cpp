@@ -236,7 +236,8 @@ void KeyDefinitionsScreen::draw_pointer(SDL_Renderer* renderer) const {
     }
 }
 
-void run_key_definitions(OptionsContext& context, const std::string& backdrop) {
+bool run_key_definitions(OptionsContext& context, const std::string& backdrop) {
+    app_report("key definitions");
     const ScreenContext& c = context.context;
     SilentSink silent;
     SoundSink& sound = sink_or(c.sound, silent);
@@ -251,12 +252,12 @@ void run_key_definitions(OptionsContext& context, const std::string& backdrop) {
         while (SDL_PollEvent(&event)) {
             float x = 0, y = 0;
             switch (event.type) {
-            case SDL_EVENT_QUIT: SDL_ShowCursor(); return;
+            case SDL_EVENT_QUIT: SDL_ShowCursor(); return false;
             case SDL_EVENT_KEY_DOWN:
                 if (event.key.key == SDLK_F1 && !screen.capturing && !screen.notice) {
                     if (run_help_browser(c) == kOutcomeWindowClosed) {
                         SDL_ShowCursor();
-                        return;
+                        return false;
                     }
                     break;
                 }
@@ -293,6 +294,7 @@ void run_key_definitions(OptionsContext& context, const std::string& backdrop) {
     SDL_ShowCursor();
     if (c.key_bindings != nullptr) *c.key_bindings = screen.bindings();
     if (context.dirty != nullptr) *context.dirty = true;
+    return true;
 }
 
 }  // namespace zephon::game

@@ -2,7 +2,7 @@
 // The key definitions of the two keyboard layouts, opened from the options screen: click an
 // entry, and the next key pressed after half a second becomes its key (any key, with no
 // check for keys used twice). Left normally, the bindings in force change at once; a window
-// close drops every change.
+// close drops every change and ends the program.
 #include <SDL3/SDL.h>
 
 #include <array>
@@ -70,6 +70,7 @@ private:
 // The name shown for an SDL scancode: empty for a key the 1997 game had no code for.
 std::string key_name(int scancode);
 
-void run_key_definitions(OptionsContext& context, const std::string& backdrop);
+// False when the window was closed (here or in the help browser opened from here).
+bool run_key_definitions(OptionsContext& context, const std::string& backdrop);
 
 }  // namespace zephon::game

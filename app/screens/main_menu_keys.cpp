@@ -69,7 +69,7 @@ MenuKeyResult MainMenu::key(const SDL_KeyboardEvent& event) {
                                  args.soft_scaling,
                                  args.settings_dirty,
                                  0};
-        run_video_settings(video);
+        if (!run_video_settings(video)) return MenuKeyResult{12, true};
         return {};
     }
     if (k == SDLK_E && ctrl_held(event.mod)) {
@@ -79,7 +79,7 @@ MenuKeyResult MainMenu::key(const SDL_KeyboardEvent& event) {
             play(kAccept);
             SchemeEditorArgs editor{args.context, &(*args.app_seed)[0], args.scheme, args.app,
                                     args.scheme_path};
-            run_scheme_editor(editor);
+            if (!run_scheme_editor(editor)) return MenuKeyResult{12, true};
             start_music();
             note_input();
         }

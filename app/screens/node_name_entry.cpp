@@ -22,7 +22,10 @@ NodeNameEntry::NodeNameEntry(OptionsContext* context, std::string backdrop,
 void NodeNameEntry::handle(const SDL_Event& event) {
     SoundSink* sound = context->context.sound;
     switch (event.type) {
-    case SDL_EVENT_QUIT: running = false; break;
+    case SDL_EVENT_QUIT:
+        running = false;
+        closed = true;
+        break;
     case SDL_EVENT_TEXT_INPUT:
         if (event.text.text == nullptr) break;
         for (const char* c = event.text.text; *c != '\0' && text.size() < kMaxLength; ++c) {
@@ -47,6 +50,7 @@ void NodeNameEntry::handle(const SDL_Event& event) {
 }
 
 std::string NodeNameEntry::run() {
+    app_report("node name entry");
     SDL_Window* window = context->context.window;
     if (window != nullptr) SDL_StartTextInput(window);
     while (running) {

@@ -1,7 +1,7 @@
 #pragma once
 // The node name dialog of the options screen: a text box over the options backdrop. Return
-// accepts a non-empty text; Escape or a window close keeps the current name (a close ends only
-// this dialog).
+// accepts a non-empty text; Escape or a window close keeps the current name, and a close then
+// ends the program (closed is set).
 #include <SDL3/SDL.h>
 
 #include <string>
@@ -26,6 +26,7 @@ public:
     std::string text;
     std::string result;
     bool running = true;
+    bool closed = false;  // the window was closed
 };
 
 }  // namespace zephon::game

@@ -11,13 +11,14 @@
 
 namespace zephon::game {
 
-void run_options_scheme_picker(OptionsContext& context, OptionsScreen& screen,
+bool run_options_scheme_picker(OptionsContext& context, OptionsScreen& screen,
                                const std::string& backdrop) {
-    if (context.install_folder == nullptr) return;
+    if (context.install_folder == nullptr) return true;
     const SchemePickResult picked =
         run_scheme_picker(context.context, scheme_folder(*context.install_folder), backdrop);
-    if (picked.quit || !picked.chosen) return;
-    apply_scheme_choice(context, screen, picked.path);
+    if (picked.quit) return false;
+    if (picked.chosen) apply_scheme_choice(context, screen, picked.path);
+    return true;
 }
 
 void apply_scheme_choice(OptionsContext& context, OptionsScreen& screen,

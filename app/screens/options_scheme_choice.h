@@ -1,6 +1,6 @@
 #pragma once
 // The scheme file choice of the options screen: a chosen file becomes the working scheme file
-// name at once and its scheme the current one. A window close ends only the choice.
+// name at once and its scheme the current one.
 #include <filesystem>
 #include <string>
 
@@ -9,7 +9,8 @@ namespace zephon::game {
 struct OptionsContext;
 class OptionsScreen;
 
-void run_options_scheme_picker(OptionsContext& context, OptionsScreen& screen,
+// False when the window was closed in the picker: the program is to end.
+bool run_options_scheme_picker(OptionsContext& context, OptionsScreen& screen,
                                const std::string& backdrop);
 
 // What a choice does: the file name, upper-cased, becomes the working scheme file name, and

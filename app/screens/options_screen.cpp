@@ -257,8 +257,8 @@ void OptionsScreen::draw_cursor(SDL_Renderer* renderer) {
 
 namespace {
 
-// Hands a key to the screen and runs the dialog its row asked for. False when the help
-// browser reported a closed window.
+// Hands a key to the screen and runs the dialog its row asked for. False when the window was
+// closed in that dialog (or the help browser): the screen ends, and with it the program.
 bool handle_key(OptionsContext& context, OptionsScreen& screen, SDL_Keycode key, SoundSink& sound) {
     if (key == SDLK_F1) {
         sound.play(20);
@@ -266,11 +266,13 @@ bool handle_key(OptionsContext& context, OptionsScreen& screen, SDL_Keycode key,
     }
     if (key == SDLK_ESCAPE) context.outcome = 1;
     screen.key(key, sound);
-    if (screen.want_key_definitions) run_key_definitions(context, screen.backdrop);
-    if (screen.want_scheme_file) run_options_scheme_picker(context, screen, screen.backdrop);
+    if (screen.want_key_definitions && !run_key_definitions(context, screen.backdrop)) return false;
+    if (screen.want_scheme_file && !run_options_scheme_picker(context, screen, screen.backdrop))
+        return false;
     if (screen.want_node_name) {
         NodeNameEntry entry(&context, screen.backdrop, screen.working.node_name);
         screen.working.node_name = entry.run();
+        if (entry.closed) return false;
         screen.changed = true;
     }
     return true;

@@ -107,7 +107,8 @@ SetupStep PlayerSetupScreen::on_key(SDL_Keycode key) {
         play(20);
         if (!net && setup.campaign_key_count != nullptr && ++*setup.campaign_key_count >= 5) {
             *setup.campaign_key_count = 0;
-            run_campaign_picker(CampaignNoticeArgs{context, campaign, backdrop_match, {}});
+            if (!run_campaign_picker(CampaignNoticeArgs{context, campaign, backdrop_match, {}}))
+                return {kOutcomeWindowClosed, true};
         }
         return {};
     }

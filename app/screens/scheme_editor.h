@@ -1,6 +1,6 @@
 #pragma once
 // The scheme editor opened from the main menu: its menu, the editing sessions and the saving
-// of edited schemes. A window close ends the editor only; the main menu carries on.
+// of edited schemes. A window close ends the editor and the program.
 #include <cstdint>
 #include <filesystem>
 
@@ -19,6 +19,7 @@ struct SchemeEditorArgs {
     std::filesystem::path* scheme_path = nullptr;
 };
 
-void run_scheme_editor(SchemeEditorArgs& args);
+// False when the window was closed: the program is to end.
+bool run_scheme_editor(SchemeEditorArgs& args);
 
 }  // namespace zephon::game

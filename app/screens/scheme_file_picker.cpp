@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/app_clock.h"
 #include "app/screens/list_screen_events.h"
 #include "app/screens/silent_sink.h"
 #include "data/texts/scheme.h"
@@ -114,6 +115,7 @@ void SchemeFilePicker::draw(SDL_Renderer* renderer) const {
 SchemePickResult run_scheme_picker(const ScreenContext& context,
                                    const std::filesystem::path& folder,
                                    const std::string& backdrop_name) {
+    app_report("file picker");
     SchemeFilePicker picker(context.assets, context.font);
     picker.enter(folder, backdrop_name);
     SilentSink silent;

@@ -71,15 +71,16 @@ void VideoSettingsPanel::draw_rows(const SDL_FRect& panel, float line_height) {
     }
 }
 
-void run_video_settings(VideoSettingsPanel& panel) {
+bool run_video_settings(VideoSettingsPanel& panel) {
+    app_report("video settings");
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_EVENT_QUIT) return;  // ends the panel only
+            if (event.type == SDL_EVENT_QUIT) return false;
             if (event.type != SDL_EVENT_KEY_DOWN || event.key.repeat) continue;
             if (panel.context.sound != nullptr) panel.context.sound->play(20);
             const SDL_Keycode key = event.key.key;
-            if (key == SDLK_ESCAPE) return;
+            if (key == SDLK_ESCAPE) return true;
             if (key == SDLK_DOWN)
                 panel.selected = (panel.selected + 1) % 4;
             else if (key == SDLK_UP)

@@ -1,6 +1,6 @@
 #pragma once
 // The video settings panel opened with F10 from the main menu: four toggles that take effect
-// at once and mark the settings changed. A window close only ends the panel.
+// at once and mark the settings changed. A window close keeps them and ends the program.
 #include <cstdint>
 
 #include "presentation/screen_context.h"
@@ -22,6 +22,7 @@ struct VideoSettingsPanel {
     void draw_rows(const SDL_FRect& panel, float line_height);
 };
 
-void run_video_settings(VideoSettingsPanel& panel);
+// False when the window was closed.
+bool run_video_settings(VideoSettingsPanel& panel);
 
 }  // namespace zephon::game

@@ -106,7 +106,7 @@ TEST(HelpOverMatchProgram, AQuitInsideTheHelpEndsTheProgramWithZero) {
     const int code = app->run();
     unsetenv("ZEPHON_BOOT_MATCH");
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(script.path(), std::vector<std::string>{"screen Match"});
+    EXPECT_EQ(script.path(), (std::vector<std::string>{"screen Match", "help browser"}));
 }
 
 // The help list over a frozen round, as its first presented frame shows it; the board's

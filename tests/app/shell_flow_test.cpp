@@ -216,6 +216,23 @@ TEST(ShellFlow, DefaultSeatsWaitForKeys) {
     }
 }
 
+// A close while the start-up is loading cannot stop the loading, but ends the program as
+// soon as it is done: no title page is shown.
+TEST(ShellFlow, ACloseWhileLoadingEndsTheProgramOnceLoaded) {
+    ShellRun run;
+    bool pushed = false;
+    set_present_hook([&pushed](SDL_Renderer*) {
+        if (pushed) return;
+        SDL_Event quit = test::quit_event();
+        SDL_PushEvent(&quit);
+        pushed = true;
+    });
+    EXPECT_EQ(run.run(), 0);
+    set_present_hook(nullptr);
+    EXPECT_TRUE(pushed);
+    EXPECT_TRUE(run.script.path().empty());
+}
+
 TEST(ShellFlow, AttractMatchRestoresTheSetup) {
     ShellRun run;
     run.seats = {2, 3, 0, 1, 0, 0, 0, 0, 0, 0};

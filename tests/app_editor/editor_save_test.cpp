@@ -22,16 +22,14 @@ using Reports = std::vector<std::string>;
 class EditorSave : public testing::EditorTest {
 protected:
     // The editor from its menu; a window close at frame 400 ends a script that went astray.
-    void run_editor(testing::StepScript& script) {
+    // False when the editor reported a closed window.
+    bool run_editor(testing::StepScript& script) {
         script.then(key_down(SDLK_ESCAPE));  // leaves the editor's menu
         testing::FrameEvents events = script.events();
         events.emplace_back(400, test::quit_event());
         SchemeEditorArgs args{context(), &app->app_seed[0], &app->scheme, app.get(),
                               &app->options.scheme_path};
-        run(events, [&] {
-            run_scheme_editor(args);
-            return 0;
-        });
+        return run(events, [&] { return run_scheme_editor(args) ? 1 : 0; }) == 1;
     }
     // A new scheme with one brick painted at cell (0, 0), then Esc and "y" as typed.
     static void new_edited_scheme(testing::StepScript& script) {
@@ -94,17 +92,17 @@ TEST_F(EditorSave, ReplacingAnotherSchemeAsksFirst) {
 }
 
 // The prompt cannot cancel the save: a window close there counts as Esc, the scheme is
-// saved under the default name and the editor's menu comes back (a second session opens).
+// saved under the default name, and then the close ends the editor (and the program): no
+// second session opens.
 TEST_F(EditorSave, AWindowCloseAtTheFileNamePromptSavesUnderTheDefaultName) {
     const auto before = testing::folder_bytes(schemes());
     testing::StepScript script;
     new_edited_scheme(script);
     script.then(test::quit_event())
-        .then(key_down(SDLK_2))        // the menu: a new scheme
+        .then(key_down(SDLK_2))        // the menu, had it come back: a new scheme
         .then(key_down(SDLK_ESCAPE));  // unmodified: the session ends without a question
-    run_editor(script);
-    EXPECT_EQ(editor_reports(), (Reports{"scheme editor session", "scheme file name prompt",
-                                         "scheme editor session"}));
+    EXPECT_FALSE(run_editor(script));
+    EXPECT_EQ(editor_reports(), (Reports{"scheme editor session", "scheme file name prompt"}));
     const std::string name = app->assets.text(729, "UNNAMED");
     const auto after = testing::folder_bytes(schemes());
     EXPECT_EQ(after.size(), before.size() + 1);

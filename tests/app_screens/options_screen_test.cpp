@@ -246,8 +246,20 @@ TEST_F(Options, AWindowCloseChangesNothing) {
     EXPECT_EQ(app->settings, GameSettings{});
     EXPECT_FALSE(app->settings_dirty);
     EXPECT_EQ(app->last_winner, 4);
-    // A close inside the help browser is passed on.
-    EXPECT_EQ(run_options({{2, key_down(SDLK_F1)}, {5, test::quit_event()}}), 12);
+    // A close inside a dialog the screen opened ends the screen too, with nothing written
+    // back: the help browser, the node name entry (row 2), the scheme file choice (row 8)
+    // and the key definitions (row 15), each after a change on the screen (team play).
+    for (const int row : {-1, 2, 8, 15}) {
+        testing::FrameEvents events = {{2, key_down(SDLK_RETURN)}};
+        std::uint64_t at = 3;
+        for (int i = 0; i < row; ++i) events.emplace_back(at++, key_down(SDLK_DOWN));
+        events.emplace_back(at++, row < 0 ? key_down(SDLK_F1) : key_down(SDLK_RETURN));
+        events.emplace_back(at + 3, test::quit_event());
+        events.emplace_back(at + 6, key_down(SDLK_ESCAPE));  // only if the close was lost
+        EXPECT_EQ(run_options(events), 12) << "row " << row;
+        EXPECT_EQ(app->settings, GameSettings{}) << "row " << row;
+        EXPECT_FALSE(app->settings_dirty) << "row " << row;
+    }
 }
 
 TEST_F(Options, NodeNameDialogReplacesTheWorkingName) {
@@ -267,7 +279,7 @@ TEST_F(Options, NodeNameDialogReplacesTheWorkingName) {
     EXPECT_EQ(count("play 10"), 1);
     EXPECT_FALSE(SDL_TextInputActive(app->window.get()));
 
-    // A close inside the entry ends only the entry; the screen goes on and writes back.
+    // A close inside the entry drops the typed text and ends the screen and the program.
     app->settings_dirty = false;
     EXPECT_EQ(run_options({{2, key_down(SDLK_DOWN)},
                            {3, key_down(SDLK_DOWN)},
@@ -275,9 +287,9 @@ TEST_F(Options, NodeNameDialogReplacesTheWorkingName) {
                            {6, text_event("zzz")},
                            {7, test::quit_event()},
                            {9, key_down(SDLK_ESCAPE)}}),
-              1);
+              12);
     EXPECT_EQ(app->settings.node_name, "Old Deck");
-    EXPECT_TRUE(app->settings_dirty);
+    EXPECT_FALSE(app->settings_dirty);
 }
 
 TEST_F(Options, Golden) {

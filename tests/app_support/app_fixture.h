@@ -18,9 +18,8 @@ namespace zephon::test {
 std::unique_ptr<game::GameApp> make_app(const std::filesystem::path& install,
                                         bool automated = false);
 
-// Sizes the window and presents one frame, as the program's next frame would: after a size
-// change the software renderer draws into the window until the logical screen is taken again
-// at a present, so a test that draws straight after resizing would lose part of its frame.
+// Sizes the window and presents one frame, as the program's next frame would: the size
+// change is taken up at a present, so a test that draws next draws on the new size.
 void resize_window(game::GameApp& app, int width, int height);
 
 // The application's clocks stand still except when it sleeps, for as long as this lives.
