@@ -61,10 +61,12 @@ def run_once(program, install, env):
 
 
 def program_in(build, name):
+    """A program of a CMake build folder (they are in its bin/ folder); ends the script
+    with a message when it is not built."""
     path = os.path.join(build, "bin", name)
     if not os.access(path, os.X_OK):
-        sys.exit(f"cold_start: {path} is missing; build the openquillfire and oq-makedata "
-                 "targets of that build folder first")
+        sys.exit(f"{os.path.basename(sys.argv[0])}: {path} is missing; build the "
+                 "openquillfire and oq-makedata targets of that build folder first")
     return path
 
 

@@ -25,6 +25,8 @@ import sys
 import tempfile
 import time
 
+from cold_start import program_in
+
 # Rules for the pages whose number a run does not fix; every main menu after the first
 # starts a match, the player setup and the level select take a start key only after their
 # first second.
@@ -48,14 +50,6 @@ MENU_TO_MATCH = [
     "ms 1500 => key Return",
 ]
 LAST_MENU = ["report screen MainMenu => key Down", "ms 300 => quit"]
-
-
-def program_in(build, name):
-    path = os.path.join(build, "bin", name)
-    if not os.access(path, os.X_OK):
-        sys.exit(f"evening_memory: {path} is missing; build the openquillfire and oq-makedata "
-                 "targets of that build folder first")
-    return path
 
 
 def resident_mb(pid):
