@@ -13,8 +13,8 @@ struct OptionHelp {
 
 constexpr OptionHelp kOptions[] = {
     {"--match", "", "start in a match instead of the title pages"},
-    {"--demo", "TICKS PATH", "play a computer round for TICKS ticks, save its last frame"},
-    {"--demo-shots", "NAME:TICK,... FOLDER", "play a computer round, save the named frames"},
+    {"--demo", "TICKS PATH", "draw a computer round at tick TICKS into PATH"},
+    {"--demo-shots", "NAME:TICK,... FOLDER", "save the named ticks of a computer round"},
     {"--demo-players", "N", "computer players of a demo round"},
     {"--demo-seed", "N", "round seed of a demo round"},
     {"--qf-shot", "PAGE PATH [LINES]", "draw a help page, scrolled LINES down, into PATH"},
