@@ -58,7 +58,8 @@ void draw_menu_shot_backdrop(const AutomationContext& context) {
 int run_page_shot(const AutomationContext& context) {
     const LaunchOptions& options = context.app->options;
     TextView view(context.assets, context.font);
-    view.load(options.page_name);
+    // A page that cannot be read would make an empty frame that looks like a result.
+    if (!view.load(options.page_name)) return 1;
     for (int k = 0; k < options.page_scroll; ++k) view.key(SDLK_DOWN);
     draw_menu_shot_backdrop(context);
     view.draw(context.renderer);

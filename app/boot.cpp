@@ -33,6 +33,13 @@ constexpr const char* kNoInstallHelp =
     "  - pass the path as the first argument.\n\n"
     "The folder is the one containing DATA\\, e.g.\n"
     "  C:\\Program Files (x86)\\VENTARIS\\QUILFIRE";
+// Said on standard error only: the box above is for a player of the 1997 game, this is for
+// someone trying the program without one.
+constexpr const char* kSampleHint =
+    "Without the 1997 game, the sample installation this project generates stands in:\n"
+    "  oq-makedata SAMPLE-FOLDER --hd    (built next to openquillfire) writes it, then\n"
+    "  openquillfire SAMPLE-FOLDER       plays on it (or set ZEPHON_GAME_DIR=SAMPLE-FOLDER).\n"
+    "From a source tree, scripts/play builds the game and the sample and starts it.";
 
 std::string narrow(const fs::path& path) {
     const std::u8string text = path.u8string();
@@ -93,6 +100,7 @@ bool GameApp::locate_install(fs::path& scheme_file) {
                              (candidate.empty() ? "(no install found)" : narrow(candidate)) +
                              kNoInstallHelp;
     log_warn("%s", text.c_str());
+    log_info("%s", kSampleHint);
     if (!options.automated_run() && !headless_video()) {
         // A box that cannot be shown changes nothing: the text is in the log already.
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Open Quillfire", text.c_str(), nullptr);

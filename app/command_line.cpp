@@ -4,7 +4,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/command_line_usage.h"
 #include "data/settings/options_ini.h"
+#include "data/texts/text_fields.h"
 
 namespace zephon::game {
 namespace {
@@ -156,10 +158,26 @@ LaunchOptions parse_launch_options(int argc, char** argv) {
         const std::string arg = argv[i];
         if (match_automation_option(arg, options, cursor)) continue;
         if (match_netplay_option(arg, options, cursor)) continue;
+        if (arg == "--help") {
+            options.show_usage = true;
+            continue;
+        }
+        if (options.command_line_error.empty() && looks_like_option(arg))
+            options.command_line_error = describe_untaken_option(arg);
         positional.push_back(arg);
     }
     if (!positional.empty()) options.install_path = path_of(positional[0]);
     if (positional.size() > 1) options.scheme_path = path_of(positional[1]);
+    if (!options.command_line_error.empty()) return options;
+    if (positional.size() > 2) {
+        options.command_line_error = "unexpected argument: " + positional[2] +
+                                     " (an installation folder and a scheme file come first)";
+    } else if (positional.size() > 1 && has_control_characters(positional[1])) {
+        // The name would be written into "options.ini" and into the editor's file names,
+        // where a line break splits it.
+        options.command_line_error =
+            "a scheme file name may not hold a line break or other control character";
+    }
     return options;
 }
 

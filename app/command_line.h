@@ -1,6 +1,8 @@
 #pragma once
-// Turning the process's arguments into `LaunchOptions`. Parsing never fails and never
-// prints: every argument is either taken by an option or becomes a positional argument.
+// Turning the process's arguments into `LaunchOptions`. Parsing never prints: every argument
+// is either taken by an option or becomes a positional argument, and what a user cannot have
+// meant (an unknown option, an option short of its values) is recorded in
+// `LaunchOptions::command_line_error` for the entry to report.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -14,6 +14,8 @@ the render driver is the program's own choice unless --render says otherwise.
   bench/cold_start.py --build build/release [--baseline OTHER_BUILD] [--runs 7]
                       [--video offscreen] [--render software]
 
+The build folder is the one CMake configured: its programs are in its bin/ folder.
+
 Prints min and median per point and per sample, in seconds, and peak RSS in MB. With
 --baseline, the program of that build folder runs too, interleaved with this one, on the
 same samples (made by this build's generator).
@@ -27,8 +29,9 @@ import sys
 import tempfile
 import time
 
-# Step 2 fires once the first logo's first frame is presented; step 6 once the main menu's
-# is. Escape ends each title picture at once (the logos otherwise stay seven seconds).
+# Steps count from 1 in the order below. Step 2 fires once the first logo's first frame is
+# presented, step 5 once the main menu's is. Escape ends each title picture at once (the
+# logos otherwise stay seven seconds).
 SCRIPT = "; ".join([
     "report slide VTLOGO => key Escape",
     "frames 1 => key Escape",
@@ -57,6 +60,16 @@ def run_once(program, install, env):
     return seen
 
 
+def program_in(build, name):
+    """A program of a CMake build folder (they are in its bin/ folder); ends the script
+    with a message when it is not built."""
+    path = os.path.join(build, "bin", name)
+    if not os.access(path, os.X_OK):
+        sys.exit(f"{os.path.basename(sys.argv[0])}: {path} is missing; build the "
+                 "openquillfire and oq-makedata targets of that build folder first")
+    return path
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -67,10 +80,10 @@ def main():
     parser.add_argument("--render", default=None, help="SDL_RENDER_DRIVER (default: unset)")
     args = parser.parse_args()
 
-    programs = {"": os.path.join(args.build, "openquillfire")}
+    programs = {"": program_in(args.build, "openquillfire")}
     if args.baseline:
-        programs = {"base ": os.path.join(args.baseline, "openquillfire"), "new ": programs[""]}
-    makedata = os.path.join(args.build, "tools", "makedata", "oq-makedata")
+        programs = {"base ": program_in(args.baseline, "openquillfire"), "new ": programs[""]}
+    makedata = program_in(args.build, "oq-makedata")
     env = dict(os.environ)
     for name in ("SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION", "ZEPHON_BOOT_MATCH"):
         env.pop(name, None)

@@ -114,9 +114,11 @@ public:
     // The HD twin of one of the current stage's sets; then the set's pixels and HD images
     // are dropped (stage sets get no colour copies).
     void load_hd_replacement(AnimationSet& set, const std::string& stem);
-    // Whether a file of the HD folder exists (the file probe); always false once the
-    // folder itself could not be looked at, so that no later probe fails a load.
-    bool probe_hd(const std::filesystem::path& path) const;
+    // Whether a file of the HD folder exists (the file probe). A probe that fails other
+    // than by absence means the folder cannot be looked into: it logs one line and turns the
+    // HD artwork off (`hd_unreadable`), so the file and every later one keep their classic
+    // artwork and no load fails for want of an optional folder.
+    bool probe_hd(const std::filesystem::path& path);
 
     // --- Player-colour copies (presentation/assets/player_colours.cpp) --------------------
     using FallbackTints = std::array<TintPercentages, kPlayerColours>;
@@ -204,7 +206,7 @@ public:
     TextureList picture_textures_hd;
     bool hd_mode = false;
     bool hd_colours_built = false;
-    bool hd_unreadable = false;  // "DATA_HD" could not be looked at: classic artwork only
+    bool hd_unreadable = false;  // "DATA_HD" could not be looked into: classic artwork only
 };
 
 }  // namespace zephon::game

@@ -26,20 +26,6 @@ const char* const kRingCandidates[4] = {"MISC.ANI", "ROULETTE.ANI", "EXTRAS.ANI"
 
 constexpr int kXplodeFiles = 32;
 
-// Whether the HD folder is there. Any probe failure other than absence counts
-// as absence, and sets `unreadable`: HD artwork is optional, and a folder that
-// cannot be looked at cannot be used.
-bool hd_folder_exists(const fs::path& folder, bool& unreadable) {
-    unreadable = false;
-    try {
-        return probe_exists(folder);
-    } catch (const std::exception& e) {
-        log_warn("DATA_HD unavailable (%s); HD artwork disabled", e.what());
-        unreadable = true;
-        return false;
-    }
-}
-
 fs::path hd_ani_dir(const fs::path& game_dir) { return game_dir / "DATA_HD" / "ANI"; }
 
 }  // namespace
@@ -54,9 +40,10 @@ bool AssetStore::load_all(SDL_Renderer* target, const fs::path& game_folder,
     context.res_dir = game_folder / "DATA" / "RES";
     context.snap_palette = &palette;
     context.progress = &progress;
-    context.total_steps = hd_folder_exists(game_folder / "DATA_HD", hd_unreadable)
-                              ? AssetLoadContext::kHdSteps
-                              : AssetLoadContext::kClassicSteps;
+    // Whether the HD folder is there; a folder that cannot be looked at counts as absent.
+    hd_unreadable = false;
+    context.total_steps = probe_hd(game_folder / "DATA_HD") ? AssetLoadContext::kHdSteps
+                                                            : AssetLoadContext::kClassicSteps;
 
     try {
         palette = read_classic_palette(game_folder / "COLOR.PAL");
@@ -235,8 +222,6 @@ void AssetStore::load_hd_variant(AssetLoadContext& context, AnimationSet& set,
                                  const std::string& file) {
     context.step();
     const fs::path path = hd_ani_dir(context.game_dir) / file;
-    // A probe that fails other than by absence ends the load: the folder is there
-    // but cannot be looked into.
     if (!probe_hd(path)) return;
     try {
         set.load_hd(renderer, path);
@@ -257,8 +242,15 @@ void AssetStore::load_hd_replacement(AnimationSet& set, const std::string& stem)
     set.release_hd_images();
 }
 
-bool AssetStore::probe_hd(const fs::path& path) const {
-    return !hd_unreadable && probe_exists(path);
+bool AssetStore::probe_hd(const fs::path& path) {
+    if (hd_unreadable) return false;
+    try {
+        return probe_exists(path);
+    } catch (const std::exception& e) {
+        log_warn("DATA_HD unavailable (%s); HD artwork disabled", e.what());
+        hd_unreadable = true;
+        return false;
+    }
 }
 
 }  // namespace zephon::game

@@ -45,8 +45,6 @@ bool AssetStore::load_stage(int stage) {
 
         OwnedTexture field_hd;
         const fs::path hd_field_path = game_dir / "DATA_HD" / "RES" / (stems.field + ".PCX");
-        // A probe failure other than absence is a failure of the stage, caught
-        // below.
         if (probe_hd(hd_field_path)) {
             try {
                 const RgbaImage hd_image = read_pcx(hd_field_path);

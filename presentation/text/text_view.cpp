@@ -30,25 +30,27 @@ bool font_empty(const BitmapFont* font) {
 
 }  // namespace
 
-void TextView::load(const std::string& name) {
+bool TextView::load(const std::string& name) {
     const std::filesystem::path folder =
         assets != nullptr ? assets->game_dir : std::filesystem::path();
-    read_page(folder / std::filesystem::path(name + ".QF"), name);
+    return read_page(folder / std::filesystem::path(name + ".QF"), name);
 }
 
-void TextView::load_file(const std::filesystem::path& path) {
-    read_page(path, path.stem().string());
+bool TextView::load_file(const std::filesystem::path& path) {
+    return read_page(path, path.stem().string());
 }
 
-void TextView::read_page(const std::filesystem::path& path, const std::string& name) {
+bool TextView::read_page(const std::filesystem::path& path, const std::string& name) {
     scroll = 0;
     closed = false;
     lines.lines.clear();
+    bool read = true;
     try {
         lines = read_rich_text_file(path);
     } catch (const std::exception& e) {
         log_warn("QF screen '%s' load failed: %s", name.c_str(), e.what());
         lines.lines.clear();
+        read = false;
     }
     if (name == "CREDITS") {
         const std::string& credits = credits_text();
@@ -56,6 +58,7 @@ void TextView::read_page(const std::filesystem::path& path, const std::string& n
             parse_rich_text(reinterpret_cast<const std::uint8_t*>(credits.data()), credits.size());
         for (auto& line : own.lines) lines.lines.push_back(std::move(line));
     }
+    return read;
 }
 
 int TextView::line_height() const {

@@ -29,9 +29,10 @@ public:
     TextView(AssetStore* assets, BitmapFont* font) : assets(assets), font(font) {}
 
     // Reads "<name>.QF" of the game folder; "CREDITS" also gets the program's own credits.
-    void load(const std::string& name);
+    // False (after a logged line) when the file could not be read: the page stays empty.
+    bool load(const std::string& name);
     // Reads the file at `path`; its stem plays the name's part (the log line, the credits).
-    void load_file(const std::filesystem::path& path);
+    bool load_file(const std::filesystem::path& path);
     void draw(SDL_Renderer* renderer);
     void key(SDL_Keycode key);
     int max_scroll() const;
@@ -55,7 +56,7 @@ public:
     bool closed = false;
 
 private:
-    void read_page(const std::filesystem::path& path, const std::string& name);
+    bool read_page(const std::filesystem::path& path, const std::string& name);
     int draw_picture(SDL_Renderer* renderer, const std::string& name, int pen_x, int y);
 };
 

@@ -1,12 +1,15 @@
 // Start-up failures through the real program, headless and under a time limit: the exit
 // code, the log record, and an installation left exactly as it was.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -20,19 +23,43 @@ using test::InstallCopy;
 
 struct ProgramRun {
     int exit_code = -1;
-    std::string log;
+    std::string log;     // standard error
+    std::string output;  // standard output
 };
 
+// Exit codes of the child before the program runs.
+constexpr int kCouldNotDrop = 125;
+constexpr int kCouldNotStart = 127;
+
+// The identity "nobody" that a run which needs a permission refused takes when the test runs
+// as root, for whom no mode bit holds.
+constexpr uid_t kUnprivileged = 65534;
+
+std::string read_text(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // Runs the program with the headless drivers; a run that outlives the limit is killed and
-// fails the test.
+// fails the test. `unprivileged`: as "nobody" when the test runs as root.
 ProgramRun run_program(const fs::path& program, const std::vector<std::string>& args,
-                       const fs::path& work_dir) {
-    const fs::path log_file = test::make_temp_folder("exe-log") / "stderr.txt";
+                       const fs::path& work_dir, bool unprivileged = false) {
+    const fs::path logs = test::make_temp_folder("exe-log");
+    const fs::path log_file = logs / "stderr.txt";
+    const fs::path out_file = logs / "stdout.txt";
     const pid_t pid = fork();
     if (pid == 0) {
+        if (std::freopen(log_file.c_str(), "w", stderr) == nullptr) _exit(126);
+        if (std::freopen(out_file.c_str(), "w", stdout) == nullptr) _exit(126);
+        if (unprivileged && geteuid() == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 ||
+                setuid(kUnprivileged) != 0) {
+                _exit(kCouldNotDrop);
+            }
+        }
         if (chdir(work_dir.c_str()) != 0) _exit(126);
-        std::FILE* err = std::freopen(log_file.c_str(), "w", stderr);
-        if (err == nullptr) _exit(126);
         setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
         setenv("SDL_AUDIO_DRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
@@ -44,7 +71,7 @@ ProgramRun run_program(const fs::path& program, const std::vector<std::string>& 
         for (std::string& arg : owned) argv.push_back(arg.data());
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
-        _exit(127);
+        _exit(kCouldNotStart);
     }
     ProgramRun run;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
@@ -61,11 +88,9 @@ ProgramRun run_program(const fs::path& program, const std::vector<std::string>& 
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-    std::ifstream in(log_file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    run.log = text.str();
-    fs::remove_all(log_file.parent_path());
+    run.log = read_text(log_file);
+    run.output = read_text(out_file);
+    fs::remove_all(logs);
     return run;
 }
 
@@ -102,6 +127,8 @@ TEST(Executable, NoInstallationAnywhere) {
     EXPECT_EQ(count_of(run.log, kHead), 1);
     EXPECT_EQ(count_of(run.log, "\nLooked at: (no install found)\n"), 1) << run.log;
     EXPECT_EQ(count_of(run.log, "C:\\Program Files (x86)\\VENTARIS\\QUILFIRE"), 1);
+    // Someone without the 1997 game learns how to get the sample installation.
+    EXPECT_EQ(count_of(run.log, "\n  oq-makedata SAMPLE-FOLDER --hd "), 1) << run.log;
     fs::remove_all(folder);
 }
 
@@ -136,6 +163,116 @@ TEST(Executable, StartUpFailuresOnBrokenInstallations) {
     EXPECT_EQ(snapshot(empty), before);
     fs::remove_all(work);
     fs::remove_all(empty);
+}
+
+// Each of these HD folders holds something that cannot be read; the program still reaches its
+// main menu, on the classic artwork of what it could not read.
+TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
+    struct Case {
+        const char* name;
+        std::function<void(const InstallCopy&)> damage;
+        bool refused_permission;  // needs a user for whom mode bits hold
+        const char* logged;
+    };
+    const auto mode = [](const fs::path& path, mode_t bits) { chmod(path.c_str(), bits); };
+    const Case cases[] = {
+        {"a file of mode 000", [&](const InstallCopy& i) { mode(i / "DATA_HD/ANI/BOMBS.ANI", 0); },
+         true, "HD ANI 'BOMBS.ANI' skipped: "},
+        {"the folder of mode 000", [&](const InstallCopy& i) { mode(i / "DATA_HD", 0); }, true,
+         "HD artwork disabled"},
+        {"a link loop inside",
+         [](const InstallCopy& i) {
+             fs::remove_all(i / "DATA_HD/ANI");
+             fs::create_directory_symlink("ANI", i / "DATA_HD/ANI");
+         },
+         false, "HD artwork disabled"},
+        {"a folder in place of a file",
+         [](const InstallCopy& i) {
+             i.remove("DATA_HD/ANI/BOMBS.ANI");
+             fs::create_directory(i / "DATA_HD/ANI/BOMBS.ANI");
+         },
+         false, "HD ANI 'BOMBS.ANI' skipped: "},
+        {"a truncated file", [](const InstallCopy& i) { i.truncate("DATA_HD/ANI/BOMBS.ANI"); },
+         false, "HD ANI 'BOMBS.ANI' skipped: "},
+    };
+    std::string skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallCopy install(true);
+        const fs::path out = test::make_temp_folder("exe-hd-shot");
+        fs::permissions(out, fs::perms::all);  // the unprivileged run writes its picture here
+        c.damage(install);
+        const ProgramRun run = run_program(
+            kProgram, {install.path().string(), "--menu-shot", (out / "menu.bmp").string()}, out,
+            c.refused_permission);
+        mode(install / "DATA_HD", 0755);
+        mode(install / "DATA_HD/ANI/BOMBS.ANI", 0644);
+        if (c.refused_permission &&
+            (run.exit_code == kCouldNotDrop || run.exit_code == kCouldNotStart)) {
+            skipped += std::string(" '") + c.name + "'";
+        } else {
+            EXPECT_EQ(run.exit_code, 0) << run.log;
+            EXPECT_TRUE(fs::exists(out / "menu.bmp"));
+            EXPECT_EQ(count_of(run.log, c.logged), 1) << run.log;
+            EXPECT_EQ(count_of(run.log, "asset load failed"), 0) << run.log;
+        }
+        fs::remove_all(out);
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << "the program cannot run as an unprivileged user here; not run:" << skipped;
+}
+
+// Command lines the program cannot take end it at once with what is wrong, named, and the
+// usage; nothing is loaded, written or drawn.
+TEST(Executable, CommandLinesThatCannotBeTaken) {
+    InstallCopy install(false);
+    const fs::path work = test::make_temp_folder("exe-args");
+    const std::string inst = install.path().string();
+    const std::string shot = (work / "shot.bmp").string();
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        std::string message;  // a line of standard error, the first one for a usage error
+    };
+    const Case cases[] = {
+        {{"--bogus"}, 2, "openquillfire: unknown option: --bogus"},
+        {{inst, "--bogus"}, 2, "openquillfire: unknown option: --bogus"},
+        {{"--windowed"}, 2, "openquillfire: unknown option: --windowed"},
+        {{inst, "-h"}, 2, "openquillfire: unknown option: -h"},
+        {{inst, "--qf-shot", shot}, 2, "openquillfire: option --qf-shot needs PAGE PATH [LINES]"},
+        {{inst, "--menu-shot"}, 2, "openquillfire: option --menu-shot needs PATH"},
+        {{inst, "--host", "8000", "peer"},
+         2,
+         "openquillfire: option --host needs PORT PEER-HOST PEER-PORT"},
+        {{inst, "BASIC.SCH", "extra"},
+         2,
+         "openquillfire: unexpected argument: extra (an installation folder and a scheme file "
+         "come first)"},
+        {{inst, "EVIL\nplaytime=5"},
+         2,
+         "openquillfire: a scheme file name may not hold a line break or other control "
+         "character"},
+        {{inst, "--qf-shot", "NOSUCHPAGE", shot}, 1, "QF screen 'NOSUCHPAGE' load failed: "},
+        // Without a page name the picture's name is taken for the page, which does not exist.
+        {{inst, "--qf-shot", shot, shot}, 1, "QF screen '" + shot + "' load failed: "},
+    };
+    const auto before = snapshot(install.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const ProgramRun run = run_program(kProgram, c.args, work);
+        EXPECT_EQ(run.exit_code, c.exit_code);
+        const std::size_t line = ("\n" + run.log).find("\n" + c.message);
+        EXPECT_TRUE(c.exit_code == 2 ? line == 0 : line != std::string::npos) << run.log;
+        EXPECT_EQ(count_of(run.log, "\nusage: openquillfire "), c.exit_code == 2 ? 1 : 0);
+        EXPECT_FALSE(fs::exists(shot));
+        EXPECT_EQ(snapshot(install.path()), before);
+    }
+    const ProgramRun help = run_program(kProgram, {"--help"}, work);
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.output.rfind("usage: openquillfire ", 0), 0u) << help.output;
+    EXPECT_EQ(count_of(help.output, "\n  --qf-shot PAGE PATH [LINES] "), 1) << help.output;
+    EXPECT_EQ(help.log, "");
+    fs::remove_all(work);
 }
 
 }  // namespace

@@ -167,5 +167,16 @@ TEST(HelpPages, TheControlsPageTeachesTheDefaultKeys) {
     }
 }
 
+// One "Name: what it does" line per power-up icon, the icons being drawn in one picture.
+TEST(HelpPages, ThePowerUpsPageExplainsEveryIcon) {
+    const RichText page = read_rich_text_file(test::sample_install(false) / "POWERUPS.QF");
+    int explained = 0;
+    for (const auto& line : page.lines) {
+        for (const RichTextRun& run : line)
+            explained += !run.is_image && run.text.find(": ") != std::string::npos;
+    }
+    EXPECT_EQ(explained, kPowerupIcons);
+}
+
 }  // namespace
 }  // namespace zephon::game

@@ -19,6 +19,8 @@
 #include "data/texts/text_fields.h"
 #include "sim/board.h"
 #include "tests/tools_makedata/generated_install.h"
+#include "tools/makedata/font_glyphs.h"
+#include "tools/makedata/palette.h"
 
 namespace zephon::tools::testing {
 namespace {
@@ -188,6 +190,31 @@ TEST(GeneratedColours, SnapKeepsTheArtAndOnlyTheGreenRampTakesThePlayerColour) {
     game::ColourRemap green = game::read_remap(root / "4.RMP");
     for (int i = 0; i < 256; ++i)
         EXPECT_EQ(green.map[i], i) << "the green player keeps the artwork's colours";
+}
+
+// A help page covers the main menu picture from (20, 20) to (620, 460): what stays in view is
+// the sky above it and the hint line below it, which must show no cut-off lettering and no
+// star on the hint's text.
+TEST(GeneratedPictures, TheMainMenuAroundTheHelpFrameShowsOnlySkyAndTheHint) {
+    const game::RgbaImage img = game::read_pcx(res() / "MAINMENU.PCX");
+    ASSERT_EQ(img.width, 640);
+    const auto at = [&](int x, int y) {
+        return img.indices[static_cast<std::size_t>(y * 640 + x)];
+    };
+    const auto sky = [](std::uint8_t k) { return k >= shade(Navy, 0) && k <= shade(Navy, 15); };
+    const auto star = [](std::uint8_t k) { return k >= shade(Grey, 10) && k <= shade(Grey, 15); };
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 640; ++x) ASSERT_TRUE(sky(at(x, y)) || star(at(x, y))) << x << "," << y;
+    }
+    // The hint "F1 HELP   F10 VIDEO" at (24, 460) in shade 10 of the grey ramp; round it
+    // only sky.
+    const int right = 24 + text_width("F1 HELP   F10 VIDEO");
+    for (int y = 456; y < 460 + kGlyphHeight + 4; ++y) {
+        for (int x = 20; x < right + 4; ++x) {
+            const bool on_text = x >= 24 && x < right && y >= 460 && y < 460 + kGlyphHeight;
+            EXPECT_TRUE(sky(at(x, y)) || (on_text && at(x, y) == shade(Grey, 10))) << x << "," << y;
+        }
+    }
 }
 
 // The record lines of a text file (trimmed, starting with '-') by their upper-case letter,

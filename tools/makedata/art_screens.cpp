@@ -30,9 +30,19 @@ void vertical_gradient(Canvas& c, int ramp, int top, int bottom) {
     });
 }
 
-void starfield(Canvas& c, std::uint32_t seed, int count) {
+struct Area {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// Stars at random, none inside `keep_clear` (with a margin), where a text line must stay
+// readable.
+void starfield(Canvas& c, std::uint32_t seed, int count, Area keep_clear = {}) {
     for (int i = 0; i < count; ++i) {
         double x = hash01(i, 1, seed) * c.width(), y = hash01(i, 2, seed) * c.height();
+        if (keep_clear.w > 0 && x > keep_clear.x - 3 && x < keep_clear.x + keep_clear.w + 3 &&
+            y > keep_clear.y - 3 && y < keep_clear.y + keep_clear.h + 3) {
+            continue;
+        }
         c.fill_circle(x, y, 0.6 + hash01(i, 3, seed) * 0.9,
                       shade(Grey, 10 + static_cast<int>(hash01(i, 4, seed) * 5)));
     }
@@ -134,8 +144,12 @@ Canvas draw_logo_slide(int scale, const std::string& line1, const std::string& l
 Canvas draw_main_menu(int scale) {
     Canvas c(640, 480, scale);
     vertical_gradient(c, Navy, 1, 7);
-    starfield(c, 21, 120);
-    logo_text(c, 320, 14, "QUILLFIRE", 5, Yellow);
+    // The hint line at the bottom stays in view under the help pages, which cover the rest
+    // of the picture from (20, 20) to (620, 460); so does anything above y 20, which is why
+    // the lettering starts below it.
+    const char* hint = "F1 HELP   F10 VIDEO";
+    starfield(c, 21, 120, {24, 460, static_cast<double>(text_width(hint)), kGlyphHeight});
+    logo_text(c, 320, 22, "QUILLFIRE", 5, Yellow);
     panel(c, 300, 92, 316, 284);
     const char* items[7] = {"START GAME", "NETWORK GAME", "LAN JOIN", "OPTIONS",
                             "CREDITS",    "HELP",         "EXIT"};
@@ -145,7 +159,7 @@ Canvas draw_main_menu(int scale) {
     }
     for (int i = 0; i < 4; ++i)
         draw_bomb(c, 60 + i * 60, 200 + (i % 2) * 70 + i * 30, 12 + i * 3, i, true);
-    c.text(24, 460, "F1 HELP   F10 VIDEO", shade(Grey, 10), 1);
+    c.text(24, 460, hint, shade(Grey, 10), 1);
     return c;
 }
 

@@ -105,6 +105,7 @@ std::string powerups_page() {
            "Goldflame: flames as long as the board.\n"
            "Trigger: set bombs off at will.\n"
            "Jelly: bombs that bounce.\n"
+           "Triple disease: three bad things at once.\n"
            "Random: who knows?\n";
 }
 
