@@ -4,12 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "tests/presentation_assets/installations.h"
 
@@ -18,18 +16,22 @@ namespace {
 namespace fs = std::filesystem;
 using test::InstallCopy;
 
+// Far above a start-up even on two loaded cores: a guard against a hung program only.
+constexpr unsigned kHardLimitS = 240;
+
 struct ProgramRun {
     int exit_code = -1;
     std::string log;
 };
 
-// Runs the program with the headless drivers; a run that outlives the limit is killed and
-// fails the test.
+// Runs the program with the headless drivers and waits for its end. Its hard limit (an
+// alarm set in the child, which survives exec) ends a hung run, which fails the test.
 ProgramRun run_program(const fs::path& program, const std::vector<std::string>& args,
                        const fs::path& work_dir) {
     const fs::path log_file = test::make_temp_folder("exe-log") / "stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {
+        alarm(kHardLimitS);
         if (chdir(work_dir.c_str()) != 0) _exit(126);
         std::FILE* err = std::freopen(log_file.c_str(), "w", stderr);
         if (err == nullptr) _exit(126);
@@ -47,19 +49,10 @@ ProgramRun run_program(const fs::path& program, const std::vector<std::string>& 
         _exit(127);
     }
     ProgramRun run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the program did not end within 90 s";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        ADD_FAILURE() << "the program did not end within its limit of " << kHardLimitS << " s";
     if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
     std::ifstream in(log_file);
     std::ostringstream text;

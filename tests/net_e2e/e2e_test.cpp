@@ -5,9 +5,7 @@
 
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "tests/net_e2e/e2e_match.h"
 
@@ -174,8 +172,8 @@ TEST_P(Failover, ThroughTheProxy) {
     const auto ports = m.start_proxy(1, {"all delay=5"});
     route_pair_through(m, 0, 1, ports[0]);
     ASSERT_NE("", gather(m, 2, {"--round-seconds", "30", "--calm", "--limit-s", "55"}));
-    ASSERT_NE(m.peer(0).expect("CONNECTED "), "");
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Well into the match: both ways have carried a few seconds of it.
+    ASSERT_TRUE(m.await_proxy_traffic(60));
     m.proxy().write_line(b.command);
     const auto s = m.finish();
     EXPECT_EQ(check_agreement(s, "direct"), "");
@@ -245,8 +243,9 @@ TEST(EndToEnd, APlayerKilledMidMatch) {
         std::vector<std::string> args = {"--silence-limit", "40", "--round-seconds", "10"};
         if (lost_to_ai) args.push_back("--lost-to-ai");
         ASSERT_NE("", gather(m, 2, args));
+        // Both are in the match once both have verified the link.
+        ASSERT_NE(m.peer(0).expect("CONNECTED "), "");
         ASSERT_NE(m.peer(1).expect("CONNECTED "), "");
-        std::this_thread::sleep_for(std::chrono::seconds(2));
         m.peer(1).kill_now();
         const auto s = m.finish();
         EXPECT_EQ(s[0].value("result", ""), lost_to_ai ? "completed" : "peer-dropped");
@@ -262,7 +261,6 @@ TEST(EndToEnd, StrayServerMessagesMidMatch) {
     ASSERT_NE(code, "");
     ASSERT_NE(m.peer(0).expect("CONNECTED "), "");
     ASSERT_NE(m.peer(1).expect("CONNECTED "), "");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::vector<std::string> strays = {
         R"({"type":"StartMatch","seed":7,"seat_assign":[0,1],"local_seats_mask":1,"input_delay":2,"topology":{"hub_seat":0}})",
         R"({"type":"RelayAllocated","relay_addr":"127.0.0.1:9","alloc_id":"00112233445566778899aabbccddeeff"})",
