@@ -218,13 +218,14 @@ private:
 TEST(CliMatch, StrangersChangeNothing) {
     DirectMatch match("strangers");
     DirectMatchSetup setup = two_round_setup(100);
-    // The stranger sends through round 0 and into round 1.
-    setup.host_env["ZEPHON_TEST_EVENTS"] = "round 1 tick 20 => mark;" + results_keys(4);
+    // The stranger sends through round 0 and into round 1 (step 2 marks it).
+    setup.host_env["ZEPHON_TEST_EVENTS"] =
+        results_keys(1) + "round 1 tick 20 => mark;" + results_keys(3);
     match.start(setup);
     {
         ASSERT_NE(match.host().wait_for("netplay: match config agreed"), std::string::npos);
         const Stranger stranger(match.host_port(), match.guest_port());
-        ASSERT_NE(match.host().wait_for("test events: step 1 fired"), std::string::npos)
+        ASSERT_NE(match.host().wait_for("test events: step 2 fired"), std::string::npos)
             << match.host().log();
     }
     EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
