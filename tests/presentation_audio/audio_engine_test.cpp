@@ -192,7 +192,7 @@ TEST_F(AudioEngineTest, SampleCacheIsEmptiedWholePast128Entries) {
     TempFolder dir;
     SampleCache cache;
     cache.set_folder(dir.path());
-    for (int i = 0; i < 129; ++i) cache.get("N" + std::to_string(i));
+    for (int i = 0; i < 129; ++i) cache.get(std::string("N").append(std::to_string(i)));
     EXPECT_EQ(cache.size(), 129u);
     cache.get("N0");
     EXPECT_EQ(cache.size(), 129u) << "a cached name is not a new entry";
