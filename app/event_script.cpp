@@ -129,9 +129,9 @@ std::string parse_action(const std::string& text, ScriptStep& step) {
         step.action_text = rest;
         return rest.empty() ? w + " needs a text" : "";
     }
-    if (w == "quit") {
-        step.action = ScriptAction::Quit;
-        return rest.empty() ? "" : "nothing may follow quit";
+    if (w == "quit" || w == "mark") {
+        step.action = w == "quit" ? ScriptAction::Quit : ScriptAction::Mark;
+        return rest.empty() ? "" : "nothing may follow " + w;
     }
     return "unknown action \"" + word + "\"";
 }
@@ -290,6 +290,7 @@ void ScriptRunner::fire(const ScriptStep& step) {
         break;
     case ScriptAction::Quit: event.type = SDL_EVENT_QUIT; break;
     case ScriptAction::Shot: shot_ = step.action_text; break;
+    case ScriptAction::Mark: break;
     }
     if (event.type != 0) events_.push_back(event);
     fired_.push_back("test events: step " + std::to_string(next_ + 1) + " fired");

@@ -24,6 +24,9 @@
 //   text TEXT                                 typed text (a text input event)
 //   quit                                      the window is closed
 //   shot PATH                                 the next presented frame saved as a BMP
+//   mark                                      nothing: the step's firing is logged
+//                                             ("test events: step N fired"), which a
+//                                             test waits for (a tick reached)
 //
 // A step whose WAIT starts with "every" ("every report screen Results => key Return") is a
 // standing rule instead: it takes no place in the order and fires on every log line or
@@ -47,7 +50,7 @@ namespace zephon::game {
 inline constexpr const char* kEventScriptVariable = "ZEPHON_TEST_EVENTS";
 
 enum class ScriptWait : std::uint8_t { Start, Now, Log, Report, Tick, Frames, Ms };
-enum class ScriptAction : std::uint8_t { Key, Text, Quit, Shot };
+enum class ScriptAction : std::uint8_t { Key, Text, Quit, Shot, Mark };
 
 struct ScriptStep {
     ScriptWait wait = ScriptWait::Now;

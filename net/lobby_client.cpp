@@ -51,7 +51,7 @@ bool parse_lobby_url(const std::string& url, LobbyUrl& out) {
     std::string rest = url.substr(marker + 3);
     const auto slash = rest.find_first_of("/?");
     parsed.target = slash == std::string::npos ? "/" : rest.substr(slash);
-    if (!parsed.target.empty() && parsed.target[0] == '?') parsed.target.insert(0, "/");
+    if (!parsed.target.empty() && parsed.target[0] == '?') parsed.target = "/" + parsed.target;
     std::string authority = rest.substr(0, slash);
     std::string host = authority;
     std::string port;

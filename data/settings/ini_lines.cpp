@@ -26,10 +26,12 @@ bool split_line(const std::string& line, std::string& key, std::string& value) {
 // reader keeps the last of duplicates, so a later duplicate left alone would bring the old
 // value back at the next start.
 void IniLines::set_value(const std::string& key, const std::string& value) {
-    // A line break in the value would write a line of its own, which the next read would
-    // take for a setting: a value stays on its key's line whatever it holds.
+    // A line feed in the value would end the line, and the next read would take the rest
+    // for a setting of its own: a value stays on its key's line whatever it holds. A
+    // carriage return ends no line for the reader, so one inside the value is kept and
+    // reads back as it was.
     std::string text = value;
-    std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
+    std::erase(text, '\n');
     std::string line_key;
     std::string line_value;
     bool found = false;

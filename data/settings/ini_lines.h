@@ -15,7 +15,7 @@ struct IniLines {
     std::vector<std::string> lines;
 
     // Replaces every line whose key matches without regard to case by key=text, or
-    // appends that line when none does. Line breaks in `text` are left out.
+    // appends that line when none does. Line feeds in `text` are left out.
     void set_value(const std::string& key, const std::string& text);
     void set_flag(const std::string& key, bool on);
     // Replaces every "keydef" line the reader takes for this set and slot, or appends one.

@@ -14,9 +14,10 @@ TEST(EventScript, ReadsEveryWaitAndAction) {
         "repeat\n"
         "round 2 tick 100 => key shift+alt+Escape; tick 5 => text hello world\n"
         "frames 3 => shot /tmp/a b.bmp; ms 250 => quit;; now => key a\n"
-        "every report slide DRAW => key Return\n");
+        "every report slide DRAW => key Return\n"
+        "tick 60 => mark\n");
     ASSERT_EQ(parsed.error, "");
-    ASSERT_EQ(parsed.steps.size(), 9u);
+    ASSERT_EQ(parsed.steps.size(), 10u);
     const auto& s = parsed.steps;
     EXPECT_EQ(s[0].wait, ScriptWait::Start);
     EXPECT_EQ(s[0].key, SDLK_F3);
@@ -44,6 +45,7 @@ TEST(EventScript, ReadsEveryWaitAndAction) {
     EXPECT_TRUE(s[8].every);
     EXPECT_EQ(s[8].wait, ScriptWait::Report);
     EXPECT_EQ(s[8].wait_text, "slide DRAW");
+    EXPECT_EQ(s[9].action, ScriptAction::Mark);
 
     const SDL_Event event = script_key_event(s[1], nullptr);
     EXPECT_EQ(event.type, SDL_EVENT_KEY_DOWN);

@@ -6,13 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "tests/presentation_assets/installations.h"
 
@@ -20,6 +18,9 @@ namespace zephon::game {
 namespace {
 namespace fs = std::filesystem;
 using test::InstallCopy;
+
+// Far above a start-up even on two loaded cores: a guard against a hung program only.
+constexpr unsigned kHardLimitS = 240;
 
 struct ProgramRun {
     int exit_code = -1;
@@ -42,8 +43,9 @@ std::string read_text(const fs::path& file) {
     return text.str();
 }
 
-// Runs the program with the headless drivers; a run that outlives the limit is killed and
-// fails the test. `unprivileged`: as "nobody" when the test runs as root.
+// Runs the program with the headless drivers and waits for its end. Its hard limit (an
+// alarm set in the child, which survives exec) ends a hung run, which fails the test.
+// `unprivileged`: as "nobody" when the test runs as root.
 ProgramRun run_program(const fs::path& program, const std::vector<std::string>& args,
                        const fs::path& work_dir, bool unprivileged = false) {
     const fs::path logs = test::make_temp_folder("exe-log");
@@ -51,6 +53,7 @@ ProgramRun run_program(const fs::path& program, const std::vector<std::string>& 
     const fs::path out_file = logs / "stdout.txt";
     const pid_t pid = fork();
     if (pid == 0) {
+        alarm(kHardLimitS);
         if (std::freopen(log_file.c_str(), "w", stderr) == nullptr) _exit(126);
         if (std::freopen(out_file.c_str(), "w", stdout) == nullptr) _exit(126);
         if (unprivileged && geteuid() == 0) {
@@ -74,19 +77,10 @@ ProgramRun run_program(const fs::path& program, const std::vector<std::string>& 
         _exit(kCouldNotStart);
     }
     ProgramRun run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the program did not end within 90 s";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        ADD_FAILURE() << "the program did not end within its limit of " << kHardLimitS << " s";
     if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
     run.log = read_text(log_file);
     run.output = read_text(out_file);

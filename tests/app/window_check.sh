@@ -36,29 +36,40 @@ pixels = data[header[0] + 12 * header[19]:]
 sys.exit(0 if len(set(pixels[i:i + 4] for i in range(0, len(pixels), 4 * 97))) > 1 else 1)
 PY
 }
-SDL_AUDIO_DRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$program" "$install" 2>"$log" &
+# Takes a screenshot once two of them a second apart are the same and not blank, for as
+# long as the program runs; false when it ended first.
+steady_shot() {
+  local found=1
+  rm -f "$1.last"
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 1
+    xwd -root -silent >"$1.part" 2>/dev/null || continue
+    if [ -f "$1.last" ] && cmp -s "$1.part" "$1.last" && not_blank "$1.part"; then
+      mv "$1.part" "$1"
+      found=0
+      break
+    fi
+    mv "$1.part" "$1.last"
+  done
+  rm -f "$1.last" "$1.part"
+  return $found
+}
+# The main menu is reported once the three title pages have timed out; a few frames later
+# it is on the screen.
+SDL_AUDIO_DRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+  ZEPHON_TEST_EVENTS="report screen MainMenu => mark; frames 5 => mark" \
+  "$program" "$install" 2>"$log" &
 pid=$!
 # The window shows the loading screen first, then the title page. The run has reached the
-# title once two screenshots a second apart are the same and not blank; only then is the
-# close request sent (the loading screen drops events, a close request included).
+# title once the picture is steady; the close request is sent only at the main menu (the
+# loading screen drops events, a close request included).
 shown=0
-for _ in $(seq 1 120); do
-  sleep 1
-  kill -0 "$pid" 2>/dev/null || break
-  xwd -root -silent >"$shot.part" 2>/dev/null || continue
-  if [ -f "$shot.last" ] && cmp -s "$shot.part" "$shot.last" && not_blank "$shot.part"; then
-    mv "$shot.part" "$shot"
-    shown=1
-    break
-  fi
-  mv "$shot.part" "$shot.last"
-done
-rm -f "$shot.last" "$shot.part"
-[ "$shown" = 1 ] || echo "no steady picture on the screen"
-# The three title pages time out after 7 s each; then the main menu shows.
+if steady_shot "$shot"; then shown=1; else echo "no steady picture on the screen"; fi
 menu=0
 if [ "$shown" = 1 ]; then
-  sleep 26
+  while kill -0 "$pid" 2>/dev/null && ! grep -q "test events: step 2 fired" "$log"; do
+    sleep 0.2
+  done
   if kill -0 "$pid" 2>/dev/null && xwd -root -silent >"$menu_shot" 2>/dev/null &&
      not_blank "$menu_shot" && ! cmp -s "$shot" "$menu_shot"; then
     menu=1
@@ -66,12 +77,8 @@ if [ "$shown" = 1 ]; then
     echo "no main menu after the title pages"
   fi
 fi
+# Every wait above is on the program; the outer time limit only guards against a hang.
 kill -TERM "$pid" 2>/dev/null
-for _ in $(seq 1 60); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.5
-done
-if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
 wait "$pid"
 code=$?
 echo "exit code $code"

@@ -19,8 +19,14 @@ inline void put_u32(Bytes& b, std::uint32_t v) {
     put_u16(b, v & 0xFFFF);
     put_u16(b, v >> 16);
 }
-inline void put_text(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
-inline void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+// Byte by byte: GCC 12's optimiser misreads a range insert at the end of a vector it has just
+// grown (false -Warray-bounds and -Wstringop-overflow reports), and these files are small.
+inline void put_text(Bytes& b, const std::string& s) {
+    for (const char c : s) b.push_back(static_cast<std::uint8_t>(c));
+}
+inline void append(Bytes& b, const Bytes& more) {
+    for (const std::uint8_t c : more) b.push_back(c);
+}
 inline Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& p : parts) append(out, p);

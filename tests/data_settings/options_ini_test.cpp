@@ -278,6 +278,35 @@ TEST_F(SaveOptionsTest, FailuresRaiseAndLeaveTheFileAsItWas) {
     EXPECT_FALSE(has_temp_files(tmp.path()));
 }
 
+// A value written is read back as it stood: a carriage return inside it ends no line for the
+// reader and is kept; a line feed would start a line of its own (a setting the user never
+// made) and is left out.
+TEST_F(SaveOptionsTest, AValueReadsBackOnItsOwnLine) {
+    const struct {
+        const char* written;
+        const char* read;
+    } cases[] = {
+        {"s\rV", "s\rV"},
+        {"a\r\r\rb", "a\r\r\rb"},
+        {"x\nplaytime=5", "xplaytime=5"},
+        {"x\r\nteam_play=0", "x\rteam_play=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const fs::path file = tmp.write("options.ini", "");
+        options.schemefilename = c.written;
+        save_options(file, options);
+        const OptionsIni read = read_options_ini(file);
+        EXPECT_EQ(read.schemefilename, std::optional<std::string>(c.read));
+        EXPECT_EQ(read.playtime, options.playtime);
+        EXPECT_EQ(read.team_play, options.team_play);
+        // Read back and written again, the file stays as it is.
+        const std::string once = file_text(file);
+        save_options(file, read);
+        EXPECT_EQ(file_text(file), once);
+    }
+}
+
 TEST(IniLines, KeydefSlotMatchesExactlyAndEveryDuplicateIsReplaced) {
     IniLines ini{{"keydef=0,10,5", "keydef = 0,1,17", "keydef= 0, 1, 18", "other=1", "OTHER=2"}};
     ini.set_keydef(0, 1, 40);

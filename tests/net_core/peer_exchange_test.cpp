@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "net/peer_codec.h"
 #include "net/udp_transport.h"
 #include "tests/net_core/peer_messages.h"
+#include "tests/support/eventually.h"
 
 namespace zephon::net {
 namespace {
@@ -22,12 +20,8 @@ TEST(PeerExchange, EveryWrittenKindCrossesLoopback) {
         SCOPED_TRACE(sample.what);
         guest.send(sample.datagram.data(), sample.datagram.size());
         std::vector<std::uint8_t> received;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        bool got = false;
-        while (!(got = host.receive(received)) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(got);
+        // On loopback the datagram is queued before the send returns.
+        ASSERT_TRUE(test::eventually([&] { return host.receive(received); }));
         PeerMessage m = testing::filled_message();
         ASSERT_TRUE(decode_peer_message(received.data(), received.size(), m));
         testing::expect_fields(sample, m);

@@ -15,6 +15,7 @@
 
 #include "net/host_port.h"
 #include "net/migrating_transport.h"
+#include "tests/support/eventually.h"
 
 namespace zephon::net {
 namespace {
@@ -39,27 +40,18 @@ struct Endpoint {
     std::uint16_t port = 0;
 };
 
-// Loopback delivers at once, but the wait is bounded so a lost datagram fails the test
-// instead of hanging it.
-template <typename Receive>
-bool wait_for(Receive receive) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (receive()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
+// A datagram sent on loopback is in the receiver's queue when its send returns: the waits
+// below are on its arrival alone.
 std::string next(UdpTransport& udp) {
     Bytes out;
-    if (!wait_for([&] { return udp.receive(out); })) return "<nothing>";
+    if (!test::eventually([&] { return udp.receive(out); })) return "<nothing>";
     return std::string(out.begin(), out.end());
 }
 
 std::string next_from_anyone(UdpTransport& udp) {
     Bytes out;
-    if (!wait_for([&] { return udp.receive_from(out, nullptr, nullptr); })) return "<nothing>";
+    if (!test::eventually([&] { return udp.receive_from(out, nullptr, nullptr); }))
+        return "<nothing>";
     return std::string(out.begin(), out.end());
 }
 
@@ -89,7 +81,7 @@ TEST(UdpTransport, DeliversUpTo2048BytesAndDropsEmptyAndLongerOnesWithoutLatchin
     guest.send_to(host, Bytes(2048, 0xCD));
 
     Bytes out;
-    ASSERT_TRUE(wait_for([&] { return host.udp.receive(out); }));
+    ASSERT_TRUE(test::eventually([&] { return host.udp.receive(out); }));
     EXPECT_EQ(out, Bytes(2048, 0xCD));  // the two refused datagrams went before it
 
     // The guest, not the stranger, became the peer.
@@ -130,7 +122,8 @@ TEST(UdpTransport, ReceiveFromTakesEverySenderAndLeavesThePeerAlone) {
     Bytes out;
     std::string sender = "unchanged";
     std::uint16_t sender_port = 0;
-    ASSERT_TRUE(wait_for([&] { return host.udp.receive_from(out, &sender, &sender_port); }));
+    ASSERT_TRUE(
+        test::eventually([&] { return host.udp.receive_from(out, &sender, &sender_port); }));
     EXPECT_EQ(out, bytes_of("from a"));
     EXPECT_EQ(sender, "127.0.0.1");
     EXPECT_EQ(sender_port, a.port);
@@ -239,9 +232,9 @@ TEST(MigratingTransport, ForwardsToItsInnerLinkAndCountsWhatItDelivers) {
 
     link.inner = &direct;
     EXPECT_EQ(link.kind(), TransportKind::Direct);
-    ASSERT_TRUE(wait_for([&] { return link.receive(out); }));
+    ASSERT_TRUE(test::eventually([&] { return link.receive(out); }));
     EXPECT_EQ(out, bytes_of("one"));
-    ASSERT_TRUE(wait_for([&] { return link.receive(out); }));
+    ASSERT_TRUE(test::eventually([&] { return link.receive(out); }));
     EXPECT_EQ(out, bytes_of("two"));
     EXPECT_FALSE(link.receive(out));
     EXPECT_EQ(link.received, 2u);

@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 namespace zephon::net::testing {
 
@@ -23,8 +23,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(125);
+        ::alarm(kHardLimitS);
         ::dup2(in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::execv(args[0], args.data());
@@ -40,7 +44,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
 
 ChildProcess::~ChildProcess() {
     close_input();
-    if (wait(3000) == -1) kill_now();
+    // Closing its input ends every program here; one that is still busy after a few
+    // seconds is killed, as the test is over.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!reap() && std::chrono::steady_clock::now() < deadline) {
+        if (!read_more(20)) ::poll(nullptr, 0, 20);
+    }
+    kill_now();
     if (from_child_ >= 0) ::close(from_child_);
 }
 
@@ -55,60 +65,69 @@ void ChildProcess::close_input() {
     to_child_ = -1;
 }
 
-std::string ChildProcess::read_line(int timeout_ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (true) {
+bool ChildProcess::read_more(int timeout_ms) {
+    if (from_child_ < 0) return false;
+    pollfd fd{from_child_, POLLIN, 0};
+    if (::poll(&fd, 1, timeout_ms) <= 0) return true;
+    char chunk[4096];
+    const ssize_t got = ::read(from_child_, chunk, sizeof chunk);
+    if (got <= 0) {
+        ::close(from_child_);
+        from_child_ = -1;
+        return false;
+    }
+    pending_.append(chunk, static_cast<std::size_t>(got));
+    transcript_.append(chunk, static_cast<std::size_t>(got));
+    return true;
+}
+
+std::string ChildProcess::read_line() {
+    for (;;) {
         const auto nl = pending_.find('\n');
         if (nl != std::string::npos) {
             std::string line = pending_.substr(0, nl);
             pending_.erase(0, nl + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left <= 0 || from_child_ < 0) return "";
-        pollfd fd{from_child_, POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
-        char chunk[4096];
-        const ssize_t got = ::read(from_child_, chunk, sizeof chunk);
-        if (got <= 0) {
-            ::close(from_child_);
-            from_child_ = -1;
-            return "";
-        }
-        pending_.append(chunk, static_cast<std::size_t>(got));
-        transcript_.append(chunk, static_cast<std::size_t>(got));
+        if (!read_more(-1)) return "";
     }
 }
 
-std::string ChildProcess::expect(const std::string& prefix, int timeout_ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        const std::string line = read_line(static_cast<int>(left));
+std::string ChildProcess::expect(const std::string& prefix) {
+    for (;;) {
+        const std::string line = read_line();
         if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
         if (line.empty() && from_child_ < 0) return "";
     }
-    return "";
 }
 
-int ChildProcess::wait(int timeout_ms) {
-    if (exit_code_ != -2) return exit_code_;
-    if (pid_ <= 0) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (true) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            return exit_code_;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return -1;
-        // Keep the pipe drained so a chatty child never blocks on a full pipe.
-        read_line(20);
+bool ChildProcess::reap() {
+    if (exit_code_ != -2) return true;
+    if (pid_ <= 0) {
+        exit_code_ = -1;
+        return true;
     }
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+}
+
+bool ChildProcess::running() { return !reap(); }
+
+int ChildProcess::wait() {
+    // Keep the pipe drained so a chatty child never blocks on a full pipe; once the output
+    // has closed, the end is waited for.
+    while (!reap()) {
+        if (from_child_ >= 0) {
+            read_more(20);
+        } else {
+            int status = 0;
+            if (::waitpid(pid_, &status, 0) == pid_)
+                exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    return exit_code_;
 }
 
 void ChildProcess::kill_now() {

@@ -1,13 +1,12 @@
 #include "tests/net_e2e/e2e_match.h"
 
+#include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "tests/support/sample_install.h"
 
@@ -47,16 +46,32 @@ std::string E2eMatch::control(const std::string& line) {
 }
 
 bool E2eMatch::await_members(int members) {
-    const auto guard =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(ChildProcess::kGuardMs);
-    while (std::chrono::steady_clock::now() < guard) {
+    // Asked again until the count is reached, for as long as every peer runs: one that
+    // ended (by itself or at its limit) will not come.
+    for (;;) {
         const std::string answer = control("stats");
         if (answer.rfind("STATS ", 0) != 0) return false;
         const auto stats = nlohmann::json::parse(answer.substr(6), nullptr, false);
         if (stats.is_object() && stats.value("members", 0) >= members) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (const auto& peer : peers_)
+            if (!peer->running()) return false;
+        ::poll(nullptr, 0, 50);
     }
-    return false;
+}
+
+bool E2eMatch::await_proxy_traffic(int datagrams) {
+    for (;;) {
+        proxy_->write_line("stats");
+        const auto stats = nlohmann::json::parse(proxy_->expect("STATS "), nullptr, false);
+        if (!stats.is_object() || stats.empty()) return false;
+        bool enough = true;
+        for (const auto& [direction, counts] : stats.items())
+            enough = enough && counts.value("delivered", 0) >= datagrams;
+        if (enough) return true;
+        for (const auto& peer : peers_)
+            if (!peer->running()) return false;
+        ::poll(nullptr, 0, 50);
+    }
 }
 
 std::vector<std::pair<int, int>> E2eMatch::start_proxy(int pairs,

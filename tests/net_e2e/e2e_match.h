@@ -22,12 +22,15 @@ public:
     // One stand-in control; its answer line.
     std::string control(const std::string& line);
     // Waits until the stand-in's lobbies hold at least `members` members in all; false when
-    // the stand-in stops answering first.
+    // the stand-in stops answering or a peer ends first.
     bool await_members(int members);
     // Starts the proxy with `pairs` pairs and the settings; the pairs' ports.
     std::vector<std::pair<int, int>> start_proxy(int pairs, const std::vector<std::string>& sets,
                                                  std::uint64_t seed = 1);
     ChildProcess& proxy() { return *proxy_; }
+    // Waits until the proxy has delivered at least `datagrams` in every direction; false
+    // when the proxy or a peer ends first.
+    bool await_proxy_traffic(int datagrams);
     std::string proxy_stats();
 
     // Starts a hosting peer; returns its index. code() waits for its lobby code.

@@ -5,9 +5,7 @@
 
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "tests/net_e2e/e2e_match.h"
 
@@ -173,9 +171,9 @@ TEST_P(Failover, ThroughTheProxy) {
     ASSERT_TRUE(m.ready());
     const auto ports = m.start_proxy(1, {"all delay=5"});
     route_pair_through(m, 0, 1, ports[0]);
-    ASSERT_NE("", gather(m, 2, {"--round-seconds", "30", "--calm", "--limit-s", "55"}));
-    ASSERT_NE(m.peer(0).expect("CONNECTED "), "");
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_NE("", gather(m, 2, {"--round-seconds", "30", "--calm"}));
+    // Well into the match: both ways have carried a few seconds of it.
+    ASSERT_TRUE(m.await_proxy_traffic(60));
     m.proxy().write_line(b.command);
     const auto s = m.finish();
     EXPECT_EQ(check_agreement(s, "direct"), "");
@@ -195,15 +193,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Blackout{"ShortOneWay", "set 0:xy blackout=0:4000", "healed-in-place", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The refused peer ends by itself; the others would wait for players until their limit, so
+// they are ended once it has.
 TEST(EndToEnd, LobbyFailures) {
     {
         SCOPED_TRACE("build mismatch");
         E2eMatch m;
         ASSERT_TRUE(m.ready());
-        m.host({"--limit-s", "20"});
+        m.host({});
         const std::string code = m.code(0);
         ASSERT_NE(code, "");
         m.join(code, {"--build-hash", "1"});
+        m.peer(1).wait();
+        m.peer(0).kill_now();
         const auto s = m.finish();
         EXPECT_EQ(s[1].value("error", ""), "VERSION MISMATCH - UPDATE THE GAME");
     }
@@ -211,12 +213,15 @@ TEST(EndToEnd, LobbyFailures) {
         SCOPED_TRACE("full lobby");
         E2eMatch m;
         ASSERT_TRUE(m.ready());
-        m.host({"--max-seats", "2", "--players", "3", "--limit-s", "20"});
+        m.host({"--max-seats", "2", "--players", "3"});
         const std::string code = m.code(0);
         ASSERT_NE(code, "");
-        m.join(code, {"--limit-s", "20"});
+        m.join(code, {});
         ASSERT_TRUE(m.await_members(2));  // the third comes when the lobby is full
-        m.join(code, {"--limit-s", "20"});
+        m.join(code, {});
+        m.peer(2).wait();
+        m.peer(0).kill_now();
+        m.peer(1).kill_now();
         const auto s = m.finish();
         EXPECT_EQ(s[2].value("error", ""), "LOBBY IS FULL");
     }
@@ -245,8 +250,8 @@ TEST(EndToEnd, APlayerKilledMidMatch) {
         std::vector<std::string> args = {"--silence-limit", "40", "--round-seconds", "10"};
         if (lost_to_ai) args.push_back("--lost-to-ai");
         ASSERT_NE("", gather(m, 2, args));
-        ASSERT_NE(m.peer(1).expect("CONNECTED "), "");
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_NE(m.peer(0).expect("ROUND "), "");
+        ASSERT_NE(m.peer(1).expect("ROUND "), "");
         m.peer(1).kill_now();
         const auto s = m.finish();
         EXPECT_EQ(s[0].value("result", ""), lost_to_ai ? "completed" : "peer-dropped");
@@ -262,7 +267,8 @@ TEST(EndToEnd, StrayServerMessagesMidMatch) {
     ASSERT_NE(code, "");
     ASSERT_NE(m.peer(0).expect("CONNECTED "), "");
     ASSERT_NE(m.peer(1).expect("CONNECTED "), "");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_NE(m.peer(0).expect("ROUND "), "");
+    ASSERT_NE(m.peer(1).expect("ROUND "), "");
     const std::vector<std::string> strays = {
         R"({"type":"StartMatch","seed":7,"seat_assign":[0,1],"local_seats_mask":1,"input_delay":2,"topology":{"hub_seat":0}})",
         R"({"type":"RelayAllocated","relay_addr":"127.0.0.1:9","alloc_id":"00112233445566778899aabbccddeeff"})",

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/net_flow/flow_group.h"
+#include "tests/support/eventually.h"
 #include "tools/standin/relay_service.h"
 
 namespace zephon::net::testing {
@@ -300,11 +301,12 @@ TEST(ConnectPhase, RelayNamesAreLookedUpOffTheFrameLoop) {
             {{"type", "RelayAllocated"},
              {"relay_addr", std::string(row.host) + ":" + std::to_string(silent.local_port())},
              {"alloc_id", std::string(32, 'a')}});
-        // The lookup answers on its own thread; the flow is stepped until it has.
-        for (int i = 0; i < 10000 && t.flow->state == kFlowAllocatingRelay; ++i) {
+        // The lookup answers on its own thread, within the resolver's own limits; the flow
+        // is stepped until it has.
+        test::eventually([&] {
             t.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return t.flow->state != kFlowAllocatingRelay;
+        });
         EXPECT_EQ(t.flow->state, row.state);
         if (row.state == kFlowVerifying) {
             ASSERT_TRUE(t.flow->relay_link);
@@ -320,7 +322,7 @@ TEST(ConnectPhase, RelayNamesAreLookedUpOffTheFrameLoop) {
 TEST(ConnectPhase, TwoPlayersMeetThroughTheRelay) {
     standin::InProcessRelay relay;
     auto answer = relay.service().request_allocation(0, 1).share();
-    ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(answer.wait_for(test::kHangGuard), std::future_status::ready);
     ASSERT_TRUE(answer.get());
     FlowGroup g(2);
     g.silent = true;

@@ -96,7 +96,10 @@ std::vector<std::string> fingerprint_lines() {
         std::snprintf(text, sizeof text, "run %d hash %016llx kinds", run,
                       static_cast<unsigned long long>(hash));
         std::string line = text;
-        for (const int k : distinct) line += " " + std::to_string(k);
+        for (const int k : distinct) {
+            line += ' ';
+            line += std::to_string(k);
+        }
         lines.push_back(line);
     }
     return lines;

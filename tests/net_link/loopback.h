@@ -1,16 +1,14 @@
 #pragma once
-// Loopback sockets on ports the system chooses, and bounded waits: loopback delivers at
-// once, but a lost datagram must fail a test, never hang it.
+// Loopback sockets on ports the system chooses, and waits for what they receive.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "net/udp_transport.h"
+#include "tests/support/eventually.h"
 
 namespace zephon::net::testing {
 
@@ -28,20 +26,14 @@ struct LoopbackSocket {
     std::uint16_t port = 0;
 };
 
-template <typename Receive>
-bool wait_for(Receive receive, int limit_ms = 2000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (receive()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
+// A datagram sent on loopback is in the receiver's queue when its send returns: a wait for
+// one is on its arrival alone, and the hang guard fails a test whose datagram is lost.
+using zephon::test::eventually;
 
 // The next datagram from anyone, with its sender's port; empty when none came.
 inline Bytes next_datagram(UdpTransport& udp, std::uint16_t* port = nullptr) {
     Bytes out;
-    if (!wait_for([&] { return udp.receive_from(out, nullptr, port); })) out.clear();
+    if (!eventually([&] { return udp.receive_from(out, nullptr, port); })) out.clear();
     return out;
 }
 

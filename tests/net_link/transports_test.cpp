@@ -11,9 +11,9 @@ namespace zephon::net {
 namespace {
 
 using testing::Bytes;
+using testing::eventually;
 using testing::LoopbackSocket;
 using testing::next_datagram;
-using testing::wait_for;
 
 const std::uint8_t kToken[16] = {0x00, 0x0F, 0x10, 0xAB, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0xFF};
 
@@ -62,7 +62,7 @@ struct RelayRig {
         relay.send_to(player, frame(kToken, 0, {0xEE, 0xEE}));
         std::vector<Bytes> got;
         Bytes out;
-        wait_for([&] {
+        eventually([&] {
             while (link.receive(out)) got.push_back(out);
             return !got.empty() && got.back() == Bytes{0xEE, 0xEE};
         });
@@ -138,7 +138,7 @@ TEST(RelayedTransport, OneReceiveCallTakesABoundedBurst) {
     rig.relay.send_to(rig.player, frame(kToken, 0, {0x55}));
     Bytes out;
     int calls = 0;
-    ASSERT_TRUE(wait_for([&] {
+    ASSERT_TRUE(eventually([&] {
         ++calls;
         return rig.link.receive(out);
     }));
@@ -161,7 +161,7 @@ struct HubRig {
         from.send_to(hub, marker());
         std::vector<Bytes> got;
         Bytes out;
-        wait_for([&] {
+        eventually([&] {
             while (star.receive(out)) got.push_back(out);
             return !got.empty() && got.back() == marker();
         });
@@ -172,7 +172,7 @@ struct HubRig {
     std::vector<Bytes> forwarded_to(LoopbackSocket& spoke) {
         std::vector<Bytes> got;
         Bytes out;
-        wait_for([&] {
+        eventually([&] {
             std::uint16_t port = 0;
             while (spoke.udp.receive_from(out, nullptr, &port)) {
                 EXPECT_EQ(port, hub.port);

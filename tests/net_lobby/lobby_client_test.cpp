@@ -138,8 +138,13 @@ TEST(LobbyClient, TextsArriveInOrderAndPollingWithoutHandlerDropsThem) {
 
     ASSERT_EQ(standin.control("inject " + code + " 0 {\"type\":\"HeartbeatAck\"}"), "OK inject");
     peer.client.send_heartbeat();
-    // The handler-less poll takes both acknowledgements once they are in.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Once the stand-in has the heartbeat, its acknowledgement follows the injected one;
+    // the close it then sends comes after both, so both are in once the link is down.
+    ASSERT_TRUE(eventually(
+        [&] { return standin.control("received").find("\"Heartbeat\":1") != std::string::npos; }));
+    ASSERT_EQ(standin.control("disconnect " + code + " 0"), "OK disconnect");
+    ASSERT_TRUE(eventually([&] { return !peer.client.is_connected(); }));
+    // The handler-less poll takes both acknowledgements.
     peer.client.poll_messages({});
     calls.clear();
     peer.client.poll_messages([&](const LobbyServerMessage& m) { calls.push_back(m); });
@@ -152,7 +157,9 @@ TEST(LobbyClient, ASendBeforeTheOpenIsLostAndOneAfterArrives) {
     LobbyClient client;
     client.send_list_public(kBuild);
     client.connect(standin.ws_url);
-    ASSERT_TRUE(eventually([&] { return client.is_connected(); }));
+    eventually(
+        [&] { return client.is_connected() || client.failure() != LobbyLinkFailure::kNone; });
+    ASSERT_TRUE(client.is_connected());
     client.send_heartbeat();
     std::vector<std::int32_t> kinds;
     ASSERT_TRUE(eventually([&] {
@@ -188,8 +195,7 @@ TEST(LobbyClient, AnOversizedMessageClosesTheConnection) {
     EXPECT_TRUE(eventually([&] { return !peer.client.is_connected(); }));
     EXPECT_EQ(peer.client.failure(), LobbyLinkFailure::kBadData);
     // The stand-in sees the member go.
-    EXPECT_TRUE(eventually(
-        [&] { return standin.control("stats").find("\"members\":0") != std::string::npos; }));
+    EXPECT_TRUE(standin.await_members(0));
 }
 
 TEST(LobbyClient, ADroppedConnectionReadsAsNotConnected) {
@@ -249,8 +255,7 @@ TEST(LobbyClient, DestroyingInTheMiddleOfAConnectOrOfTrafficIsClean) {
         std::this_thread::sleep_for(std::chrono::milliseconds(round * 5));
         peer.reset();
     }
-    EXPECT_TRUE(eventually(
-        [&] { return standin.control("stats").find("\"members\":0") != std::string::npos; }));
+    EXPECT_TRUE(standin.await_members(0));
 }
 
 // A server that breaks the protocol and then says nothing, not even the end of the
@@ -276,7 +281,7 @@ TEST(LobbyClient, AProtocolBreachEndsTheConnectionWithoutTheServersHelp) {
         ASSERT_NE(server.port, 0);
         LobbyClient client;
         ASSERT_TRUE(client.connect(server.url()));
-        ASSERT_TRUE(eventually([&] { return client.failure() != LobbyLinkFailure::kNone; }, 20000));
+        ASSERT_TRUE(eventually([&] { return client.failure() != LobbyLinkFailure::kNone; }));
         EXPECT_EQ(client.failure(), LobbyLinkFailure::kBadData);
         EXPECT_FALSE(client.is_connected());
         EXPECT_TRUE(eventually([&] { return server.closed_by_client() == 1; }));
@@ -305,7 +310,7 @@ TEST(LobbyClient, AFailedAttemptSaysWhy) {
         SCOPED_TRACE(c.url);
         LobbyClient client;
         client.connect(c.url);
-        ASSERT_TRUE(eventually([&] { return client.failure() != LobbyLinkFailure::kNone; }, 20000));
+        ASSERT_TRUE(eventually([&] { return client.failure() != LobbyLinkFailure::kNone; }));
         EXPECT_EQ(client.failure(), c.failure);
     }
     close(closed);
@@ -331,8 +336,7 @@ protected:
         LobbyClient client;
         client.connect("wss://" + host + port);
         EXPECT_TRUE(eventually(
-            [&] { return client.is_connected() || client.failure() != LobbyLinkFailure::kNone; },
-            20000));
+            [&] { return client.is_connected() || client.failure() != LobbyLinkFailure::kNone; }));
         return client.failure();
     }
 

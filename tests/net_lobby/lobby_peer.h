@@ -1,46 +1,41 @@
 #pragma once
-// A LobbyClient as the tests drive it: connects, collects what arrives and waits, bounded,
-// for a message of a given kind.
+// A LobbyClient as the tests drive it: connects, collects what arrives and waits for a
+// message of a given kind, or for the link's end.
 
-#include <chrono>
 #include <deque>
 #include <string>
-#include <thread>
 
 #include "net/lobby_client.h"
+#include "tests/support/eventually.h"
 
 namespace zephon::net::testing {
 
 inline constexpr std::uint32_t kBuild = 0x00C0FFEE;
 
-// Waits for a condition that another thread or program makes true; the limit only guards
-// against one that never does.
-template <typename Condition>
-bool eventually(Condition condition, int limit_ms = 30000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using zephon::test::eventually;
 
 struct LobbyPeer {
     explicit LobbyPeer(const std::string& url) {
         client.connect(url);
-        connected = eventually([&] { return client.is_connected(); });
+        // The attempt ends by the connection's own limits.
+        eventually(
+            [&] { return client.is_connected() || client.failure() != LobbyLinkFailure::kNone; });
+        connected = client.is_connected();
     }
 
     void collect() {
         client.poll_messages([&](const LobbyServerMessage& message) { got.push_back(message); });
     }
 
-    // Removes and returns the first message of the kind, waiting for it up to 5 s (kind 0
-    // with refusal "timed out" when none comes).
+    // Removes and returns the first message of the kind, waiting for it while the link is
+    // up (kind 0 with refusal "timed out" when the link ends first: a stand-in that hangs
+    // is ended by its hard limit).
     LobbyServerMessage expect(std::int32_t kind) {
         LobbyServerMessage found;
         found.refusal = "timed out";
         eventually([&] {
+            // Read before collecting, so that what came before the end still counts.
+            const bool ended = !client.is_connected();
             collect();
             for (auto it = got.begin(); it != got.end(); ++it) {
                 if (it->kind != kind) continue;
@@ -48,7 +43,7 @@ struct LobbyPeer {
                 got.erase(it);
                 return true;
             }
-            return false;
+            return ended;
         });
         return found;
     }

@@ -11,6 +11,7 @@
 #include "net/peer_codec.h"
 #include "net/stun_probe_client.h"
 #include "tests/net_lobby/standin_process.h"
+#include "tests/support/eventually.h"
 
 namespace zephon::net {
 namespace {
@@ -228,10 +229,12 @@ TEST(StunProbeClient, LearnsTheAddressTheStandinSees) {
     Socket socket;
     StunProbeClient client(&socket.udp, standin.probe_host, standin.probe_port, "seat0-x", 2000);
     EXPECT_EQ(client.result_text(), "");
-    for (std::int64_t now = 0; now < 2000 && client.state() == kProbing; now += 10) {
-        client.step(now);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // The clock stands still: the one probe waits for the stand-in's answer however long the
+    // loaded machine makes it take (a stand-in that ended gives none).
+    test::eventually([&] {
+        client.step(0);
+        return client.state() != kProbing || !standin.running();
+    });
     ASSERT_EQ(client.state(), kProbeDone);
     EXPECT_EQ(client.result_text(), "127.0.0.1:" + std::to_string(socket.port));
 }

@@ -12,7 +12,9 @@ namespace zephon::net::testing {
 
 class RawWsClient {
 public:
-    static constexpr int kGuardMs = 60000;
+    // A guard against a hung stand-in only, as long as the stand-in's own hard limit: a
+    // sanitized stand-in on two loaded cores may take seconds to answer.
+    static constexpr int kGuardMs = 600000;
 
     // Connects to "ws://127.0.0.1:PORT/PATH" and upgrades; upgraded() tells whether it did.
     explicit RawWsClient(const std::string& url);

@@ -35,12 +35,10 @@ json stats(StandinProcess& standin) {
     return json::parse(line.substr(6), nullptr, false);
 }
 
-// Waits, bounded by the stand-in helper's guard, until its stats show `lobbies` lobbies
-// and `members` members.
+// Waits until its stats show `lobbies` lobbies and `members` members; false when the
+// stand-in ended first (by itself or by its hard limit).
 bool wait_for_stats(StandinProcess& standin, std::size_t lobbies, std::size_t members) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(StandinProcess::kGuardMs);
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (standin.running()) {
         const json now = stats(standin);
         if (now.value("lobbies", -1) == static_cast<long>(lobbies) &&
             now.value("members", -1) == static_cast<long>(members)) {
@@ -182,9 +180,7 @@ StandinAttackReport attack_standin(StandinProcess& standin) {
         crowd[i]->send_partial(kMessageLimit - 16, part);
         if (i % kStepsPerRoundTrip == 0) good.round_trip();
     }
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(RawWsClient::kGuardMs);
-    while (!report.stalled_closed && std::chrono::steady_clock::now() < deadline) {
+    while (!report.stalled_closed && standin.running()) {
         for (const auto& member : crowd) {
             if (ended_by_server(member->fd())) report.stalled_closed = true;
         }

@@ -172,7 +172,10 @@ TEST_F(StandinLobby, CandidatesReachTheOthersAndAreReplayedToLateJoiners) {
     const std::vector<PeerCandidate> host_list = {{"host", "127.0.0.1:4000", ""},
                                                   {"reflexive", "127.0.0.1:4001", ""}};
     host->client.send_candidates(created.lobby_id, 0, host_list);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The stand-in answers in order: once the heartbeat sent after them is acknowledged,
+    // it holds the candidates.
+    host->client.send_heartbeat();
+    ASSERT_EQ(host->expect(kHeartbeatAck).kind, kHeartbeatAck);
 
     auto second = peer();
     const LobbyServerMessage joined = join(*second, created.code, "P1");

@@ -1,7 +1,9 @@
 #include "tests/net_lobby/standin_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +16,8 @@ namespace zephon::net::testing {
 StandinProcess::StandinProcess(const std::vector<std::string>& arguments) {
     int in_pipe[2];
     int out_pipe[2];
-    if (pipe(in_pipe) != 0) return;
-    if (pipe(out_pipe) != 0) {
+    if (pipe2(in_pipe, O_CLOEXEC) != 0) return;
+    if (pipe2(out_pipe, O_CLOEXEC) != 0) {
         close(in_pipe[0]);
         close(in_pipe[1]);
         return;
@@ -25,8 +27,12 @@ StandinProcess::StandinProcess(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (std::string& arg : argv_text) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(125);
+        alarm(kHardLimitS);
         dup2(in_pipe[0], STDIN_FILENO);
         dup2(out_pipe[1], STDOUT_FILENO);
         close(in_pipe[0]);
@@ -42,7 +48,7 @@ StandinProcess::StandinProcess(const std::vector<std::string>& arguments) {
     from_child_ = out_pipe[0];
     if (pid_ < 0) return;
 
-    const std::string line = read_line(kGuardMs);
+    const std::string line = read_line();
     if (line.rfind("READY ", 0) != 0) return;
     const auto ready = nlohmann::json::parse(line.substr(6), nullptr, false);
     if (!ready.is_object()) return;
@@ -59,7 +65,7 @@ StandinProcess::StandinProcess(const std::vector<std::string>& arguments) {
 
 StandinProcess::~StandinProcess() {
     if (to_child_ >= 0) close(to_child_);
-    if (pid_ > 0) {
+    if (pid_ > 0 && !ended_) {
         // Closing its input ends the program; it gets two seconds before it is killed.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         int status = 0;
@@ -75,8 +81,7 @@ StandinProcess::~StandinProcess() {
     if (from_child_ >= 0) close(from_child_);
 }
 
-std::string StandinProcess::read_line(int timeout_ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+std::string StandinProcess::read_line() {
     for (;;) {
         const auto end = pending_.find('\n');
         if (end != std::string::npos) {
@@ -84,17 +89,25 @@ std::string StandinProcess::read_line(int timeout_ms) {
             pending_.erase(0, end + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left <= 0 || from_child_ < 0) return {};
+        if (from_child_ < 0) return {};
         pollfd wait{from_child_, POLLIN, 0};
-        if (poll(&wait, 1, static_cast<int>(left)) <= 0) continue;
+        if (poll(&wait, 1, -1) <= 0) continue;
         char buffer[4096];
         const ssize_t got = read(from_child_, buffer, sizeof buffer);
-        if (got <= 0) return {};
+        if (got <= 0) {
+            close(from_child_);
+            from_child_ = -1;
+            return {};
+        }
         pending_.append(buffer, static_cast<std::size_t>(got));
     }
+}
+
+bool StandinProcess::running() {
+    if (pid_ <= 0 || ended_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) ended_ = true;
+    return !ended_;
 }
 
 std::string StandinProcess::control(const std::string& line) {
@@ -106,7 +119,19 @@ std::string StandinProcess::control(const std::string& line) {
         if (wrote <= 0) return {};
         sent += static_cast<std::size_t>(wrote);
     }
-    return read_line(kGuardMs);
+    return read_line();
+}
+
+bool StandinProcess::await_members(int members, const std::function<bool()>& gone) {
+    for (;;) {
+        const bool over = gone && gone();
+        const std::string answer = control("stats");
+        if (answer.rfind("STATS ", 0) != 0) return false;
+        const auto stats = nlohmann::json::parse(answer.substr(6), nullptr, false);
+        if (stats.is_object() && stats.value("members", -1) == members) return true;
+        if (over) return false;
+        poll(nullptr, 0, 20);
+    }
 }
 
 }  // namespace zephon::net::testing

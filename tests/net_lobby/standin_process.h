@@ -1,12 +1,14 @@
 #pragma once
 // Runs the oq-standin program for one test: waits for its READY line, sends it test
-// controls and reads their answers. The waits are for its lines (or its end); kGuardMs only
-// guards against a stand-in that hangs. The program ends when the helper closes its
-// standard input (and is killed if it does not).
+// controls and reads their answers. The waits are for its lines or its end, never on a
+// clock; a hard limit set in the child (kHardLimitS, an alarm that survives exec) ends a
+// stand-in that hangs, and it dies with the test. The program ends when the helper closes
+// its standard input (and is killed if it does not).
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,16 @@ public:
 
     bool ready() const { return ready_; }
     pid_t pid() const { return pid_; }
-    static constexpr int kGuardMs = 60000;
+    // Far above any test even on two loaded cores: a guard against a hung stand-in only.
+    static constexpr unsigned kHardLimitS = 600;
+    // True until the program has ended.
+    bool running();
     // One control line; its one answer line ("" when the stand-in ended first).
     std::string control(const std::string& line);
+    // Asks for its stats until its lobbies hold `members` members in all; false when it
+    // ended first, or when `gone` says that what was to come has ended (the programs that
+    // were to join, each ended by itself or by its hard limit).
+    bool await_members(int members, const std::function<bool()>& gone = {});
 
     std::string ws_url;
     std::string probe_host;
@@ -32,13 +41,14 @@ public:
     std::string silent_addr;
 
 private:
-    std::string read_line(int timeout_ms);
+    std::string read_line();
 
     pid_t pid_ = -1;
     int to_child_ = -1;
     int from_child_ = -1;
     std::string pending_;
     bool ready_ = false;
+    bool ended_ = false;
 };
 
 }  // namespace zephon::net::testing

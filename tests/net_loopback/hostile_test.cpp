@@ -25,7 +25,8 @@ void expect_untouched(LoopbackMatch& match, const std::vector<Bytes>& hostile) {
         EXPECT_EQ(m.session->dropped_seats, 0);
         EXPECT_FALSE(m.session->ended);
         EXPECT_EQ(m.session->end_tick, end);
-        for (const Bytes& d : hostile) EXPECT_EQ(m.tap->received.count(d), 0u) << int(d[0]);
+        for (const Bytes& d : hostile)
+            EXPECT_EQ(m.tap->received.count(std::string(d.begin(), d.end())), 0u) << int(d[0]);
     }
 }
 

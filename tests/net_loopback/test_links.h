@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "net/peer_codec.h"
@@ -48,13 +49,14 @@ public:
     }
     bool receive(std::vector<std::uint8_t>& out) override {
         if (!inner_->receive(out)) return false;
-        received.insert(out);
+        received.emplace(out.begin(), out.end());
         return true;
     }
     TransportKind kind() const override { return inner_->kind(); }
 
     std::map<std::uint32_t, std::uint64_t> hashes;
-    std::set<std::vector<std::uint8_t>> received;
+    // As text: GCC 12 misreads the ordering of byte vectors (a false -Wstringop-overread).
+    std::set<std::string> received;
 
 private:
     Transport* inner_;

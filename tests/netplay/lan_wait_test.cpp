@@ -9,6 +9,7 @@
 #include "netplay/lan_screens.h"
 #include "netplay/screen_frame.h"
 #include "tests/netplay/page_bed.h"
+#include "tests/support/eventually.h"
 
 namespace zephon::game {
 namespace {
@@ -78,8 +79,9 @@ TEST_F(LanWait, StrangersDoNotCaptureTheHostAndTheJoinerConnects) {
     while (host.receive(datagram)) {}
     send_to(stranger, port, net::encode_direct_hello(0, 1));
     send_to(joiner, port, {1, 2, 3});
-    SDL_Delay(20);  // loopback delivery, real time
-    ASSERT_TRUE(host.receive(datagram));
+    // Loopback has queued both before the sends returned; the stranger's, sent first, would
+    // come first.
+    ASSERT_TRUE(test::eventually([&] { return host.receive(datagram); }));
     EXPECT_EQ(datagram, (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_FALSE(host.receive(datagram));
 }

@@ -26,7 +26,8 @@ struct Lobby {
 std::vector<Lobby> numbered(int n, const char* prefix = "C") {
     std::vector<Lobby> out;
     for (int i = 0; i < n; ++i)
-        out.push_back({prefix + std::to_string(i), "ROOM " + std::to_string(i)});
+        out.push_back({std::string(prefix).append(std::to_string(i)),
+                       std::string("ROOM ").append(std::to_string(i))});
     return out;
 }
 

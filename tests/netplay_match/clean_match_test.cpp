@@ -111,10 +111,12 @@ TEST(CliMatch, BlackoutInMidRoundIsRidden) {
     DirectMatch match("blackout");
     DirectMatchSetup setup = two_round_setup(200);
     setup.proxy = {"all delay=5"};
+    // Once the guest has played 40 ticks of round 0 the link goes dark both ways for 3 s.
+    setup.guest_env["ZEPHON_TEST_EVENTS"] = "round 0 tick 40 => mark;" + results_keys(4);
     match.start(setup);
-    // Two seconds into round 0 the link goes dark both ways for 3 s.
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_NE(match.guest().wait_for("test events: step 1 fired"), std::string::npos)
+        << match.guest().log();
     EXPECT_NE(match.proxy_command("set all blackout=0:3000"), "");
     EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
     expect_completed_match(match);
@@ -215,11 +217,16 @@ private:
 
 TEST(CliMatch, StrangersChangeNothing) {
     DirectMatch match("strangers");
-    match.start(two_round_setup(100));
+    DirectMatchSetup setup = two_round_setup(100);
+    // The stranger sends through round 0 and into round 1 (step 2 marks it).
+    setup.host_env["ZEPHON_TEST_EVENTS"] =
+        results_keys(1) + "round 1 tick 20 => mark;" + results_keys(3);
+    match.start(setup);
     {
         ASSERT_NE(match.host().wait_for("netplay: match config agreed"), std::string::npos);
         const Stranger stranger(match.host_port(), match.guest_port());
-        std::this_thread::sleep_for(std::chrono::seconds(6));
+        ASSERT_NE(match.host().wait_for("test events: step 2 fired"), std::string::npos)
+            << match.host().log();
     }
     EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
     expect_completed_match(match);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <thread>
 
 #include "tests/netplay_match/match_scenarios.h"
 
@@ -23,6 +22,12 @@ DirectMatchSetup quiet_setup() {
     // Any summary page is closed with Return.
     setup.env["ZEPHON_TEST_EVENTS"] = "report screen SessionEnded => key Return";
     return setup;
+}
+
+// A script that marks the moment its process is well into round 0, and the wait for it.
+constexpr const char* kInRound = "round 0 tick 60 => mark";
+void wait_in_round(GameProcess& process) {
+    ASSERT_NE(process.wait_for("test events: step 1 fired"), std::string::npos) << process.log();
 }
 
 void expect_host_dropped_guest(DirectMatch& match) {
@@ -59,9 +64,11 @@ TEST(CliMatchLeaving, CtrlQOnTheGuestForfeitsAtOnce) {
 
 TEST(CliMatchLeaving, KilledGuestIsDropped) {
     DirectMatch match("guest-killed");
-    match.start(quiet_setup());
+    DirectMatchSetup setup = quiet_setup();
+    setup.guest_env["ZEPHON_TEST_EVENTS"] = kInRound;
+    match.start(setup);
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    wait_in_round(match.guest());
     match.guest().kill(SIGKILL);
     expect_host_dropped_guest(match);
 }
@@ -73,9 +80,10 @@ TEST(CliMatchLeaving, KilledGuestPlaysOnAsComputerUntilTheRotation) {
     setup.host_env["ZEPHON_TEST_EVENTS"] =
         "report screen Results => key Return; report screen SessionEnded => key Return";
     setup.host_options = {"lost_net_revert_ai=1"};
+    setup.guest_env["ZEPHON_TEST_EVENTS"] = kInRound;
     match.start(setup);
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    wait_in_round(match.guest());
     match.guest().kill(SIGKILL);
     // 30 s of silence, the rest of the round, then 30 s until the rotation gives up.
     EXPECT_EQ(match.host().wait_exit(), 0) << match.host().log();
@@ -89,10 +97,12 @@ TEST(CliMatchLeaving, KilledGuestPlaysOnAsComputerUntilTheRotation) {
 
 TEST(CliMatchLeaving, GuestDropsAKilledHost) {
     DirectMatch match("host-killed");
-    match.start(quiet_setup());
+    DirectMatchSetup setup = quiet_setup();
+    setup.host_env["ZEPHON_TEST_EVENTS"] = kInRound;
+    match.start(setup);
     ASSERT_NE(match.host().wait_for("netplay: match config agreed"), std::string::npos);
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    wait_in_round(match.host());
     match.host().kill(SIGKILL);
     EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     EXPECT_EQ(match.guest().lines_with(kDropLine).size(), 1u) << match.guest().log();
@@ -107,9 +117,10 @@ TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
     setup.guest_env["ZEPHON_TEST_EVENTS"] =
         "log match config agreed => key F3; ms 9000 => key Escape; ms 300 => key Escape";
     setup.guest_options = {"lost_net_revert_ai=1"};
+    setup.host_env["ZEPHON_TEST_EVENTS"] = kInRound;
     match.start(setup);
     ASSERT_NE(match.host().wait_for("netplay: match config agreed"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    wait_in_round(match.host());
     match.host().kill(SIGKILL);
     EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     const auto lines = match.guest().netdiag_lines();
@@ -121,9 +132,11 @@ TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
 
 TEST(CliMatchLeaving, ClosedWindowStillWritesItsLine) {
     DirectMatch match("sigterm");
-    match.start(quiet_setup());
+    DirectMatchSetup setup = quiet_setup();
+    setup.guest_env["ZEPHON_TEST_EVENTS"] = kInRound;
+    match.start(setup);
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    wait_in_round(match.guest());
     match.guest().kill(SIGTERM);
     EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     EXPECT_EQ(only_netdiag(match.guest()).at("end"), "window-closed");

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 
 #include "tests/netplay_support/game_process.h"
 
@@ -87,8 +86,8 @@ TEST(CliMatchStart, ClosingTheWindowDuringTheExchangeFails) {
     GameProcess guest(folder.path() / "guest");
     const SilentPort peer;
     guest.start({"--join", "0", "127.0.0.1", peer.port});
+    // Bound, the guest is in the exchange: the signal closes its window there.
     ASSERT_NE(guest.wait_for("netplay: GUEST  bound_port="), std::string::npos) << guest.log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     guest.kill(SIGTERM);
     EXPECT_EQ(guest.wait_exit(), 1) << guest.log();
     EXPECT_TRUE(guest.lines_with("timed out").empty());

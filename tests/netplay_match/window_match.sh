@@ -35,35 +35,32 @@ cat >"$work/inside.sh" <<'INNER'
 set -u
 work=$1; shot=$2; host_port=$3; guest_port=$4
 export SDL_AUDIO_DRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ZEPHON_GAME_SECONDS=90
+# Each program has a hard limit (timeout), a guard against a hang only; every wait below is
+# on what they report or on their end.
 (cd "$work/host" && ZEPHON_TEST_SEAT_INPUT="0:R,10:D,20:-" \
-  ZEPHON_TEST_EVENTS="tick 5 => key F3; tick 100 => key Escape; report slide DRAW => key Return" \
-  exec ./openquillfire game --host "$host_port" 127.0.0.1 "$guest_port" 2>stderr.txt) &
+  ZEPHON_TEST_EVENTS="tick 5 => key F3; tick 40 => mark; tick 100 => key Escape; report slide DRAW => key Return" \
+  exec timeout 240 ./openquillfire game --host "$host_port" 127.0.0.1 "$guest_port" 2>stderr.txt) &
 host=$!
 (cd "$work/guest" && SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software \
   ZEPHON_TEST_SEAT_INPUT="0:L,10:U,20:-" \
-  exec ./openquillfire game --join "$guest_port" 127.0.0.1 "$host_port" 2>stderr.txt) &
+  exec timeout 240 ./openquillfire game --join "$guest_port" 127.0.0.1 "$host_port" 2>stderr.txt) &
 guest=$!
+# In mid-round, with the overlay on, the host's window is taken.
 taken=0
-for _ in $(seq 1 200); do
-  sleep 0.1
-  if grep -q "test events: step 1 fired" "$work/host/stderr.txt" 2>/dev/null; then
-    sleep 2
+while kill -0 "$host" 2>/dev/null && kill -0 "$guest" 2>/dev/null; do
+  if grep -q "test events: step 2 fired" "$work/host/stderr.txt" 2>/dev/null; then
     xwd -root -silent >"$shot" 2>/dev/null && taken=1
     break
   fi
+  sleep 0.1
 done
 kill -TERM "$host" "$guest" 2>/dev/null
-for _ in $(seq 1 60); do
-  kill -0 "$host" 2>/dev/null || kill -0 "$guest" 2>/dev/null || break
-  sleep 0.5
-done
-kill -KILL "$host" "$guest" 2>/dev/null
 wait
 [ "$taken" = 1 ] || { echo "no screenshot of the match"; cat "$work/host/stderr.txt"; exit 1; }
 grep -q "end=window-closed" "$work/host/netdiag.log" || { echo "no netdiag line"; exit 1; }
 INNER
 chmod +x "$work/inside.sh"
-timeout 100 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/inside.sh" "$work" "$shot" \
+timeout 280 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/inside.sh" "$work" "$shot" \
   "$host_port" "$guest_port"
 result=$?
 if [ "$result" != 0 ]; then

@@ -92,10 +92,7 @@ TEST_F(OnlineE2e, PrivateHostRefusedStartAndChat) {
                     "ms 1500 => key Escape; now => key Escape; " +
                     kQuitAtMenu);
     // The lobby exists once the stand-in lists a member; the guest joins by the fixed code.
-    ASSERT_TRUE(net::testing::eventually(
-        [&] { return standin.control("stats").find("\"members\":1") != std::string::npos; },
-        kStartMs))
-        << game.log();
+    ASSERT_TRUE(standin.await_members(1, [&] { return game.over(); })) << game.log();
     auto guest = joiner();
     guest->client.send_chat("HI");
     ASSERT_EQ(guest->expect(net::kLobbyChat).chat_text, "HI");
@@ -115,16 +112,13 @@ TEST_F(OnlineE2e, BrowserPicksAPublicLobbyAndJoinsIt) {
                     "report screen LobbyRoom => key Space; ms 2000 => key Escape; " +
                     kQuitAtMenu);
     net::LobbyServerMessage roster;
-    ASSERT_TRUE(net::testing::eventually(
-        [&] {
-            host->collect();
-            for (const net::LobbyServerMessage& m : host->got) {
-                if (m.kind == net::kRosterUpdate && m.roster.size() == 2) roster = m;
-            }
-            return roster.kind != 0;
-        },
-        kStartMs + 30000))
-        << game.log();
+    ASSERT_TRUE(while_running({&game}, [&] {
+        host->collect();
+        for (const net::LobbyServerMessage& m : host->got) {
+            if (m.kind == net::kRosterUpdate && m.roster.size() == 2) roster = m;
+        }
+        return roster.kind != 0;
+    })) << game.log();
     EXPECT_EQ(game.wait_exit(), 0) << game.log();
     const nlohmann::json record = received(standin);
     EXPECT_GE(record["types"].value("ListPublic", 0), 1);
@@ -162,22 +156,19 @@ TEST_F(OnlineE2e, HostileServerData) {
     auto host = lobby_by_peer(false, 3);
     GameProcess guest(folder.path() / "guest");
     start(guest, join_by_code(kCode) + "log lobby: room shows => key Return; " + kQuitAtMenu);
-    ASSERT_TRUE(net::testing::eventually(
-        [&] { return standin.control("stats").find("\"members\":2") != std::string::npos; },
-        kStartMs))
-        << guest.log();
+    ASSERT_TRUE(standin.await_members(2, [&] { return guest.over(); })) << guest.log();
     GameProcess wide(folder.path() / "wide");
     start(wide, join_by_code(kCode) + "log lobby: room shows => key Return; " + kQuitAtMenu);
     net::LobbyServerMessage roster;
-    ASSERT_TRUE(net::testing::eventually(
-        [&] {
-            host->collect();
-            for (const net::LobbyServerMessage& m : host->got) {
-                if (m.kind == net::kRosterUpdate && m.roster.size() == 3) roster = m;
-            }
-            return roster.kind != 0;
-        },
-        kStartMs + 30000))
+    ASSERT_TRUE(while_running({&guest, &wide},
+                              [&] {
+                                  host->collect();
+                                  for (const net::LobbyServerMessage& m : host->got) {
+                                      if (m.kind == net::kRosterUpdate && m.roster.size() == 3)
+                                          roster = m;
+                                  }
+                                  return roster.kind != 0;
+                              }))
         << guest.log() << wide.log();
     nlohmann::json fifty = nlohmann::json::array();
     for (int s = 0; s < 50; ++s) {

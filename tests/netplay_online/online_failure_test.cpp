@@ -143,9 +143,7 @@ TEST(OnlineFailures, ALinkTheServerClosesIsShownAndOversizedTextsEndNone) {
                   {{"ZEPHON_TEST_EVENTS",
                     to_network_row(3) + "log lobby: browser shows => key Return; " + kQuitAtMenu}},
                   kRunMs / 1000);
-    ASSERT_TRUE(net::testing::eventually(
-        [&] { return standin.control("stats").find("\"members\":2") != std::string::npos; },
-        kStartMs))
+    ASSERT_TRUE(standin.await_members(2, [&] { return host.over() || browser.over(); }))
         << host.log();
     LobbyPeer guest(standin.ws_url);
     guest.client.send_join_by_code(kCode, net::build_fingerprint(), "EVE");
@@ -153,9 +151,9 @@ TEST(OnlineFailures, ALinkTheServerClosesIsShownAndOversizedTextsEndNone) {
     guest.client.send_chat(huge);
     EXPECT_EQ(guest.expect(net::kLobbyChat).chat_text, huge.substr(0, 120));
     // A browser asks again only once a list has come and four seconds have passed.
-    ASSERT_TRUE(net::testing::eventually(
-        [&] { return received(standin)["types"].value("ListPublic", 0) >= 2; }, kStartMs))
-        << browser.log();
+    ASSERT_TRUE(while_running({&browser}, [&] {
+        return received(standin)["types"].value("ListPublic", 0) >= 2;
+    })) << browser.log();
 
     EXPECT_EQ(standin.control("disconnect all"), "OK disconnect");
     EXPECT_EQ(host.wait_exit(), 0) << host.log();

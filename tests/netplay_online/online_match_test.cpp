@@ -77,9 +77,7 @@ void play_online_match(const MatchPlan& plan) {
             kHostSetupForTwo + "report player setup => key Down; ms 3000 => key Escape; ";
     host.start(server_args(standin), match_env(host_script + kQuitAtMenu, true),
                kRunLimitMs / 1000);
-    ASSERT_TRUE(net::testing::eventually(
-        [&] { return standin.control("stats").find("\"members\":1") != std::string::npos; }, 60000))
-        << host.log();
+    ASSERT_TRUE(standin.await_members(1, [&] { return host.over(); })) << host.log();
     // In the room a chat line, then ready. After a rematch the host leaves in its third
     // setup: the guest's link times out and it acknowledges the message.
     const std::string join = plan.join_from_browser ? to_network_row(3) +

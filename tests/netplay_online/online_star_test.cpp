@@ -88,9 +88,7 @@ struct StarSession {
             machines.back()->write_options({"num_to_win_match=2"});
         }
         machines[0]->start(server_args(standin), walker_env(host_script, 0), kRunLimitMs / 1000);
-        ASSERT_TRUE(net::testing::eventually(
-            [&] { return standin.control("stats").find("\"members\":1") != std::string::npos; },
-            60000))
+        ASSERT_TRUE(standin.await_members(1, [&] { return machines[0]->over(); }))
             << machines[0]->log();
         const std::string guest_script = between_rounds() + join_by_code(kCode) +
                                          "log lobby: room lists => key Space; " + guest_tail;

@@ -13,10 +13,8 @@
 
 namespace zephon::test {
 
-// The lobby code the cases fix in the stand-in ("code fixed"), and how long a case waits for
-// a program to reach a lobby: a loaded machine may take long to boot a sanitized build.
+// The lobby code the cases fix in the stand-in ("code fixed").
 inline constexpr const char* kFixedCode = "K7M2QX";
-inline constexpr int kStartMs = 60000;
 
 // From the main menu to a row of the NETWORK GAME menu (0 HOST PRIVATE GAME, 1 HOST PUBLIC
 // GAME, 2 JOIN BY CODE, 3 BROWSE PUBLIC GAMES), chosen. `again`: back from a visit before,

@@ -159,6 +159,8 @@ bool GameProcess::running() {
     return !ended_;
 }
 
+bool GameProcess::over() { return !running() || Clock::now() >= guard_; }
+
 void GameProcess::kill(int signal) {
     if (running()) ::kill(pid_, signal);
 }
@@ -204,6 +206,18 @@ std::vector<std::string> GameProcess::netdiag_lines() const {
     return split_lines(read_text(file));
 }
 
+bool while_running(std::initializer_list<GameProcess*> games,
+                   const std::function<bool()>& condition) {
+    for (;;) {
+        // Read before the condition, so that what a process did before its end counts.
+        bool ended = false;
+        for (GameProcess* game : games) ended = game->over() || ended;
+        if (condition()) return true;
+        if (ended) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 std::map<std::string, std::string> netdiag_fields(const std::string& line) {
     std::map<std::string, std::string> fields;
     std::istringstream words(line);
@@ -227,6 +241,7 @@ HelperProcess::HelperProcess(const std::vector<std::string>& argv) {
     if (pid_ == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(125);
+        ::alarm(kHardLimitS);
         ::dup2(in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::execv(args[0], args.data());
@@ -251,19 +266,16 @@ void HelperProcess::write_line(const std::string& line) {
     [[maybe_unused]] const ssize_t n = ::write(to_child_, text.data(), text.size());
 }
 
-std::string HelperProcess::expect(const std::string& prefix, int guard_ms) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(guard_ms);
+std::string HelperProcess::expect(const std::string& prefix) {
     for (;;) {
         for (auto nl = pending_.find('\n'); nl != std::string::npos; nl = pending_.find('\n')) {
             const std::string line = pending_.substr(0, nl);
             pending_.erase(0, nl + 1);
             if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || from_child_ < 0) return "";
+        if (from_child_ < 0) return "";
         pollfd fd{from_child_, POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
+        if (::poll(&fd, 1, -1) <= 0) continue;
         char chunk[4096];
         const ssize_t got = ::read(from_child_, chunk, sizeof chunk);
         if (got <= 0) {
@@ -276,20 +288,13 @@ std::string HelperProcess::expect(const std::string& prefix, int guard_ms) {
     }
 }
 
-void HelperProcess::finish(int guard_ms) {
+void HelperProcess::finish() {
     if (to_child_ >= 0) ::close(to_child_);
     to_child_ = -1;
     if (pid_ <= 0) return;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(guard_ms);
+    // The helper ends when its input closes; its hard limit ends one that does not.
     int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-        if (Clock::now() >= deadline) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ::waitpid(pid_, &status, 0);
     pid_ = -1;
 }
 

@@ -23,6 +23,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,6 +68,8 @@ public:
     void start(const std::vector<std::string>& args,
                const std::map<std::string, std::string>& env = {}, int limit_s = 240);
     bool running();
+    // True once the process has ended or is past its limit (a hung one is then killed).
+    bool over();
     // Sends a signal (SIGTERM: the window is closed; SIGKILL: the machine is gone).
     void kill(int signal);
     // Waits for the end: the exit code, or -1 when it died from a signal (its limit).
@@ -89,13 +93,19 @@ private:
     bool ended_ = false;
 };
 
+// Waits until `condition` holds, for as long as every one of `games` runs; false when one of
+// them ended first (by itself or at its hard limit).
+bool while_running(std::initializer_list<GameProcess*> games,
+                   const std::function<bool()>& condition);
+
 // The "key=value" fields of one netdiag line ("" for a field it lacks).
 std::map<std::string, std::string> netdiag_fields(const std::string& line);
 
 // Starts a small helper program (the UDP proxy) with its standard input and output as
 // pipes; the helper ends when its input closes, or by itself (the proxy's --duration-s).
-// Its answers are waited for until they come or its output closes; kHelperGuardMs only
-// guards against a helper that hangs.
+// Its answers are waited for until they come or its output closes, never on a clock; a
+// hard limit set in the child (kHardLimitS, an alarm that survives exec) ends a helper
+// that hangs.
 class HelperProcess {
 public:
     explicit HelperProcess(const std::vector<std::string>& argv);
@@ -103,12 +113,12 @@ public:
     HelperProcess(const HelperProcess&) = delete;
     HelperProcess& operator=(const HelperProcess&) = delete;
     void write_line(const std::string& line);
-    static constexpr int kHelperGuardMs = 300000;
+    static constexpr unsigned kHardLimitS = 600;
     // Reads lines until one starts with `prefix`; the rest of it ("" when the output
     // closed first).
-    std::string expect(const std::string& prefix, int guard_ms = kHelperGuardMs);
+    std::string expect(const std::string& prefix);
     // Closes its input and waits for it to end.
-    void finish(int guard_ms = kHelperGuardMs);
+    void finish();
     const std::string& transcript() const { return transcript_; }
 
 private:

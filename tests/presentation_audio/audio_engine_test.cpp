@@ -9,6 +9,7 @@
 
 #include "data/platform/log.h"
 #include "tests/foundation/temp_folder.h"
+#include "tests/support/eventually.h"
 #include "tests/support/sample_install.h"
 
 namespace zephon::game {
@@ -130,7 +131,8 @@ TEST_F(AudioEngineTest, VoicesInterruptEachOtherAndKeepToTheirRange) {
     EXPECT_LE(engine.voice_queued(), kSecond / 20) << "the long line was cut off";
 
     // Steer the generator until the draw voices' pick lands on 2000, just past the range.
-    SDL_Delay(100);  // let the short line drain
+    ASSERT_TRUE(test::eventually([&] { return engine.voice_queued() == 0; }))
+        << "the short line drains";
     auto next_pick = [&] {
         SoundList probe = engine.sounds;
         return probe.pick(1700);
@@ -190,7 +192,7 @@ TEST_F(AudioEngineTest, SampleCacheIsEmptiedWholePast128Entries) {
     TempFolder dir;
     SampleCache cache;
     cache.set_folder(dir.path());
-    for (int i = 0; i < 129; ++i) cache.get("N" + std::to_string(i));
+    for (int i = 0; i < 129; ++i) cache.get(std::string("N").append(std::to_string(i)));
     EXPECT_EQ(cache.size(), 129u);
     cache.get("N0");
     EXPECT_EQ(cache.size(), 129u) << "a cached name is not a new entry";

@@ -11,7 +11,7 @@ namespace {
 
 // Names "S<id>" for every id of [first, last].
 void define(std::map<int, std::string>& names, int first, int last) {
-    for (int id = first; id <= last; ++id) names[id] = "S" + std::to_string(id);
+    for (int id = first; id <= last; ++id) names[id] = std::string("S").append(std::to_string(id));
 }
 
 // The defined names of [first, last], as ids in their original numbering.

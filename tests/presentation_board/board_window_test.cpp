@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,9 @@ public:
         if (pipe(fds) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
+            // Ends with the test, and a hung server at its hard limit.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            alarm(600);
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x960x24",
@@ -38,10 +42,10 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        // Xvfb writes its display number once it accepts clients.
-        pollfd wait_for{fds[0], POLLIN, 0};
+        // Xvfb writes its display number once it accepts clients, or ends.
+        pollfd readable{fds[0], POLLIN, 0};
         std::string number;
-        while (poll(&wait_for, 1, 10000) > 0) {
+        while (poll(&readable, 1, -1) > 0) {
             char c = 0;
             if (read(fds[0], &c, 1) != 1 || c == '\n') break;
             number += c;

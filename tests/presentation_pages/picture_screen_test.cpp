@@ -85,7 +85,7 @@ AniFile three_frames() {
     const std::uint8_t colours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     for (int i = 0; i < 3; ++i) {
         AnimFrame frame;
-        frame.name = "f" + std::to_string(i);
+        frame.name = std::string("f").append(std::to_string(i));
         frame.hotspot_x = 1;
         frame.hotspot_y = 2;
         frame.image = test::solid_image(4, 4, colours[i][0], colours[i][1], colours[i][2], 255);

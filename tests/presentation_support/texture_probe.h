@@ -14,7 +14,9 @@ inline game::RgbaImage solid_image(int width, int height, std::uint8_t r, std::u
     game::RgbaImage image;
     image.width = width;
     image.height = height;
-    for (int i = 0; i < width * height; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, a});
+    for (int i = 0; i < width * height; ++i) {
+        for (const std::uint8_t channel : {r, g, b, a}) image.rgba.push_back(channel);
+    }
     return image;
 }
 

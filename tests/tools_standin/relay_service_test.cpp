@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "net/socket_layer.h"
+#include "tests/support/eventually.h"
 
 namespace zephon::standin {
 namespace {
@@ -21,22 +21,18 @@ struct Player {
         ASSERT_TRUE(net::socket_address_for("127.0.0.1", relay_port, false, to));
         net::send_datagram(socket, bytes.data(), bytes.size(), to);
     }
-    // The next datagram within a bounded wait; empty when none came.
-    std::vector<std::uint8_t> next(int limit_ms = 2000) {
+    // The next datagram (the relay forwards on a thread of its own); empty when none came
+    // before the hang guard.
+    std::vector<std::uint8_t> next() {
         std::vector<std::uint8_t> buffer(4096);
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
-        while (std::chrono::steady_clock::now() < deadline) {
+        std::int64_t n = -1;
+        test::eventually([&] {
             net::SocketAddress from;
-            const std::int64_t n =
-                net::receive_datagram(socket, buffer.data(), buffer.size(), from);
-            if (n >= 0) {
-                buffer.resize(static_cast<std::size_t>(n));
-                return buffer;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return {};
+            n = net::receive_datagram(socket, buffer.data(), buffer.size(), from);
+            return n >= 0;
+        });
+        buffer.resize(n >= 0 ? static_cast<std::size_t>(n) : 0);
+        return buffer;
     }
     net::SocketHandle socket;
 };
@@ -83,7 +79,7 @@ TEST(RelayService, RefuseAndDelaySwitches) {
     RelayService& service = relay.service();
     service.set_refuse(true);
     auto refused = service.request_allocation(0, 1);
-    ASSERT_EQ(refused.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    ASSERT_EQ(refused.wait_for(test::kHangGuard), std::future_status::ready);
     EXPECT_FALSE(refused.get().has_value());
     EXPECT_EQ(service.allocation_count(), 0u);
 
@@ -91,8 +87,9 @@ TEST(RelayService, RefuseAndDelaySwitches) {
     service.set_delay_ms(150);
     const auto asked = std::chrono::steady_clock::now();
     auto delayed = service.request_allocation(0, 1);
+    // Not before its delay, however slow the machine; after it, whenever the thread runs.
     EXPECT_EQ(delayed.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
-    ASSERT_EQ(delayed.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(delayed.wait_for(test::kHangGuard), std::future_status::ready);
     EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(150));
     EXPECT_TRUE(delayed.get().has_value());
     EXPECT_EQ(service.allocation_count(), 1u);

@@ -1,6 +1,7 @@
 // oq-netpeer: one player of an online match, headless (see CMakeLists.txt). Prints
 // "CODE <code>" when it hosts a lobby (again after taking the lobby over), "CONNECTED
-// <path>" once a link is verified, and writes its JSON summary at the end. Exit codes are
+// <path>" once a link is verified, "ROUND <n>" once a round's configuration is agreed, and
+// writes its JSON summary at the end. Exit codes are
 // the PeerResult values; 2 for a bad command line.
 
 #include <bit>

@@ -181,6 +181,9 @@ PeerResult play_match(net::LobbyFlow& flow, const PeerOptions& options, const Cl
             result = m.out_of_time() ? PeerResult::TimeLimit : PeerResult::ConfigTimeout;
             break;
         }
+        // What a test waits for before it acts on a match in progress.
+        std::printf("ROUND %d\n", round);
+        std::fflush(stdout);
         sim::World world;
         world.init(*config);
         net::SessionOptions session_options;
