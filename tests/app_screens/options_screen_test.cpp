@@ -398,8 +398,10 @@ TEST_F(SchemeChoice, ANameWithALineBreakIsNeitherListedNorStored) {
         save_options(ini, written);
         const OptionsIni back = read_options_ini(ini);
         EXPECT_FALSE(back.num_to_win_match.has_value());
+        // Only a line feed ends a line for the reader: a carriage return inside the value
+        // is kept and reads back as it was.
         std::string one_line = name;
-        std::erase_if(one_line, [](char c) { return c == '\n' || c == '\r'; });
+        std::erase(one_line, '\n');
         EXPECT_EQ(back.schemefilename, one_line);
         if (test::kNamesMayHoldLineBreaks) std::filesystem::remove(crafted);
     }
