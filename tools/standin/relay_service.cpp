@@ -189,7 +189,9 @@ void RelayService::State::receive_next() {
                     socket_.send_to(asio::buffer(receive_buffer_.data(), len), target, 0, ignored);
                 }
             }
-            if (!error) handled_.fetch_add(1);
+            // A datagram too long for the buffer is taken off the socket too (Windows
+            // reports it as an error).
+            if (!error || error == asio::error::message_size) handled_.fetch_add(1);
             receive_next();
         });
 }
