@@ -8,7 +8,8 @@ void hold_xinput_library() {
 #ifdef _WIN32
     // The names SDL tries, in its order: the first that loads is the one SDL uses.
     static const bool held = [] {
-        for (const char* name : {"XInput1_4.dll", "XInput1_3.dll", "XInput9_1_0.dll"}) {
+        constexpr const char* kNames[] = {"XInput1_4.dll", "XInput1_3.dll", "XInput9_1_0.dll"};
+        for (const char* name : kNames) {
             if (SDL_LoadObject(name) != nullptr) return true;
         }
         return false;
