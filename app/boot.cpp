@@ -12,6 +12,7 @@
 #include "data/settings/game_dir.h"
 #include "data/settings/text_lines.h"
 #include "presentation/icon_surface.h"
+#include "presentation/input/xinput_hold.h"
 #include "presentation/logical_screen.h"
 
 namespace zephon::game {
@@ -115,6 +116,7 @@ bool GameApp::init_window() {
         window.reset();
         sdl.reset();
     }
+    hold_xinput_library();
     const bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD);
     sdl.emplace(ok);
     if (!ok) {

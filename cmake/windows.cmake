@@ -31,3 +31,17 @@ set(nlohmann_json_DIR "${_zephon_json_config}" CACHE PATH "" FORCE)
 # the whole-program tests and the fuzzers. The rest builds and runs under Wine.
 set(ZEPHON_POSIX_ONLY_FOLDERS udpproxy netpeer storedpicture net_e2e netplay_lan
     netplay_online netplay_support netplay_match tools_standin fuzz)
+
+# The test programs CI runs under Wine (CTest label "windows-ci", built with the programs by
+# the target windows-ci; scripts/test-windows --ci): the code that is Windows' own (the
+# platform layer, sockets, settings files, the console, the lobby link) and what must come
+# out the same on every platform (the golden hash chains, the build fingerprint, the drawing
+# goldens, whole-program matches). scripts/test-windows without --ci runs every program.
+set(ZEPHON_WINDOWS_CI_TESTS
+    test_log test_whole_files test_console_events test_sdl_smoke
+    test_net_sockets test_data_settings test_data_settings_writers test_app_settings
+    test_sim_sync test_net_link test_net_lobby_link
+    test_presentation test_presentation_pages test_board_round test_app_boot
+    test_app_automation_golden test_app_file_screens test_app_shell_pages test_app_level_select
+    test_app_campaign test_app_screens test_app_editor_screens test_netplay_pages
+    test_netplay_setup test_app_executable test_app_automation_exe test_netplay_match)

@@ -194,6 +194,17 @@ TEST(Boot, OffscreenWindowsSkipFramebufferAcceleration) {
     if (inherited != nullptr) setenv(kVariable, saved.c_str(), 1);
 }
 
+// SDL loads the system's gamepad library on every start and frees it on every end; under
+// Wine, freeing it crashed the process now and then (about one start in twenty), so a run
+// of sessions in one process shows whether it is still freed.
+TEST(Boot, ManySessionsInOneProcessEndCleanly) {
+    for (int session = 0; session < 40; ++session) {
+        auto app = test::make_app(test::pristine_install(false), true);
+        ASSERT_TRUE(app->init_window()) << session;
+    }
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
 TEST(Boot, AFailureAfterSdlInitStillShutsSdlDownOnce) {
     InstallCopy install(false, "", "DATA/ANI/BOMBS.ANI");
     const int quits = SdlSession::quit_calls();

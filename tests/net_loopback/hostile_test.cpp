@@ -67,7 +67,9 @@ TEST(Hostile, ASpokeCannotSpeakForOthersThroughTheHub) {
 
 TEST(Hostile, RelayFramesFromAnotherAddressAreDropped) {
     standin::InProcessRelay relay;
+    RelayPacer pacer(&relay.service());
     LoopbackMatch match(2);
+    match.pacer = &pacer;
     const standin::RelayAllocation a = relay.service().allocate(0, 1);
     std::uint8_t token[16];
     ASSERT_TRUE(decode_relay_token(a.alloc_id, token));
@@ -75,7 +77,7 @@ TEST(Hostile, RelayFramesFromAnotherAddressAreDropped) {
         match.machine(k).path = std::make_unique<RelayedTransport>(
             &match.machine(k).udp, "127.0.0.1", relay.service().port(), token, 1 - k);
     }
-    match.use_links([&](int k) { return match.machine(k).path.get(); });
+    match.use_links([&](int k) { return pacer.count(match.machine(k).path.get()); });
     ASSERT_TRUE(match.check_links());
     ASSERT_TRUE(match.transfer_config(sample_match_config(2, 0xBAD, 2)));
     match.start_round();

@@ -29,7 +29,9 @@ struct FailoverRun {
 FailoverRun run_blackout(bool both_ways) {
     FailoverRun out;
     standin::InProcessRelay relay;
+    RelayPacer pacer(&relay.service());
     LoopbackMatch match(2);
+    match.pacer = &pacer;
     match.link_direct();
     std::array<GateTransport, 2> gates{GateTransport(&match.machine(0).udp),
                                        GateTransport(&match.machine(1).udp)};
@@ -46,7 +48,7 @@ FailoverRun run_blackout(bool both_ways) {
     std::vector<std::unique_ptr<PathFailover>> failovers;
     for (int k = 0; k < 2; ++k) {
         allocators.push_back(
-            std::make_unique<StandinAllocator>(&broker, &match.machine(k).udp, 1 - k));
+            std::make_unique<StandinAllocator>(&broker, &pacer, &match.machine(k).udp, 1 - k));
         FailoverConfig config;
         config.link_token = 0xA000u + static_cast<std::uint32_t>(k);
         failovers.push_back(std::make_unique<PathFailover>(&links[static_cast<std::size_t>(k)],

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "net/link_check.h"
 #include "net/star_hub_transport.h"
@@ -49,7 +47,10 @@ void LoopbackMatch::use_links(const std::function<Transport*(int)>& link) {
 
 void LoopbackMatch::advance(std::int64_t ms) {
     now_ms_ += ms;
-    if (real_pause_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(real_pause_us));
+    if (pacer != nullptr && !pacer->settle()) {
+        ADD_FAILURE() << "the relay never handled every datagram sent to it";
+        pacer = nullptr;
+    }
 }
 
 bool LoopbackMatch::check_links(std::int64_t limit_ms) {

@@ -1,9 +1,9 @@
 #pragma once
 // Machines of one match in one test process, each with its own UDP socket on loopback,
 // stepped on a shared virtual clock (the network objects never read a clock; loopback
-// delivers within the send call, and a short real pause per step lets the relay's thread
-// keep up). Each start runs a LinkCheck on every machine, then a MatchConfigSync from the
-// host (machine 0), then a rollback round.
+// delivers within the send call, and with a relay on its own thread every step waits until
+// the relay has dealt with what was sent to it). Each start runs a LinkCheck on every machine, then
+// a MatchConfigSync from the host (machine 0), then a rollback round.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,7 @@
 #include "net/udp_transport.h"
 #include "sim/world.h"
 #include "tests/net_loopback/test_links.h"
+#include "tests/net_support/relay_pacer.h"
 
 namespace zephon::net::testing {
 
@@ -62,7 +63,8 @@ public:
     // "" when every machine sent the same hash for every tick below the end, else what differs.
     std::string compare_hashes() const;
 
-    int real_pause_us = 200;
+    // Set when the machines talk through the stand-in relay (their links made by its count).
+    RelayPacer* pacer = nullptr;
 
 private:
     void advance(std::int64_t ms);

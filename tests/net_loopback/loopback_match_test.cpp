@@ -28,11 +28,14 @@ TEST_P(LoopbackMatches, StartAndPlayWithEqualHashes) {
     const MatchRow& row = GetParam();
     LoopbackMatch match(row.machines);
     std::optional<standin::InProcessRelay> relay;
+    std::optional<RelayPacer> pacer;
     std::string alloc_id;
     if (row.path == Path::Direct) match.link_direct();
     if (row.path == Path::Star) match.link_star();
     if (row.path == Path::Relay) {
         relay.emplace();
+        pacer.emplace(&relay->service());
+        match.pacer = &*pacer;
         const standin::RelayAllocation a = relay->service().allocate(0, 1);
         alloc_id = a.alloc_id;
         std::uint8_t token[16];
@@ -41,7 +44,7 @@ TEST_P(LoopbackMatches, StartAndPlayWithEqualHashes) {
             match.machine(k).path = std::make_unique<RelayedTransport>(
                 &match.machine(k).udp, "127.0.0.1", relay->service().port(), token, 1 - k);
         }
-        match.use_links([&](int k) { return match.machine(k).path.get(); });
+        match.use_links([&](int k) { return pacer->count(match.machine(k).path.get()); });
     }
 
     ASSERT_TRUE(match.check_links());

@@ -1,7 +1,7 @@
 #pragma once
 // A relay source over the stand-in relay service, as the lobby flow would be: both
 // machines of a match share one broker, so one allocation serves both; each builds its
-// relayed link from the "relay_addr" and "alloc_id" texts.
+// relayed link from the "relay_addr" and "alloc_id" texts, counted by the test's pacer.
 
 #include <future>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "net/host_port.h"
 #include "net/relay_allocator.h"
 #include "net/relayed_transport.h"
+#include "tests/net_support/relay_pacer.h"
 #include "tools/standin/relay_service.h"
 
 namespace zephon::net::testing {
@@ -26,8 +27,8 @@ struct RelayBroker {
 
 class StandinAllocator final : public RelayAllocator {
 public:
-    StandinAllocator(RelayBroker* broker, UdpTransport* udp, int peer_seat)
-        : broker_(broker), udp_(udp), peer_seat_(peer_seat) {}
+    StandinAllocator(RelayBroker* broker, RelayPacer* pacer, UdpTransport* udp, int peer_seat)
+        : broker_(broker), pacer_(pacer), udp_(udp), peer_seat_(peer_seat) {}
 
     void tick(std::int64_t) override {}
     void request() override {
@@ -50,19 +51,22 @@ public:
                 return static_cast<std::uint8_t>(RelayStatus::Refused);
             }
             relay_ = std::make_unique<RelayedTransport>(udp_, host, port, token, peer_seat_);
+            counted_ = pacer_->count(relay_.get());
         }
         return static_cast<std::uint8_t>(relay_->resolved() ? RelayStatus::Ready
                                                             : RelayStatus::Refused);
     }
-    Transport* transport() override { return relay_.get(); }
+    Transport* transport() override { return counted_; }
     bool peer_present() override { return true; }
 
 private:
     RelayBroker* broker_;
+    RelayPacer* pacer_;
     UdpTransport* udp_;
     int peer_seat_;
     bool requested_ = false;
     std::unique_ptr<RelayedTransport> relay_;
+    Transport* counted_ = nullptr;
 };
 
 }  // namespace zephon::net::testing

@@ -1,5 +1,6 @@
 // SDL's virtual gamepads stand in for real pads.
 #include "presentation/input/gamepads.h"
+#include "presentation/input/xinput_hold.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@ namespace {
 
 class GamepadsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(SDL_Init(SDL_INIT_GAMEPAD)) << SDL_GetError(); }
+    void SetUp() override {
+        hold_xinput_library();
+        ASSERT_TRUE(SDL_Init(SDL_INIT_GAMEPAD)) << SDL_GetError();
+    }
     void TearDown() override {
         close_gamepads(pads);
         for (SDL_Joystick* j : joysticks) SDL_CloseJoystick(j);

@@ -44,6 +44,7 @@ struct RelayService::State {
     std::atomic<std::uint16_t> port_{0};
     std::atomic<bool> refuse_{false};
     std::atomic<std::int64_t> delay_ms_{0};
+    std::atomic<std::uint64_t> handled_{0};
     std::chrono::steady_clock::time_point epoch_;
     mutable std::mutex mutex_;  // the table and the random source
     RelayTable table_;
@@ -76,6 +77,7 @@ std::optional<RelayCounters> RelayService::counters(const std::string& alloc_id)
     return state_->counters(alloc_id);
 }
 std::size_t RelayService::allocation_count() const { return state_->allocation_count(); }
+std::uint64_t RelayService::datagrams_handled() const { return state_->handled_.load(); }
 
 bool RelayService::State::open(const std::string& host, std::uint16_t port) {
     boost::system::error_code error;
@@ -187,6 +189,9 @@ void RelayService::State::receive_next() {
                     socket_.send_to(asio::buffer(receive_buffer_.data(), len), target, 0, ignored);
                 }
             }
+            // A datagram too long for the buffer is taken off the socket too (Windows
+            // reports it as an error).
+            if (!error || error == asio::error::message_size) handled_.fetch_add(1);
             receive_next();
         });
 }

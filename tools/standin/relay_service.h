@@ -46,6 +46,10 @@ public:
 
     std::optional<RelayCounters> counters(const std::string& alloc_id) const;
     std::size_t allocation_count() const;
+    // Datagrams taken off the socket so far, from any thread. Each is counted once it has
+    // been dealt with (forwarded or dropped), so a test stepping its machines on a virtual
+    // clock can wait until the relay has caught up with what they sent.
+    std::uint64_t datagrams_handled() const;
 
     struct State;
 
