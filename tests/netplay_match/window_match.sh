@@ -34,14 +34,17 @@ cat >"$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 set -u
 work=$1; shot=$2; host_port=$3; guest_port=$4
-export SDL_AUDIO_DRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ZEPHON_GAME_SECONDS=90
+# Both sides draw with the software renderer: with Mesa's OpenGL the host's start-up takes
+# seconds longer than the guest's on busy processors, and the guest's wait for the host's
+# configuration (15 s) could run out while the host still loads.
+export SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 ZEPHON_GAME_SECONDS=90
 # Each program has a hard limit (timeout), a guard against a hang only; every wait below is
 # on what they report or on their end.
 (cd "$work/host" && ZEPHON_TEST_SEAT_INPUT="0:R,10:D,20:-" \
   ZEPHON_TEST_EVENTS="tick 5 => key F3; tick 40 => mark; tick 100 => key Escape; report slide DRAW => key Return" \
   exec timeout 240 ./openquillfire game --host "$host_port" 127.0.0.1 "$guest_port" 2>stderr.txt) &
 host=$!
-(cd "$work/guest" && SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software \
+(cd "$work/guest" && SDL_VIDEO_DRIVER=offscreen \
   ZEPHON_TEST_SEAT_INPUT="0:L,10:U,20:-" \
   exec timeout 240 ./openquillfire game --join "$guest_port" 127.0.0.1 "$host_port" 2>stderr.txt) &
 guest=$!
