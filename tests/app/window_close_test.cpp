@@ -59,6 +59,9 @@ std::string network_row(int row) {
 // Player setup accepted once its first second is over: the level selection.
 const std::string kLevelSelect =
     kMainMenu + "key Return; report player setup => key F24; ms 1500 => key Return; ";
+// The level selection accepted once its own first second is over: a local match starts.
+const std::string kMatch =
+    kLevelSelect + "report screen LevelSelect => mark; ms 1500 => key Return; ";
 
 struct Loop {
     const char* name;
@@ -95,11 +98,8 @@ const Loop kLoops[] = {
     {"CampaignPicker", kMainMenu + "key Return; report player setup => key C; " + more("C", 4),
      "report campaign picker"},
     {"LevelSelect", kLevelSelect, "report screen LevelSelect"},
-    {"Match", kLevelSelect + "report screen LevelSelect => key Return; ", "report screen Match"},
-    {"MatchHelp",
-     kLevelSelect + "report screen LevelSelect => key Return; report screen Match "
-                    "=> key F1; ",
-     "report help browser"},
+    {"Match", kMatch, "report screen Match"},
+    {"MatchHelp", kMatch + "report screen Match => key F1; ", "report help browser"},
     {"NetworkMenu", kMainMenu + return_on_row(1), "report screen NetworkGameMenu"},
     {"PlayerCountMenu", network_row(0), "report screen PlayerCountMenu"},
     {"JoinCode", network_row(2), "report screen JoinCode"},
@@ -157,10 +157,6 @@ class Sigterm : public ::testing::TestWithParam<Loop> {};
 
 TEST_P(WindowClose, EndsTheProgram) {
     const Loop& loop = GetParam();
-    // Left out until mended: on some loaded runs the program stalls as the match starts (the
-    // script's next step never fires), and the case waits for its hard limit.
-    const std::string name = loop.name;
-    if (name == "Match" || name == "MatchHelp") GTEST_SKIP() << "stalls as the match starts";
     TestFolder folder(std::string("close-") + loop.name);
     GameProcess game(folder.path());
     const std::size_t schemes = scheme_files(game.install());
