@@ -1,17 +1,13 @@
 // Start-up failures through the real program, headless and under a time limit: the exit
 // code, the log record, and an installation left exactly as it was.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "tests/presentation_assets/installations.h"
+#include "tests/support/child_process.h"
 
 namespace zephon::game {
 namespace {
@@ -27,45 +23,31 @@ struct ProgramRun {
 // fails the test.
 ProgramRun run_program(const fs::path& program, const std::vector<std::string>& args,
                        const fs::path& work_dir) {
-    const fs::path log_file = test::make_temp_folder("exe-log") / "stderr.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(work_dir.c_str()) != 0) _exit(126);
-        std::FILE* err = std::freopen(log_file.c_str(), "w", stderr);
-        if (err == nullptr) _exit(126);
-        setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
-        setenv("SDL_AUDIO_DRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        unsetenv("ZEPHON_GAME_DIR");
-        std::vector<std::string> owned = {program.string()};
-        owned.insert(owned.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : owned) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
+    const fs::path log_folder = test::make_temp_folder("exe-log");
+    test::ChildOptions options;
+    options.env = {{"SDL_VIDEO_DRIVER", "offscreen"},
+                   {"SDL_AUDIO_DRIVER", "dummy"},
+                   {"SDL_RENDER_DRIVER", "software"},
+                   {"ASAN_OPTIONS", "detect_leaks=0"},
+                   {"ZEPHON_GAME_DIR", ""}};
+    options.folder = work_dir;
+    options.pipes = false;
+    options.stderr_file = log_folder / "stderr.txt";
+    std::vector<std::string> argv = {program.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
     ProgramRun run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the program did not end within 90 s";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        test::ChildProcess process(argv, options);
+        run.exit_code = process.wait(90000);
+        if (process.running()) ADD_FAILURE() << "the program did not end within 90 s";
     }
-    if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-    std::ifstream in(log_file);
+    std::ifstream in(options.stderr_file);
     std::ostringstream text;
     text << in.rdbuf();
     run.log = text.str();
-    fs::remove_all(log_file.parent_path());
+    std::erase(run.log, '\r');  // Windows' C library ends its lines in "\r\n"
+    in.close();
+    fs::remove_all(log_folder);
     return run;
 }
 
@@ -94,9 +76,15 @@ TEST(Executable, NoInstallationAnywhere) {
     // next to it or in the working folder. The folder "data" stands for the one of the
     // source tree and of the build folder, which hold the program's own file readers.
     const fs::path folder = test::make_temp_folder("exe-alone");
-    fs::copy_file(kProgram, folder / "openquillfire");
+    const fs::path program = folder / kProgram.filename();
+    fs::copy_file(kProgram, program);
+    // The libraries Windows loads from the program's own folder (SDL's).
+    for (const auto& entry : fs::directory_iterator(kProgram.parent_path())) {
+        if (entry.path().extension() == ".dll")
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    }
     fs::create_directory(folder / "data");
-    const ProgramRun run = run_program(folder / "openquillfire", {}, folder);
+    const ProgramRun run = run_program(program, {}, folder);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.log.rfind(kHead, 0), 0u) << run.log;
     EXPECT_EQ(count_of(run.log, kHead), 1);

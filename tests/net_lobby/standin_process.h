@@ -4,11 +4,12 @@
 // guards against a stand-in that hangs. The program ends when the helper closes its
 // standard input (and is killed if it does not).
 
-#include <sys/types.h>
-
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 namespace zephon::net::testing {
 
@@ -31,12 +32,7 @@ public:
     std::string silent_addr;
 
 private:
-    std::string read_line(int timeout_ms);
-
-    pid_t pid_ = -1;
-    int to_child_ = -1;
-    int from_child_ = -1;
-    std::string pending_;
+    std::unique_ptr<test::ChildProcess> process_;
     bool ready_ = false;
 };
 

@@ -62,7 +62,7 @@ TEST(CliMatchLeaving, KilledGuestIsDropped) {
     match.start(quiet_setup());
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    match.guest().kill(SIGKILL);
+    match.guest().kill();
     expect_host_dropped_guest(match);
 }
 
@@ -76,7 +76,7 @@ TEST(CliMatchLeaving, KilledGuestPlaysOnAsComputerUntilTheRotation) {
     match.start(setup);
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    match.guest().kill(SIGKILL);
+    match.guest().kill();
     // 30 s of silence, the rest of the round, then 30 s until the rotation gives up.
     EXPECT_EQ(match.host().wait_exit(), 0) << match.host().log();
     EXPECT_EQ(match.host().lines_with("netplay: lost the peer between rounds; match ended").size(),
@@ -93,7 +93,7 @@ TEST(CliMatchLeaving, GuestDropsAKilledHost) {
     ASSERT_NE(match.host().wait_for("netplay: match config agreed"), std::string::npos);
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    match.host().kill(SIGKILL);
+    match.host().kill();
     EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     EXPECT_EQ(match.guest().lines_with(kDropLine).size(), 1u) << match.guest().log();
     const auto f = only_netdiag(match.guest());
@@ -110,7 +110,7 @@ TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
     match.start(setup);
     ASSERT_NE(match.host().wait_for("netplay: match config agreed"), std::string::npos);
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    match.host().kill(SIGKILL);
+    match.host().kill();
     EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     const auto lines = match.guest().netdiag_lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -124,10 +124,10 @@ TEST(CliMatchLeaving, ClosedWindowStillWritesItsLine) {
     match.start(quiet_setup());
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    match.guest().kill(SIGTERM);
+    match.guest().close_window();
     EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     EXPECT_EQ(only_netdiag(match.guest()).at("end"), "window-closed");
-    match.host().kill(SIGTERM);
+    match.host().close_window();
     EXPECT_EQ(match.host().wait_exit(), 0);
     EXPECT_EQ(only_netdiag(match.host()).at("end"), "window-closed");
 }

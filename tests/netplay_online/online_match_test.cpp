@@ -43,9 +43,12 @@ void play_online_match(const MatchPlan& plan) {
     if (plan.refuse_relay) {
         ASSERT_EQ(standin.control("relay refuse"), "OK relay");
     }
-    std::unique_ptr<HelperProcess> proxy;
+    std::unique_ptr<ChildProcess> proxy;
     if (plan.candidates == "proxy") {
-        proxy = std::make_unique<HelperProcess>(
+#ifndef ZEPHON_UDPPROXY_PATH
+        ZEPHON_SKIP_WITHOUT_UDP_PROXY();
+#else
+        proxy = std::make_unique<ChildProcess>(
             std::vector<std::string>{ZEPHON_UDPPROXY_PATH, "--seed", "1", "--duration-s", "300"});
         const std::string ready = proxy->expect("READY ");
         ASSERT_FALSE(ready.empty());
@@ -55,6 +58,7 @@ void play_online_match(const MatchPlan& plan) {
         const std::string y = "127.0.0.1:" + std::to_string(ports[1].get<int>());
         ASSERT_EQ(standin.control("candidates map 1 0 " + x), "OK candidates");
         ASSERT_EQ(standin.control("candidates map 0 1 " + y), "OK candidates");
+#endif
     } else {
         ASSERT_EQ(standin.control("candidates " + plan.candidates), "OK candidates");
     }

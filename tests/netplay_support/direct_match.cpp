@@ -37,6 +37,14 @@ DirectMatch::DirectMatch(const std::string& name) : folder_(name) {
 
 DirectMatch::~DirectMatch() = default;
 
+bool udp_proxy_built() {
+#ifdef ZEPHON_UDPPROXY_PATH
+    return true;
+#else
+    return false;
+#endif
+}
+
 void DirectMatch::start(const DirectMatchSetup& setup) {
     setup_ = setup;
     host_port_ = free_udp_port();
@@ -44,6 +52,9 @@ void DirectMatch::start(const DirectMatchSetup& setup) {
     host_peer_ = guest_port_;
     guest_peer_ = host_port_;
     if (!setup.proxy.empty() || !setup.proxy_at.empty()) {
+#ifndef ZEPHON_UDPPROXY_PATH
+        throw std::runtime_error("no lossy UDP proxy in this build");
+#else
         std::vector<std::string> argv = {ZEPHON_UDPPROXY_PATH, "--seed",
                                          std::to_string(setup.proxy_seed), "--duration-s", "300"};
         for (const std::string& set : setup.proxy) {
@@ -55,7 +66,7 @@ void DirectMatch::start(const DirectMatchSetup& setup) {
             argv.push_back(std::to_string(ms));
             argv.push_back(command);
         }
-        proxy_ = std::make_unique<HelperProcess>(argv);
+        proxy_ = std::make_unique<ChildProcess>(argv);
         const std::string ready = proxy_->expect("READY ");
         if (ready.empty()) throw std::runtime_error("the proxy did not start");
         const auto ports = nlohmann::json::parse(ready)["pairs"][0];
@@ -63,6 +74,7 @@ void DirectMatch::start(const DirectMatchSetup& setup) {
         guest_peer_ = ports[1].get<std::uint16_t>();
         teach_proxy(host_port_, host_peer_);
         teach_proxy(guest_port_, guest_peer_);
+#endif
     }
     host_->write_options(setup.options);
     host_->write_options(setup.host_options);
@@ -94,7 +106,8 @@ std::string DirectMatch::proxy_command(const std::string& line) {
 
 std::string DirectMatch::proxy_stats() {
     if (!proxy_) return stats_;
-    proxy_->finish();
+    proxy_->close_input();
+    proxy_->wait();
     stats_ = proxy_->expect("STATS ");
     proxy_.reset();
     return stats_;
