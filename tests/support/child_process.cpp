@@ -50,6 +50,12 @@ std::string ChildProcess::expect(const std::string& prefix, int timeout_ms) {
     return "";
 }
 
+const std::string& ChildProcess::read_to_end(int timeout_ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!output_closed_ && Clock::now() < deadline) read_line(ms_until(deadline));
+    return transcript_;
+}
+
 bool ChildProcess::running() { return started() && !reap(); }
 
 int ChildProcess::wait(int timeout_ms) {

@@ -20,9 +20,9 @@ struct ChildOptions {
     std::map<std::string, std::string> env;
     // Its working folder; empty: the test's.
     std::filesystem::path folder;
-    // Without pipes, standard input and output are the null device and standard error goes
-    // to this file (made anew).
+    // Without pipes, standard input and output are the null device.
     bool pipes = true;
+    // Its standard error goes to this file (made anew); empty: the test's own.
     std::filesystem::path stderr_file;
     // A hard limit in seconds past which the system ends it (0: none); a guard against a
     // hung program, nothing a test relies on. Where the system offers no such limit,
@@ -47,6 +47,8 @@ public:
     // Reads lines until one starts with `prefix`; returns the rest of it ("" when the
     // output closed first).
     std::string expect(const std::string& prefix, int timeout_ms = kGuardMs);
+    // Reads until its output closes (or the time is up); everything it wrote there.
+    const std::string& read_to_end(int timeout_ms = kGuardMs);
     bool running();
     // The exit code, or -1 when it was killed (its limit, kill_now) or still runs after
     // `timeout_ms`.
