@@ -236,12 +236,8 @@ TEST_F(LanSession, WaysALanSessionFailsToStart) {
     }
     // The port is taken: the notice, then the menu within 10 s.
     {
-        const Stranger holder;
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(kLanPort);
-        at.sin_addr.s_addr = htonl(INADDR_ANY);
-        ASSERT_EQ(bind(holder.fd, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+        net::UdpTransport holder;
+        ASSERT_TRUE(holder.open(kLanPort));
         LanPair pair("lan-port-taken");
         pair.start(kHostLan + kQuitAtMenu, "");
         ASSERT_NE(pair.host.wait_for(last_step(kHostLan)), std::string::npos);
