@@ -159,9 +159,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
     PROCESS_INFORMATION info{};
     // A process group of its own, so that Ctrl+Break reaches it alone.
     const DWORD flags = CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED;
-    const bool made = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, flags,
-                                     environment.data(), folder.empty() ? nullptr : folder.c_str(),
-                                     &startup, &info) != 0;
+    // The program by its full name: a path given from the root ("/work/...", as a build
+    // under Wine names its programs) is taken on the current drive.
+    const std::wstring program = std::filesystem::absolute(wide(argv.at(0))).wstring();
+    const bool made =
+        CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
+                       environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup,
+                       &info) != 0;
     close_handle(child_in);
     close_handle(child_out);
     close_handle(child_err);
