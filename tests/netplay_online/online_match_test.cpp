@@ -13,6 +13,7 @@
 #include "tests/net_lobby/lobby_peer.h"
 #include "tests/net_lobby/standin_process.h"
 #include "tests/netplay_online/online_support.h"
+#include "tests/netplay_support/direct_match.h"
 #include "tests/netplay_support/game_process.h"
 #include "tests/netplay_support/match_trace.h"
 
