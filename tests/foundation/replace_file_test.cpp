@@ -69,8 +69,11 @@ TEST(ReplaceFileContents, RemovesOnlyItsOwnFilesLeftoverTemporaries) {
         const fs::path path = dir.write(leftover.name, "half a save");
         fs::last_write_time(path, now - leftover.age);
     }
+    // A folder of such a name is nobody's temporary file. (Windows' C library sets no
+    // folder's time; the folder is then a fresh one.)
     fs::create_directory(dir.path() / "options.ini.76543210.tmp");
-    fs::last_write_time(dir.path() / "options.ini.76543210.tmp", now - minutes(60));
+    std::error_code no_folder_time;
+    fs::last_write_time(dir.path() / "options.ini.76543210.tmp", now - minutes(60), no_folder_time);
 
     const ReplaceResult result = replace_file_contents(target, "new");
     ASSERT_TRUE(result.ok) << result.reason;
