@@ -3,7 +3,6 @@
 // case ends within its limit with the messages and the netdiag line of its end.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <thread>
 
 #include "tests/netplay_match/match_scenarios.h"
@@ -120,6 +119,9 @@ TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
 }
 
 TEST(CliMatchLeaving, ClosedWindowStillWritesItsLine) {
+    if (!GameProcess::can_close_window()) {
+        GTEST_SKIP() << "Wine hands no console event (the closed window) to another process";
+    }
     DirectMatch match("sigterm");
     match.start(quiet_setup());
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);

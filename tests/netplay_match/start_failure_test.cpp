@@ -69,6 +69,9 @@ TEST(CliMatchStart, EmptyPeerDoesNotResolve) {
 }
 
 TEST(CliMatchStart, ClosingTheWindowDuringTheExchangeFails) {
+    if (!GameProcess::can_close_window()) {
+        GTEST_SKIP() << "Wine hands no console event (the closed window) to another process";
+    }
     const TestFolder folder("exchange-closed");
     GameProcess guest(folder.path() / "guest");
     const SilentPort peer;

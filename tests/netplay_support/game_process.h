@@ -68,6 +68,8 @@ public:
     bool running();
     // The window is closed (SIGTERM; Ctrl+Break on Windows).
     void close_window();
+    // Whether close_window reaches the program here (not under Wine).
+    static bool can_close_window() { return ChildProcess::asking_to_end_works(); }
     // The machine is gone.
     void kill();
     // Stops it where it is, and lets it go on.

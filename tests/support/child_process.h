@@ -56,6 +56,9 @@ public:
     // Asks it to end as a closed window does: SIGTERM on POSIX systems, Ctrl+Break (which
     // the program takes as SIGINT) on Windows.
     void ask_to_end();
+    // Whether ask_to_end reaches a process here: Wine hands no console event to another
+    // process.
+    static bool asking_to_end_works();
     // Ends it at once, as a machine that is gone.
     void kill_now();
     // Stops it where it is (SIGSTOP), and lets it go on (SIGCONT).

@@ -147,6 +147,8 @@ void ChildProcess::ask_to_end() {
     if (running()) ::kill(os_->pid, SIGTERM);
 }
 
+bool ChildProcess::asking_to_end_works() { return true; }
+
 void ChildProcess::kill_now() {
     if (!running()) return;
     ::kill(os_->pid, SIGKILL);

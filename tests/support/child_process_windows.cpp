@@ -1,4 +1,6 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <chrono>
@@ -252,6 +254,11 @@ void ChildProcess::ask_to_end() {
     if (running()) GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, os_->id);
 }
 
+bool ChildProcess::asking_to_end_works() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr;
+}
+
 void ChildProcess::kill_now() {
     if (os_->process == nullptr || exit_code_ != -2) return;
     TerminateProcess(os_->process, 1);
@@ -261,26 +268,34 @@ void ChildProcess::kill_now() {
 
 namespace {
 
-// The system's own switch for all threads of a process at once (ntdll, where Wine has it
-// too); Windows offers no documented one.
-void switch_process(HANDLE process, const char* call) {
-    using Switch = LONG(NTAPI*)(HANDLE);
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    const auto function =
-        ntdll == nullptr
-            ? nullptr
-            : reinterpret_cast<Switch>(reinterpret_cast<void*>(GetProcAddress(ntdll, call)));
-    if (function != nullptr) function(process);
+// Suspends or resumes every thread of the process, one by one (Windows has no documented
+// call for a whole process, and Wine resumes none that ntdll's NtSuspendProcess held).
+void switch_threads(DWORD process_id, bool run) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != process_id) continue;
+        const HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+        if (thread == nullptr) continue;
+        if (run)
+            ResumeThread(thread);
+        else
+            SuspendThread(thread);
+        CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
 }
 
 }  // namespace
 
 void ChildProcess::hold() {
-    if (running()) switch_process(os_->process, "NtSuspendProcess");
+    if (running()) switch_threads(os_->id, false);
 }
 
 void ChildProcess::release() {
-    if (running()) switch_process(os_->process, "NtResumeProcess");
+    if (running()) switch_threads(os_->id, true);
 }
 
 std::uint32_t current_process_number() { return static_cast<std::uint32_t>(GetCurrentProcessId()); }
