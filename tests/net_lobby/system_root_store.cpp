@@ -2,16 +2,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
-// After windows.h, which it needs; OpenSSL's headers follow it, to take back the names it
-// defines as macros.
-#include <wincrypt.h>
 #endif
 
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-
-#include <cstdio>
-#include <vector>
+#include "tests/support/child_process.h"
 
 namespace zephon::net::testing {
 
@@ -23,47 +16,31 @@ bool under_wine() {
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-std::vector<unsigned char> der_of(const std::string& pem_file) {
-    std::FILE* file = std::fopen(pem_file.c_str(), "rb");
-    if (file == nullptr) return {};
-    X509* cert = PEM_read_X509(file, nullptr, nullptr, nullptr);
-    std::fclose(file);
-    if (cert == nullptr) return {};
-    std::vector<unsigned char> der(static_cast<std::size_t>(i2d_X509(cert, nullptr)));
-    unsigned char* out = der.data();
-    i2d_X509(cert, &out);
-    X509_free(cert);
-    return der;
+// The root store tool's exit code (root_store_tool.cpp).
+int run_tool(const std::string& mode, const std::string& ca_pem_file) {
+    test::ChildProcess tool({ZEPHON_ROOT_STORE_TOOL, mode, ca_pem_file});
+    tool.close_input();
+    return tool.wait();
 }
 
 }  // namespace
 
-SystemRootEntry::SystemRootEntry(const std::string& ca_pem_file) {
+SystemRootEntry::SystemRootEntry(const std::string& ca_pem_file) : ca_pem_file_(ca_pem_file) {
     if (!under_wine()) {
         why_not = "a test never changes what a real Windows machine trusts";
         return;
     }
-    const std::vector<unsigned char> der = der_of(ca_pem_file);
-    const HCERTSTORE roots = CertOpenSystemStoreW(0, L"ROOT");
-    PCCERT_CONTEXT entry = nullptr;
-    if (!der.empty() && roots != nullptr &&
-        CertAddEncodedCertificateToStore(roots, X509_ASN_ENCODING, der.data(),
-                                         static_cast<DWORD>(der.size()),
-                                         CERT_STORE_ADD_REPLACE_EXISTING, &entry)) {
-        added_ = entry;
-    } else {
-        why_not =
-            "the root store took no certificate (error " + std::to_string(GetLastError()) + ")";
-    }
-    if (roots != nullptr) CertCloseStore(roots, 0);
+    const int code = run_tool("add", ca_pem_file_);
+    added_ = code == 0;
+    if (!added_)
+        why_not = "the root store took no certificate (tool exit " + std::to_string(code) + ")";
 }
 
 SystemRootEntry::~SystemRootEntry() {
-    // Deleting frees the entry too.
-    if (added_ != nullptr) CertDeleteCertificateFromStore(static_cast<PCCERT_CONTEXT>(added_));
+    if (added_) run_tool("remove", ca_pem_file_);
 }
 #else
-SystemRootEntry::SystemRootEntry(const std::string&) {
+SystemRootEntry::SystemRootEntry(const std::string& ca_pem_file) : ca_pem_file_(ca_pem_file) {
     why_not = "the system's trust here is OpenSSL's own default store, which a test leaves alone";
 }
 
