@@ -159,7 +159,7 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         bool refused_permission;  // needs a user for whom mode bits hold
         const char* logged;
     };
-    const auto mode = [](const fs::path& path, mode_t bits) { chmod(path.c_str(), bits); };
+    const auto mode = [](const fs::path& path, mode_t bits) { chmod(path.string().c_str(), bits); };
     const Case cases[] = {
         {"a file of mode 000", [&](const InstallCopy& i) { mode(i / "DATA_HD/ANI/BOMBS.ANI", 0); },
          true, "HD ANI 'BOMBS.ANI' skipped: "},
