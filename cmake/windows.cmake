@@ -26,11 +26,11 @@ file(WRITE "${_zephon_json_config}/nlohmann_jsonConfig.cmake"
   "endif()\n")
 set(nlohmann_json_DIR "${_zephon_json_config}" CACHE PATH "" FORCE)
 
-# Programs and test areas that stand on POSIX processes or tools: the end-to-end network
-# tests and their helpers (the stand-in matchmaker, the lossy proxy, the headless peers),
-# the whole-program tests and the fuzzers. The rest builds and runs under Wine.
-set(ZEPHON_POSIX_ONLY_FOLDERS udpproxy netpeer storedpicture net_e2e netplay_lan
-    netplay_online netplay_support netplay_match tools_standin fuzz)
+# Programs and test areas that stand on POSIX tools: the lossy UDP proxy (poll and POSIX
+# sockets), the headless peers and the end-to-end tests that drive them through it, the
+# stored-picture tool and the fuzzers (libFuzzer). The rest, the whole-program tests
+# included, builds and runs under Wine.
+set(ZEPHON_POSIX_ONLY_FOLDERS udpproxy netpeer storedpicture net_e2e fuzz)
 
 # The test programs CI runs under Wine (CTest label "windows-ci", built with the programs by
 # the target windows-ci; scripts/test-windows --ci): the code that is Windows' own (the

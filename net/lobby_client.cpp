@@ -10,6 +10,7 @@
 #include "data/platform/log.h"
 #include "net/lobby_client_state.h"
 #include "net/lobby_writers.h"
+#include "net/system_trust.h"
 
 namespace zephon::net {
 
@@ -28,10 +29,10 @@ std::string lower_ascii(std::string text) {
 std::unique_ptr<asio::ssl::context> make_tls_context() {
     auto context = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
     SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
-    boost::system::error_code ec;
-    // The system's store; SSL_CERT_FILE and SSL_CERT_DIR are honoured here.
-    context->set_default_verify_paths(ec);
-    if (ec) log_warn("lobby: no system certificate store: %s", ec.message().c_str());
+    std::string problem;
+    if (!trust_system_authorities(context->native_handle(), problem)) {
+        log_warn("lobby: no system certificate store: %s", problem.c_str());
+    }
     context->set_verify_mode(asio::ssl::verify_peer);
     return context;
 }

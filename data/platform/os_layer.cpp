@@ -1,16 +1,17 @@
 #include "data/platform/os_layer.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace zephon::game {
@@ -74,7 +75,19 @@ bool local_time(std::time_t when, std::tm& out) {
 
 std::FILE* create_for_writing(const fs::path& path) {
 #ifdef _WIN32
-    return _wfopen(path.c_str(), L"wbx");
+    // The C library the program links (msvcrt.dll) knows no "x" in an fopen mode: it opens
+    // and empties a file that exists. _O_EXCL with _O_CREAT is its exclusive creation.
+    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        _close(fd);
+        _wremove(path.c_str());
+        errno = error;
+    }
+    return file;
 #else
     // O_EXCL with O_CREAT also refuses to follow a link that sits at the name.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -1,6 +1,7 @@
 #include "data/platform/replace_file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <random>
@@ -34,6 +35,46 @@ fs::path temp_name_beside(const fs::path& dest) {
     fs::path temp = dest;
     temp += suffix;
     return temp;
+}
+
+// How long a temporary file stands before it counts as a leftover. A save holds its
+// temporary file for the moment it takes to write and flush a settings file or a scheme;
+// one that has stood for minutes belongs to a save that was killed, or whose machine went
+// down, before it could rename or remove it. A live save's file is never that old.
+constexpr auto kLeftoverAge = std::chrono::minutes(10);
+
+// Whether `name` is what temp_name_beside makes for a file named `own`:
+// "<own>.<8 lower-case hex digits>.tmp".
+bool is_temp_name_of(const fs::path::string_type& name, const fs::path::string_type& own) {
+    constexpr std::size_t kSuffix = 13;  // ".01234567.tmp"
+    if (name.size() != own.size() + kSuffix || name.compare(0, own.size(), own) != 0) return false;
+    const fs::path::value_type* suffix = name.data() + own.size();
+    if (suffix[0] != '.' || suffix[9] != '.' || suffix[10] != 't' || suffix[11] != 'm' ||
+        suffix[12] != 'p') {
+        return false;
+    }
+    for (int i = 1; i <= 8; ++i) {
+        const auto c = suffix[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+// Removes the temporary files of earlier saves of `dest` that never finished; each save
+// sweeps up after the ones before it. Failures leave the file for a later save.
+void remove_leftover_temps(const fs::path& dest) {
+    const fs::path folder = dest.has_parent_path() ? dest.parent_path() : fs::path(".");
+    const fs::path::string_type own = dest.filename().native();
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!is_temp_name_of(it->path().filename().native(), own)) continue;
+        std::error_code entry_error;
+        if (it->symlink_status(entry_error).type() != fs::file_type::regular) continue;
+        const auto written = fs::last_write_time(it->path(), entry_error);
+        if (entry_error || now - written < kLeftoverAge) continue;
+        fs::remove(it->path(), entry_error);
+    }
 }
 
 // Creates this write's own temporary file beside `dest` (never one that exists, a
@@ -82,6 +123,7 @@ ReplaceResult replace_file_contents(const fs::path& target, std::string_view con
             }
         }
 
+        remove_leftover_temps(dest);
         fs::path temp;
         std::FILE* file = create_temp_beside(dest, temp);
         if (file == nullptr) return failed(false, last_error());

@@ -21,7 +21,8 @@ struct ReplaceResult {
 // it over `target`, so the file holds either its old or its new text whatever happens.
 // A link is followed and its destination replaced. Refuses a folder and a read-only
 // file (the user's way of keeping it as it is). On any failure `target` is untouched and
-// no temporary file is left.
+// no temporary file is left. The temporary files that earlier saves of `target` left when
+// they were killed midway (those older than ten minutes) are removed on the way.
 ReplaceResult replace_file_contents(const std::filesystem::path& target, std::string_view content);
 
 // A path as narrow text for messages; never throws.

@@ -2,15 +2,16 @@
 // reading the sample installation and writing only into a temporary folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include "tests/foundation/temp_folder.h"
+#include "tests/support/child_process.h"
 #include "tests/support/sample_install.h"
 
 namespace {
@@ -30,21 +31,30 @@ std::string read_file(const fs::path& path) {
 
 class Program : public ::testing::Test {
 protected:
-    // Runs the program on the sample installation with `args`; `env` goes before it.
-    ProgramRun run(const std::string& args, const std::string& env = "") {
-        const fs::path out = folder.path() / "stdout.txt";
+    // Runs the program on the sample installation with `args` and `env` added to the test's
+    // own environment, under a hard limit.
+    ProgramRun run(const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env = {}) {
         const fs::path err = folder.path() / "stderr.txt";
+        std::vector<std::string> argv = {ZEPHON_PROGRAM,
+                                         zephon::test::sample_install(false).string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        zephon::test::ChildOptions options;
         // SDL's drivers keep a few allocations to the end; leak checking is off for SDL users.
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + env + " timeout 120 '" +
-                                    std::string(ZEPHON_PROGRAM) + "' '" +
-                                    zephon::test::sample_install(false).string() + "' " + args +
-                                    " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
+        options.env = env;
+        options.env["ASAN_OPTIONS"] = "detect_leaks=0";
+        options.stderr_file = err;
+        options.limit_s = 120;
+        zephon::test::ChildProcess program(argv, options);
+        program.close_input();
         ProgramRun result;
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = read_file(out);
+        result.out = program.read_to_end();
+        result.code = program.wait();
+        // Windows' C library ends its lines in "\r\n".
+        std::erase(result.out, '\r');
         std::istringstream log(read_file(err));
         for (std::string line; std::getline(log, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.find("  t=") != std::string::npos ||
                 line.find("tuning: ") != std::string::npos)
                 result.trace += line + "\n";
@@ -66,8 +76,8 @@ std::pair<std::int32_t, std::int32_t> bmp_size(const std::string& bytes) {
 }
 
 TEST_F(Program, DemoIsRepeatableAndTheSeedMatters) {
-    const std::string trace_on = "ZEPHON_DEMO_TRACE=";  // set, even empty
-    const ProgramRun first = run("--demo 120 '" + at("a.bmp") + "'", trace_on);
+    const std::map<std::string, std::string> trace_on = {{"ZEPHON_DEMO_TRACE", "1"}};
+    const ProgramRun first = run({"--demo", "120", at("a.bmp")}, trace_on);
     ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_EQ(first.out.rfind("demo: 120 ticks, alive ", 0), 0u) << first.out;
     EXPECT_NE(first.out.find("screenshot " + at("a.bmp") + "\n"), std::string::npos);
@@ -77,25 +87,25 @@ TEST_F(Program, DemoIsRepeatableAndTheSeedMatters) {
     // The picture is the render target: the logical screen the software renderer draws on.
     EXPECT_EQ(bmp_size(image), (std::pair<std::int32_t, std::int32_t>{640, 480}));
 
-    const ProgramRun again = run("--demo 120 '" + at("a.bmp") + "'", trace_on);
+    const ProgramRun again = run({"--demo", "120", at("a.bmp")}, trace_on);
     EXPECT_EQ(again.code, 0);
     EXPECT_EQ(again.out, first.out);
     EXPECT_EQ(again.trace, first.trace);
     EXPECT_EQ(read_file(at("a.bmp")), image);
 
-    const ProgramRun other = run("--demo 120 '" + at("b.bmp") + "' --demo-seed 7", trace_on);
+    const ProgramRun other = run({"--demo", "120", at("b.bmp"), "--demo-seed", "7"}, trace_on);
     EXPECT_EQ(other.code, 0);
     EXPECT_NE(other.trace, first.trace);
     EXPECT_NE(read_file(at("b.bmp")), image);
 
-    const ProgramRun quiet = run("--demo 10 '" + at("c.bmp") + "'");
+    const ProgramRun quiet = run({"--demo", "10", at("c.bmp")});
     EXPECT_EQ(quiet.trace, "");
 }
 
 TEST_F(Program, ShotListsInOrderFailuresAndEmptyLists) {
     {
         SCOPED_TRACE("duplicate ticks and a tick-0 entry");
-        const ProgramRun shots = run("--demo-shots a:3,b:5,c:3,z:0 '" + at("shots") + "'");
+        const ProgramRun shots = run({"--demo-shots", "a:3,b:5,c:3,z:0", at("shots")});
         EXPECT_EQ(shots.code, 0);
         std::istringstream lines(shots.out);
         std::vector<std::string> got;
@@ -111,7 +121,7 @@ TEST_F(Program, ShotListsInOrderFailuresAndEmptyLists) {
     {
         SCOPED_TRACE("a folder where the file goes");
         fs::create_directories(fs::path(at("bad")) / "x.bmp");
-        const ProgramRun failed = run("--demo-shots x:2,y:4 '" + at("bad") + "'");
+        const ProgramRun failed = run({"--demo-shots", "x:2,y:4", at("bad")});
         EXPECT_EQ(failed.code, 1);
         EXPECT_NE(failed.out.find("(x)"), std::string::npos);
         EXPECT_NE(failed.out.find("x.bmp (FAILED)\n"), std::string::npos) << failed.out;
@@ -121,25 +131,25 @@ TEST_F(Program, ShotListsInOrderFailuresAndEmptyLists) {
     {
         SCOPED_TRACE("a single shot that cannot be saved");
         fs::create_directories(at("single.bmp"));
-        const ProgramRun failed = run("--demo 5 '" + at("single.bmp") + "'");
+        const ProgramRun failed = run({"--demo", "5", at("single.bmp")});
         EXPECT_EQ(failed.code, 1);
         EXPECT_EQ(failed.out, "");
     }
     {
         SCOPED_TRACE("every tick 0");
-        const ProgramRun none = run("--demo-shots a:0,b:0 '" + at("none") + "'");
+        const ProgramRun none = run({"--demo-shots", "a:0,b:0", at("none")});
         EXPECT_EQ(none.code, 0);
         EXPECT_EQ(none.out, "");
     }
 }
 
 TEST_F(Program, PageAndMenuShots) {
-    const ProgramRun page = run("--qf-shot CREDITS '" + at("credits.bmp") + "' 3");
+    const ProgramRun page = run({"--qf-shot", "CREDITS", at("credits.bmp"), "3"});
     EXPECT_EQ(page.code, 0);
     EXPECT_EQ(page.out, "qf-shot: CREDITS scroll 3 -> " + at("credits.bmp") + "\n");
     EXPECT_EQ(bmp_size(read_file(at("credits.bmp"))),
               (std::pair<std::int32_t, std::int32_t>{640, 480}));
-    const ProgramRun menu = run("--menu-shot '" + at("menu.bmp") + "'");
+    const ProgramRun menu = run({"--menu-shot", at("menu.bmp")});
     EXPECT_EQ(menu.code, 0);
     EXPECT_EQ(menu.out, "menu-shot -> " + at("menu.bmp") + "\n");
     EXPECT_TRUE(fs::is_regular_file(at("menu.bmp")));

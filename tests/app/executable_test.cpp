@@ -1,18 +1,15 @@
 // Start-up failures through the real program, headless and under a time limit: the exit
 // code, the log record, and an installation left exactly as it was.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 
 #include "tests/presentation_assets/installations.h"
+#include "tests/support/child_process.h"
 
 namespace zephon::game {
 namespace {
@@ -20,7 +17,7 @@ namespace fs = std::filesystem;
 using test::InstallCopy;
 
 // Far above a start-up even on two loaded cores: a guard against a hung program only.
-constexpr unsigned kHardLimitS = 240;
+constexpr int kHardLimitS = 240;
 
 struct ProgramRun {
     int exit_code = -1;
@@ -29,12 +26,8 @@ struct ProgramRun {
 };
 
 // Exit codes of the child before the program runs.
-constexpr int kCouldNotDrop = 125;
-constexpr int kCouldNotStart = 127;
-
-// The identity "nobody" that a run which needs a permission refused takes when the test runs
-// as root, for whom no mode bit holds.
-constexpr uid_t kUnprivileged = 65534;
+constexpr int kCouldNotDrop = test::ChildProcess::kCouldNotDrop;
+constexpr int kCouldNotStart = test::ChildProcess::kCouldNotStart;
 
 std::string read_text(const fs::path& file) {
     std::ifstream in(file);
@@ -43,47 +36,39 @@ std::string read_text(const fs::path& file) {
     return text.str();
 }
 
-// Runs the program with the headless drivers and waits for its end. Its hard limit (an
-// alarm set in the child, which survives exec) ends a hung run, which fails the test.
-// `unprivileged`: as "nobody" when the test runs as root.
+// Runs the program with the headless drivers and waits for its end. Its hard limit ends a
+// hung run, which fails the test. `unprivileged`: as "nobody" when the test runs as root
+// (on POSIX systems; elsewhere such a run does not start).
 ProgramRun run_program(const fs::path& program, const std::vector<std::string>& args,
                        const fs::path& work_dir, bool unprivileged = false) {
     const fs::path logs = test::make_temp_folder("exe-log");
-    const fs::path log_file = logs / "stderr.txt";
-    const fs::path out_file = logs / "stdout.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(kHardLimitS);
-        if (std::freopen(log_file.c_str(), "w", stderr) == nullptr) _exit(126);
-        if (std::freopen(out_file.c_str(), "w", stdout) == nullptr) _exit(126);
-        if (unprivileged && geteuid() == 0) {
-            if (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 ||
-                setuid(kUnprivileged) != 0) {
-                _exit(kCouldNotDrop);
-            }
-        }
-        if (chdir(work_dir.c_str()) != 0) _exit(126);
-        setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
-        setenv("SDL_AUDIO_DRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        unsetenv("ZEPHON_GAME_DIR");
-        std::vector<std::string> owned = {program.string()};
-        owned.insert(owned.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : owned) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(kCouldNotStart);
-    }
+    test::ChildOptions options;
+    options.env = {{"SDL_VIDEO_DRIVER", "offscreen"},
+                   {"SDL_AUDIO_DRIVER", "dummy"},
+                   {"SDL_RENDER_DRIVER", "software"},
+                   {"ASAN_OPTIONS", "detect_leaks=0"},
+                   {"ZEPHON_GAME_DIR", ""}};
+    options.folder = work_dir;
+    options.stderr_file = logs / "stderr.txt";
+    options.limit_s = kHardLimitS;
+    options.unprivileged = unprivileged;
+    std::vector<std::string> argv = {program.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
     ProgramRun run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-        ADD_FAILURE() << "the program did not end within its limit of " << kHardLimitS << " s";
-    if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-    run.log = read_text(log_file);
-    run.output = read_text(out_file);
+    {
+        test::ChildProcess process(argv, options);
+        // Nothing is typed to it: its standard input ends at once.
+        process.close_input();
+        run.output = process.read_to_end();
+        run.exit_code = process.started() ? process.wait() : kCouldNotStart;
+    }
+    if (run.exit_code == -1)
+        ADD_FAILURE() << "the program was killed (by a signal, or at its limit of " << kHardLimitS
+                      << " s)";
+    run.log = read_text(options.stderr_file);
+    // Windows' C library ends its lines in "\r\n".
+    std::erase(run.log, '\r');
+    std::erase(run.output, '\r');
     fs::remove_all(logs);
     return run;
 }
@@ -113,9 +98,15 @@ TEST(Executable, NoInstallationAnywhere) {
     // next to it or in the working folder. The folder "data" stands for the one of the
     // source tree and of the build folder, which hold the program's own file readers.
     const fs::path folder = test::make_temp_folder("exe-alone");
-    fs::copy_file(kProgram, folder / "openquillfire");
+    const fs::path program = folder / kProgram.filename();
+    fs::copy_file(kProgram, program);
+    // The libraries Windows loads from the program's own folder (SDL's).
+    for (const auto& entry : fs::directory_iterator(kProgram.parent_path())) {
+        if (entry.path().extension() == ".dll")
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    }
     fs::create_directory(folder / "data");
-    const ProgramRun run = run_program(folder / "openquillfire", {}, folder);
+    const ProgramRun run = run_program(program, {}, folder);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.log.rfind(kHead, 0), 0u) << run.log;
     EXPECT_EQ(count_of(run.log, kHead), 1);
@@ -168,7 +159,7 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         bool refused_permission;  // needs a user for whom mode bits hold
         const char* logged;
     };
-    const auto mode = [](const fs::path& path, mode_t bits) { chmod(path.c_str(), bits); };
+    const auto mode = [](const fs::path& path, mode_t bits) { chmod(path.string().c_str(), bits); };
     const Case cases[] = {
         {"a file of mode 000", [&](const InstallCopy& i) { mode(i / "DATA_HD/ANI/BOMBS.ANI", 0); },
          true, "HD ANI 'BOMBS.ANI' skipped: "},

@@ -2,8 +2,6 @@
 // and the program then playing that scheme from its command line.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdlib>
 #include <fstream>
 
 #include "app/editor/scheme_editor_session.h"
@@ -11,6 +9,7 @@
 #include "data/texts/scheme.h"
 #include "presentation/sprites/sprite_bank.h"
 #include "tests/app_editor/editor_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace zephon::game {
 namespace {
@@ -107,17 +106,16 @@ TEST_F(EditorRun, FromTheMainMenuToAPlayedScheme) {
 
     // The program plays the saved scheme.
     const fs::path shot = copy / "shot.bmp";
-    const fs::path out = copy / "out.txt";
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 timeout 120 '" +
-                                std::string(ZEPHON_PROGRAM) + "' '" + copy.path().string() + "' '" +
-                                saved.string() + "' --demo 3 '" + shot.string() + "' >'" +
-                                out.string() + "' 2>/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream printed(out);
-    std::string line;
-    std::getline(printed, line);
+    test::ChildOptions options;
+    options.env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    options.limit_s = 120;
+    test::ChildProcess program(
+        {ZEPHON_PROGRAM, copy.path().string(), saved.string(), "--demo", "3", shot.string()},
+        options);
+    program.close_input();
+    const std::string line = program.read_line();
+    program.read_to_end();
+    EXPECT_EQ(program.wait(), 0);
     EXPECT_EQ(line.rfind("demo: 3 ticks", 0), 0u) << line;
     SDL_Surface* image = SDL_LoadBMP(shot.string().c_str());
     ASSERT_NE(image, nullptr);

@@ -1,69 +1,38 @@
 // Two copies of the program saving one "options.ini" at once, each killed at a random
-// point: other processes, killed without warning, as only POSIX systems let a test do it.
+// point: other processes, killed without warning.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "data/settings/ini_lines.h"
-#include "data/settings/options_ini.h"
 #include "settings_files.h"
+#include "tests/data_settings/options_writers.h"
+#include "tests/support/child_process.h"
 
 namespace zephon::game {
 namespace {
 namespace fs = std::filesystem;
 
-// A writer process that saves `options` to `file` over and over, reporting one byte after
-// each attempt, until it is killed; whatever ends the test, it never outlives this object.
+// A writer process that saves its settings to `file` over and over, reporting each
+// attempt, until it is killed; whatever ends the test, it never outlives this object.
 class SavingProcess {
 public:
-    SavingProcess(const fs::path& file, const OptionsIni& options) {
-        int ends[2];
-        if (::pipe(ends) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ends[0]);
-            for (;;) {
-                try {
-                    save_options(file, options);
-                } catch (const std::exception&) {
-                    // The test judges the file, not each attempt.
-                }
-                if (::write(ends[1], "s", 1) != 1) ::_exit(1);
-            }
-        }
-        ::close(ends[1]);
-        report_ = ends[0];
-    }
-    ~SavingProcess() {
-        kill();
-        if (report_ >= 0) ::close(report_);
-    }
-    SavingProcess(const SavingProcess&) = delete;
-    SavingProcess& operator=(const SavingProcess&) = delete;
-
+    SavingProcess(const fs::path& file, int writer)
+        : process_({ZEPHON_OPTIONS_WRITER, file.string(), std::to_string(writer)}) {}
     // Waits until the process has made `count` more attempts; false when it died first.
     bool wait_attempts(int count) {
-        char byte = 0;
         for (int i = 0; i < count; ++i) {
-            if (report_ < 0 || ::read(report_, &byte, 1) != 1) return false;
+            if (process_.read_line() != "s") return false;
         }
         return true;
     }
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    void kill() { process_.kill_now(); }
 
 private:
-    pid_t pid_ = -1;
-    int report_ = -1;
+    test::ChildProcess process_;
 };
 
 // Two copies of the program saving one "options.ini" at once, each killed at a random point
@@ -77,28 +46,21 @@ TEST(SaveOptions, TwoWritersKilledAtRandomLeaveOneWritersWholeFile) {
                              ? fs::path("/dev/shm")
                              : fs::temp_directory_path());
     const fs::path file = tmp.path() / "options.ini";
-    OptionsIni options;
-    options.playtime = 120;
-    options.schemefilename = "BASIC.SCH";
-    options.team_play = true;
     std::string user_text;
     // Few long lines: little work per line, so a save is mostly reading and writing.
     for (int i = 0; i < 200; ++i) user_text += "; the user's line " + std::string(1000, 'x') + "\n";
-    OptionsIni writers[2] = {options, options};
-    writers[1].playtime = 180;
-    writers[1].team_play = false;
     std::vector<std::string> whole;  // what each writer saves over the user's file
-    for (const OptionsIni& writer : writers) {
+    for (const int writer : {0, 1}) {
         tmp.write("options.ini", user_text);
-        save_options(file, writer);
+        save_options(file, writer_options(writer));
         whole.push_back(file_text(file));
     }
     std::mt19937 random(40);
     std::uniform_int_distribution<int> attempts(20, 60);
     for (int round = 0; round < 4; ++round) {
         tmp.write("options.ini", user_text);
-        SavingProcess first(file, writers[0]);
-        SavingProcess second(file, writers[1]);
+        SavingProcess first(file, 0);
+        SavingProcess second(file, 1);
         // Both saving all along, then both killed wherever they are.
         EXPECT_TRUE(first.wait_attempts(attempts(random)));
         EXPECT_TRUE(second.wait_attempts(attempts(random)));

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/net_e2e/child_process.h"
 #include "tests/net_lobby/broken_ws_server.h"
+#include "tests/support/child_process.h"
 #include "tests/support/sample_install.h"
 
 namespace zephon::net::testing {
@@ -36,8 +36,9 @@ TEST(BadServer, NetpeerReportsTheServersBadData) {
         BrokenWsServer server(c.breach);
         ASSERT_NE(server.port, 0);
         // The limit only guards a hang: the answer is late after ten seconds.
-        ChildProcess peer({ZEPHON_NETPEER_PATH, "--ws", server.url(), "--probe", "127.0.0.1:9",
-                           "--install", test::sample_install(false).string(), "--limit-s", "300"});
+        test::ChildProcess peer({ZEPHON_NETPEER_PATH, "--ws", server.url(), "--probe",
+                                 "127.0.0.1:9", "--install", test::sample_install(false).string(),
+                                 "--limit-s", "300"});
         ASSERT_NE(peer.expect("RESULT "), "") << peer.transcript();
         EXPECT_EQ(peer.wait(), 3) << peer.transcript();
         const std::string& out = peer.transcript();

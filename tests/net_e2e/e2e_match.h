@@ -9,9 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/net_e2e/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace zephon::net::testing {
+
+using test::ChildProcess;
 
 class E2eMatch {
 public:

@@ -1,13 +1,11 @@
 #include "tests/net_lobby/broken_ws_server.h"
 
-#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstring>
+
+#include "tests/net_lobby/loopback_tcp.h"
 
 namespace zephon::net::testing {
 
@@ -31,16 +29,6 @@ std::string accept_key(const std::string& request) {
     return std::string(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(size));
 }
 
-bool send_all(int fd, const std::string& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string frame_header(std::uint64_t length) {
@@ -58,46 +46,34 @@ std::string frame_with_first_byte(std::uint8_t first, const std::string& payload
 }
 
 BrokenWsServer::BrokenWsServer(std::string breach) : breach_(std::move(breach)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 8) != 0) {
-        return;
-    }
-    socklen_t size = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    port = ntohs(address.sin_port);
+    listener_ = bind_loopback_tcp(true, port);
+    if (listener_ == kNoTcpSocket) return;
     thread_ = std::thread([this] { serve(); });
 }
 
 BrokenWsServer::~BrokenWsServer() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    close(listener_);
+    close_tcp(listener_);
 }
 
 void BrokenWsServer::serve() {
     while (!stop_) {
-        pollfd waiting{listener_, POLLIN, 0};
-        if (poll(&waiting, 1, kPollMs) <= 0) continue;
-        const int connection = accept(listener_, nullptr, nullptr);
-        if (connection < 0) continue;
+        const TcpSocket connection = accept_within(listener_, kPollMs);
+        if (connection == kNoTcpSocket) continue;
         serve_one(connection);
-        close(connection);
+        close_tcp(connection);
     }
 }
 
-void BrokenWsServer::serve_one(int connection) {
+void BrokenWsServer::serve_one(TcpSocket connection) {
     std::string request;
     bool upgraded = false;
     char buffer[4096];
     while (!stop_) {
-        pollfd readable{connection, POLLIN, 0};
-        if (poll(&readable, 1, kPollMs) <= 0) continue;
-        const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
-        if (n <= 0) {
+        const long n = receive_within(connection, buffer, sizeof buffer, kPollMs);
+        if (n == 0) continue;
+        if (n < 0) {
             ++closed_;
             return;
         }

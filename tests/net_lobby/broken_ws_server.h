@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/net_lobby/loopback_tcp.h"
+
 namespace zephon::net::testing {
 
 class BrokenWsServer {
@@ -26,10 +28,10 @@ public:
 
 private:
     void serve();
-    void serve_one(int connection);
+    void serve_one(TcpSocket connection);
 
     std::string breach_;
-    int listener_ = -1;
+    TcpSocket listener_ = kNoTcpSocket;
     std::atomic<bool> stop_{false};
     std::atomic<int> closed_{0};
     std::thread thread_;

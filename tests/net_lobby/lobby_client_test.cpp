@@ -1,19 +1,20 @@
 #include "net/lobby_client.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "net/lobby_writers.h"
+#include "tests/foundation/environment.h"
 #include "tests/net_lobby/broken_ws_server.h"
 #include "tests/net_lobby/lobby_peer.h"
+#include "tests/net_lobby/loopback_tcp.h"
 #include "tests/net_lobby/standin_process.h"
+#include "tests/net_lobby/system_root_store.h"
 #include "tests/net_lobby/test_certificates.h"
 
 namespace zephon::net {
@@ -216,20 +217,10 @@ TEST(LobbyClient, ADroppedConnectionReadsAsNotConnected) {
 
 // A TCP port that accepts connections and never says a word.
 struct MuteServer {
-    MuteServer() {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd, 8);
-        socklen_t size = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
-    }
-    ~MuteServer() { close(fd); }
-    int fd = -1;
+    MuteServer() : socket(testing::bind_loopback_tcp(true, port)) {}
+    ~MuteServer() { testing::close_tcp(socket); }
     std::uint16_t port = 0;
+    testing::TcpSocket socket;
 };
 
 TEST(LobbyClient, DestroyingInTheMiddleOfAConnectOrOfTrafficIsClean) {
@@ -290,13 +281,9 @@ TEST(LobbyClient, AProtocolBreachEndsTheConnectionWithoutTheServersHelp) {
 
 // A failed attempt says why: nothing listens there; the listener is not a WebSocket server.
 TEST(LobbyClient, AFailedAttemptSaysWhy) {
-    const int closed = socket(AF_INET, SOCK_STREAM, 0);  // bound, never listening: refused
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(closed, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t size = sizeof address;
-    getsockname(closed, reinterpret_cast<sockaddr*>(&address), &size);
+    std::uint16_t refusing_port = 0;  // bound, never listening: refused
+    const testing::TcpSocket closed = testing::bind_loopback_tcp(false, refusing_port);
+    ASSERT_NE(closed, testing::kNoTcpSocket);
     StandinProcess standin;
     ASSERT_TRUE(standin.ready());
     const std::string wrong_path = standin.ws_url.substr(0, standin.ws_url.rfind('/')) + "/other";
@@ -304,7 +291,7 @@ TEST(LobbyClient, AFailedAttemptSaysWhy) {
         std::string url;
         LobbyLinkFailure failure;
     };
-    for (const Case& c : {Case{"ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/ws",
+    for (const Case& c : {Case{"ws://127.0.0.1:" + std::to_string(refusing_port) + "/ws",
                                LobbyLinkFailure::kRefused},
                           Case{wrong_path, LobbyLinkFailure::kHandshakeRefused}}) {
         SCOPED_TRACE(c.url);
@@ -313,7 +300,7 @@ TEST(LobbyClient, AFailedAttemptSaysWhy) {
         ASSERT_TRUE(eventually([&] { return client.failure() != LobbyLinkFailure::kNone; }));
         EXPECT_EQ(client.failure(), c.failure);
     }
-    close(closed);
+    testing::close_tcp(closed);
 }
 
 // TLS: a certificate authority made here, trusted through SSL_CERT_FILE.
@@ -325,7 +312,10 @@ protected:
         untrusted = std::make_unique<testing::TestPki>(folder, "untrusted");
         setenv("SSL_CERT_FILE", trusted->ca_file().c_str(), 1);
     }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
 
     // Connects to a stand-in serving the certificate: kNone when the link opens, else
     // the reason it did not.
@@ -394,6 +384,19 @@ TEST_F(LobbyClientTls, UntrustedMisnamedOrOutdatedCertificatesNeverConnect) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(connects(c.served, c.host), c.failure);
     }
+}
+
+// Without a certificate file named, the program trusts what the system trusts: on Windows an
+// authority in the system's root store, and no other.
+TEST_F(LobbyClientTls, WithoutACertificateFileTheSystemsRootStoreDecides) {
+    unsetenv("SSL_CERT_FILE");
+    unsetenv("SSL_CERT_DIR");
+    const testing::SystemRootEntry root(trusted->ca_file());
+    if (!root.added()) GTEST_SKIP() << root.why_not;
+    EXPECT_EQ(connects(trusted->issue("rooted", {"DNS:localhost"}), "localhost"),
+              LobbyLinkFailure::kNone);
+    EXPECT_EQ(connects(untrusted->issue("stranger", {"DNS:localhost"}), "localhost"),
+              LobbyLinkFailure::kCertificateUntrusted);
 }
 
 }  // namespace

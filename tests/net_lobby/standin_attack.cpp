@@ -114,7 +114,7 @@ private:
 
 }  // namespace
 
-long process_status_kib(int pid, const char* field) {
+long process_status_kib(long pid, const char* field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     const std::string wanted = std::string(field) + ":";
     std::string key;

@@ -1,16 +1,17 @@
 #pragma once
 // Runs the oq-standin program for one test: waits for its READY line, sends it test
 // controls and reads their answers. The waits are for its lines or its end, never on a
-// clock; a hard limit set in the child (kHardLimitS, an alarm that survives exec) ends a
-// stand-in that hangs, and it dies with the test. The program ends when the helper closes
-// its standard input (and is killed if it does not).
-
-#include <sys/types.h>
+// clock; the helper's hard limit per child (kHardLimitS) ends a stand-in that hangs, and
+// it dies with the test. The program ends when the helper closes its standard input (and
+// is killed if it does not).
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 namespace zephon::net::testing {
 
@@ -22,9 +23,10 @@ public:
     StandinProcess& operator=(const StandinProcess&) = delete;
 
     bool ready() const { return ready_; }
-    pid_t pid() const { return pid_; }
+    // The system's number for the program (0 when it never started).
+    long pid() const { return process_ ? process_->pid() : 0; }
     // Far above any test even on two loaded cores: a guard against a hung stand-in only.
-    static constexpr unsigned kHardLimitS = 600;
+    static constexpr int kHardLimitS = 600;
     // True until the program has ended.
     bool running();
     // One control line; its one answer line ("" when the stand-in ended first).
@@ -41,14 +43,8 @@ public:
     std::string silent_addr;
 
 private:
-    std::string read_line();
-
-    pid_t pid_ = -1;
-    int to_child_ = -1;
-    int from_child_ = -1;
-    std::string pending_;
+    std::unique_ptr<test::ChildProcess> process_;
     bool ready_ = false;
-    bool ended_ = false;
 };
 
 }  // namespace zephon::net::testing

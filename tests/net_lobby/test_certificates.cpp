@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <stdexcept>
 
 namespace zephon::net::testing {
@@ -61,9 +63,12 @@ struct TestPki::Keys {
 };
 
 std::string make_temp_folder() {
-    std::string pattern = "/tmp/oq-tls-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    return pattern;
+    std::random_device random;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("oq-tls-" + std::to_string(random()) + "-" + std::to_string(random()));
+    if (!std::filesystem::create_directory(folder)) throw std::runtime_error("no temporary folder");
+    return folder.string();
 }
 
 TestPki::TestPki(const std::string& folder, const std::string& name)

@@ -2,16 +2,7 @@
 // join), the host adding two computer players, a match played to the end, rematches, and
 // the ways a LAN session fails to start. Keys come from the event script; the seats' play
 // from scripted input, so both machines play the same deterministic match.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sched.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstring>
 
 #include <chrono>
 #include <iostream>
@@ -20,6 +11,7 @@
 #include <vector>
 
 #include "net/peer_codec.h"
+#include "net/udp_transport.h"
 #include "sim/input.h"
 #include "tests/netplay_support/game_process.h"
 #include "tests/netplay_support/match_scripts.h"
@@ -68,7 +60,7 @@ struct LanPair {
 
     // The host waits 10 s for a joiner and a joiner 10 s for a host, while a loaded machine
     // may take far longer than that to boot one sanitized program and not the other. The
-    // first to leave the title pages is held (SIGSTOP) until the other has left them too,
+    // first to leave the title pages is held until the other has left them too,
     // so that both walk the menus into their waits together.
     void meet_at_the_main_menu() {
         const std::string left_titles = last_step(kToMainMenu);
@@ -80,11 +72,11 @@ struct LanPair {
             if (!host.running() || !guest.running()) break;
             if (held == nullptr && (host_there || guest_there)) {
                 held = host_there ? &host : &guest;
-                held->kill(SIGSTOP);
+                held->hold();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        if (held != nullptr) held->kill(SIGCONT);
+        if (held != nullptr) held->release();
     }
 
     TestFolder folder;
@@ -116,22 +108,16 @@ void expect_same_matches(const GameProcess& host, const GameProcess& guest) {
 
 // A socket of the test's own: the stranger that sends to the host's port.
 struct Stranger {
-    Stranger() : fd(socket(AF_INET, SOCK_DGRAM, 0)) {}
-    ~Stranger() { close(fd); }
-    void send(const std::vector<std::uint8_t>& bytes) const {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(kLanPort);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-               sizeof to);
+    Stranger() { socket.open(0); }
+    void send(const std::vector<std::uint8_t>& bytes) {
+        socket.send_to("127.0.0.1", kLanPort, bytes.data(), bytes.size());
     }
-    void send_all() const {
+    void send_all() {
         send({0xFF, 0x13, 0x37});
         send(net::encode_direct_hello(0x5555, 0));
         send(net::encode_input_batch(0, 0x002, {sim::InputFrame{}}));
     }
-    int fd;
+    net::UdpTransport socket;
 };
 
 // Each case runs in a network namespace of its own with only its loopback, so the fixed
@@ -175,7 +161,7 @@ TEST_F(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
                join + kEndMatch + kQuitAtMenu);
     ASSERT_NE(pair.host.wait_for(last_step(kHostLan)), std::string::npos) << pair.host.log();
     // The host waits on its port: a stranger speaks first, and again during the match.
-    const Stranger stranger;
+    Stranger stranger;
     stranger.send_all();
     ASSERT_NE(pair.host.wait_for("netplay: trace round=0 tick=10 "), std::string::npos)
         << pair.host.log() << "\n----\n"
@@ -250,12 +236,8 @@ TEST_F(LanSession, WaysALanSessionFailsToStart) {
     }
     // The port is taken: the notice, then the menu within 10 s.
     {
-        const Stranger holder;
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(kLanPort);
-        at.sin_addr.s_addr = htonl(INADDR_ANY);
-        ASSERT_EQ(bind(holder.fd, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+        net::UdpTransport holder;
+        ASSERT_TRUE(holder.open(kLanPort));
         LanPair pair("lan-port-taken");
         pair.start(kHostLan + kQuitAtMenu, "");
         ASSERT_NE(pair.host.wait_for(last_step(kHostLan)), std::string::npos);

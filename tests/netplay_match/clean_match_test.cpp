@@ -1,11 +1,7 @@
 // Whole command-line matches that complete: straight, through a clean and a lossy proxy,
 // through a blackout, with an agreed abandon, with the help key pressed on the host, and
 // with a stranger sending well-formed datagrams to both machines.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <iostream>
@@ -14,6 +10,7 @@
 
 #include "net/peer_codec.h"
 #include "net/peer_message.h"
+#include "net/udp_transport.h"
 #include "tests/netplay_match/match_scenarios.h"
 
 namespace zephon::test {
@@ -73,6 +70,7 @@ TEST(CliMatch, CleanMatchAgreesEverywhere) {
 }
 
 TEST(CliMatch, CleanLinkStaysWithinItsTraffic) {
+    ZEPHON_SKIP_WITHOUT_UDP_PROXY();
     DirectMatch match("clean-proxy");
     DirectMatchSetup setup = two_round_setup();
     setup.proxy = {"all delay=0"};
@@ -91,6 +89,7 @@ TEST(CliMatch, CleanLinkStaysWithinItsTraffic) {
 }
 
 TEST(CliMatch, LossyLinkCompletesWithoutDesync) {
+    ZEPHON_SKIP_WITHOUT_UDP_PROXY();
     DirectMatch match("lossy");
     DirectMatchSetup setup = two_round_setup();
     setup.proxy = {
@@ -108,6 +107,7 @@ TEST(CliMatch, LossyLinkCompletesWithoutDesync) {
 }
 
 TEST(CliMatch, BlackoutInMidRoundIsRidden) {
+    ZEPHON_SKIP_WITHOUT_UDP_PROXY();
     DirectMatch match("blackout");
     DirectMatchSetup setup = two_round_setup(200);
     setup.proxy = {"all delay=5"};
@@ -171,13 +171,12 @@ TEST(CliMatch, HelpKeyOnTheHostLeavesTheMatchRunning) {
 class Stranger {
 public:
     Stranger(std::uint16_t a, std::uint16_t b) : ports_{a, b} {
-        socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        socket_.open(0);
         thread_ = std::thread([this] { run(); });
     }
     ~Stranger() {
         stop_ = true;
         thread_.join();
-        ::close(socket_);
     }
 
 private:
@@ -195,13 +194,8 @@ private:
                 net::encode_state_hash(tick, 0xDEADBEEF),
             };
             for (const std::uint16_t port : ports_) {
-                sockaddr_in to{};
-                to.sin_family = AF_INET;
-                to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-                to.sin_port = htons(port);
                 for (const auto& datagram : forged) {
-                    ::sendto(socket_, datagram.data(), datagram.size(), 0,
-                             reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                    socket_.send_to("127.0.0.1", port, datagram.data(), datagram.size());
                 }
             }
             tick += 1;
@@ -210,7 +204,7 @@ private:
     }
 
     std::array<std::uint16_t, 2> ports_;
-    int socket_ = -1;
+    net::UdpTransport socket_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -3,8 +3,6 @@
 // case ends within its limit with the messages and the netdiag line of its end.
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include "tests/netplay_match/match_scenarios.h"
 
 namespace zephon::test {
@@ -69,7 +67,7 @@ TEST(CliMatchLeaving, KilledGuestIsDropped) {
     match.start(setup);
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     wait_in_round(match.guest());
-    match.guest().kill(SIGKILL);
+    match.guest().kill();
     expect_host_dropped_guest(match);
 }
 
@@ -84,7 +82,7 @@ TEST(CliMatchLeaving, KilledGuestPlaysOnAsComputerUntilTheRotation) {
     match.start(setup);
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     wait_in_round(match.guest());
-    match.guest().kill(SIGKILL);
+    match.guest().kill();
     // 30 s of silence, the rest of the round, then 30 s until the rotation gives up.
     EXPECT_EQ(match.host().wait_exit(), 0) << match.host().log();
     EXPECT_EQ(match.host().lines_with("netplay: lost the peer between rounds; match ended").size(),
@@ -103,7 +101,7 @@ TEST(CliMatchLeaving, GuestDropsAKilledHost) {
     ASSERT_NE(match.host().wait_for("netplay: match config agreed"), std::string::npos);
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     wait_in_round(match.host());
-    match.host().kill(SIGKILL);
+    match.host().kill();
     EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     EXPECT_EQ(match.guest().lines_with(kDropLine).size(), 1u) << match.guest().log();
     const auto f = only_netdiag(match.guest());
@@ -121,7 +119,7 @@ TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
     match.start(setup);
     ASSERT_NE(match.host().wait_for("netplay: match config agreed"), std::string::npos);
     wait_in_round(match.host());
-    match.host().kill(SIGKILL);
+    match.host().kill();
     EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     const auto lines = match.guest().netdiag_lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -131,16 +129,19 @@ TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
 }
 
 TEST(CliMatchLeaving, ClosedWindowStillWritesItsLine) {
+    if (!GameProcess::can_close_window()) {
+        GTEST_SKIP() << "Wine hands no console event (the closed window) to another process";
+    }
     DirectMatch match("sigterm");
     DirectMatchSetup setup = quiet_setup();
     setup.guest_env["ZEPHON_TEST_EVENTS"] = kInRound;
     match.start(setup);
     ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
     wait_in_round(match.guest());
-    match.guest().kill(SIGTERM);
+    match.guest().close_window();
     EXPECT_EQ(match.guest().wait_exit(), 0) << match.guest().log();
     EXPECT_EQ(only_netdiag(match.guest()).at("end"), "window-closed");
-    match.host().kill(SIGTERM);
+    match.host().close_window();
     EXPECT_EQ(match.host().wait_exit(), 0);
     EXPECT_EQ(only_netdiag(match.host()).at("end"), "window-closed");
 }

@@ -15,6 +15,7 @@ std::map<int, std::pair<std::int64_t, std::string>> last_traced(const MatchTrace
 }
 
 TEST(CliMatchRoundEnd, ALateDecidingInputLeavesBothMachinesAgreed) {
+    ZEPHON_SKIP_WITHOUT_UDP_PROXY();
     DirectMatch match("late-deciding-input");
     DirectMatchSetup setup = two_round_setup();
     // The host's seat bombs itself at about tick 30 and dies about 40 ticks later, which

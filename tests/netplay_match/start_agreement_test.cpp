@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -52,13 +51,13 @@ TEST(CliMatchStart, HostFrozenDuringTheExchangeStartsAndAgrees) {
         << match.host().log();
     ASSERT_NE(match.guest().wait_for("netplay: GUEST  bound_port="), std::string::npos)
         << match.guest().log();
-    match.host().kill(SIGSTOP);
+    match.host().hold();
     // The length of the freeze is the scenario, not a wait for either program.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     std::cout << "the guest had the configuration while the host was frozen: "
               << (match.guest().lines_with("netplay: match config agreed").empty() ? "no" : "yes")
               << "\n";
-    match.host().kill(SIGCONT);
+    match.host().release();
     EXPECT_NE(match.proxy_command("set all delay=0"), "");
     expect_both_played(match);
 }

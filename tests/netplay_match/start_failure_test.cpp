@@ -1,16 +1,13 @@
 // Command-line matches that cannot start: no host, a port in use, a peer that does not
 // resolve (without any name lookup) and a window closed during the exchange. Each gives
 // exit code 1, its line (or none) and no netdiag line.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
+#include <memory>
 #include <string>
 
+#include "net/udp_transport.h"
 #include "tests/netplay_support/game_process.h"
 
 namespace zephon::test {
@@ -19,17 +16,11 @@ namespace {
 // A loopback UDP port held open for the test that never answers: nobody else can take it
 // while the case runs, so the guest's peer stays silent whatever runs beside it.
 struct SilentPort {
-    SilentPort() : fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = std::to_string(ntohs(address.sin_port));
+    SilentPort() {
+        socket.open(0);
+        port = std::to_string(socket.local_port());
     }
-    ~SilentPort() { ::close(fd); }
-    int fd;
+    net::UdpTransport socket;
     std::string port;
 };
 
@@ -53,18 +44,13 @@ TEST(CliMatchStart, GuestWithoutHostTimesOut) {
 
 TEST(CliMatchStart, PortInUseFailsToBind) {
     const TestFolder folder("bound");
-    const int taken = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
-    const int port = ntohs(address.sin_port);
+    auto taken = std::make_unique<net::UdpTransport>();
+    ASSERT_TRUE(taken->open(0));
+    const int port = taken->local_port();
     GameProcess host(folder.path() / "host");
     host.start({"--host", std::to_string(port), "127.0.0.1", "9"});
     EXPECT_EQ(host.wait_exit(), 1) << host.log();
-    ::close(taken);
+    taken.reset();
     EXPECT_EQ(
         host.lines_with("netplay: bind failed (local port " + std::to_string(port) + ")").size(),
         1u)
@@ -82,13 +68,16 @@ TEST(CliMatchStart, EmptyPeerDoesNotResolve) {
 }
 
 TEST(CliMatchStart, ClosingTheWindowDuringTheExchangeFails) {
+    if (!GameProcess::can_close_window()) {
+        GTEST_SKIP() << "Wine hands no console event (the closed window) to another process";
+    }
     const TestFolder folder("exchange-closed");
     GameProcess guest(folder.path() / "guest");
     const SilentPort peer;
     guest.start({"--join", "0", "127.0.0.1", peer.port});
     // Bound, the guest is in the exchange: the signal closes its window there.
     ASSERT_NE(guest.wait_for("netplay: GUEST  bound_port="), std::string::npos) << guest.log();
-    guest.kill(SIGTERM);
+    guest.close_window();
     EXPECT_EQ(guest.wait_exit(), 1) << guest.log();
     EXPECT_TRUE(guest.lines_with("timed out").empty());
     EXPECT_TRUE(guest.netdiag_lines().empty());

@@ -3,10 +3,8 @@
 // hosting and when joining) and on the browser, and Return leads back. Every wait is on
 // what the programs report.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 #include "net/lobby_client.h"
 #include "tests/net_lobby/broken_ws_server.h"
 #include "tests/net_lobby/lobby_peer.h"
+#include "tests/net_lobby/loopback_tcp.h"
 #include "tests/net_lobby/standin_process.h"
 #include "tests/net_lobby/test_certificates.h"
 #include "tests/netplay_online/online_support.h"
@@ -47,20 +46,12 @@ std::string browser_shows(const std::string& text) {
 // A loopback TCP port of the test's own: bound and not listening, connections to it are
 // refused; listening, the system takes them and nobody ever says a word.
 struct LoopbackPort {
-    explicit LoopbackPort(bool listening) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        if (listening) listen(fd, 8);
-        socklen_t size = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
-    }
-    ~LoopbackPort() { close(fd); }
+    explicit LoopbackPort(bool listening)
+        : socket(net::testing::bind_loopback_tcp(listening, port)) {}
+    ~LoopbackPort() { net::testing::close_tcp(socket); }
     std::string url() const { return "ws://127.0.0.1:" + std::to_string(port) + "/ws"; }
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
     std::uint16_t port = 0;
+    net::testing::TcpSocket socket;
 };
 
 TEST(OnlineFailures, EveryScreenShowsWhyTheMatchmakerCannotBeUsed) {
@@ -100,7 +91,8 @@ TEST(OnlineFailures, EveryScreenShowsWhyTheMatchmakerCannotBeUsed) {
         EXPECT_EQ(game.lines_with(room_shows(cases[i].shown)).size(), 2u) << game.log();
         EXPECT_EQ(game.lines_with(browser_shows(cases[i].shown)).size(), 1u) << game.log();
     }
-    std::system(("rm -rf '" + pki_folder + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(pki_folder, ignored);
 }
 
 // A server that takes the connection and never answers: the room contacts it (keys other

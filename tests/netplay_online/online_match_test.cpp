@@ -13,6 +13,7 @@
 #include "tests/net_lobby/lobby_peer.h"
 #include "tests/net_lobby/standin_process.h"
 #include "tests/netplay_online/online_support.h"
+#include "tests/netplay_support/direct_match.h"
 #include "tests/netplay_support/game_process.h"
 #include "tests/netplay_support/match_trace.h"
 
@@ -43,9 +44,12 @@ void play_online_match(const MatchPlan& plan) {
     if (plan.refuse_relay) {
         ASSERT_EQ(standin.control("relay refuse"), "OK relay");
     }
-    std::unique_ptr<HelperProcess> proxy;
+    std::unique_ptr<ChildProcess> proxy;
     if (plan.candidates == "proxy") {
-        proxy = std::make_unique<HelperProcess>(
+#ifndef ZEPHON_UDPPROXY_PATH
+        ZEPHON_SKIP_WITHOUT_UDP_PROXY();
+#else
+        proxy = std::make_unique<ChildProcess>(
             std::vector<std::string>{ZEPHON_UDPPROXY_PATH, "--seed", "1", "--duration-s", "300"});
         const std::string ready = proxy->expect("READY ");
         ASSERT_FALSE(ready.empty());
@@ -55,6 +59,7 @@ void play_online_match(const MatchPlan& plan) {
         const std::string y = "127.0.0.1:" + std::to_string(ports[1].get<int>());
         ASSERT_EQ(standin.control("candidates map 1 0 " + x), "OK candidates");
         ASSERT_EQ(standin.control("candidates map 0 1 " + y), "OK candidates");
+#endif
     } else {
         ASSERT_EQ(standin.control("candidates " + plan.candidates), "OK candidates");
     }

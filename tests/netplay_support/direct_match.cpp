@@ -1,12 +1,9 @@
 #include "tests/netplay_support/direct_match.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "net/udp_transport.h"
 
 namespace zephon::test {
 namespace {
@@ -15,18 +12,17 @@ namespace {
 // sends nothing before it hears the host, so each side's address is taught beforehand: one
 // byte from the side's own (still free) port to its proxy port.
 void teach_proxy(std::uint16_t from_port, std::uint16_t proxy_port) {
-    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(from_port);
-    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        throw std::runtime_error("cannot teach the proxy");
-    address.sin_port = htons(proxy_port);
+    net::UdpTransport socket;
+    if (!socket.open(from_port)) throw std::runtime_error("cannot teach the proxy");
     const std::uint8_t byte = 0;
-    ::sendto(s, &byte, 1, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::close(s);
+    socket.send_to("127.0.0.1", proxy_port, &byte, 1);
 }
+
+#ifdef ZEPHON_UDPPROXY_PATH
+constexpr const char* kUdpProxy = ZEPHON_UDPPROXY_PATH;
+#else
+constexpr const char* kUdpProxy = nullptr;
+#endif
 
 }  // namespace
 
@@ -37,6 +33,8 @@ DirectMatch::DirectMatch(const std::string& name) : folder_(name) {
 
 DirectMatch::~DirectMatch() = default;
 
+bool udp_proxy_built() { return kUdpProxy != nullptr; }
+
 void DirectMatch::start(const DirectMatchSetup& setup) {
     setup_ = setup;
     host_port_ = free_udp_port();
@@ -44,8 +42,9 @@ void DirectMatch::start(const DirectMatchSetup& setup) {
     host_peer_ = guest_port_;
     guest_peer_ = host_port_;
     if (!setup.proxy.empty() || !setup.proxy_at.empty()) {
-        std::vector<std::string> argv = {ZEPHON_UDPPROXY_PATH, "--seed",
-                                         std::to_string(setup.proxy_seed), "--duration-s", "300"};
+        if (kUdpProxy == nullptr) throw std::runtime_error("no lossy UDP proxy in this build");
+        std::vector<std::string> argv = {kUdpProxy, "--seed", std::to_string(setup.proxy_seed),
+                                         "--duration-s", "300"};
         for (const std::string& set : setup.proxy) {
             argv.push_back("--set");
             argv.push_back(set);
@@ -55,7 +54,7 @@ void DirectMatch::start(const DirectMatchSetup& setup) {
             argv.push_back(std::to_string(ms));
             argv.push_back(command);
         }
-        proxy_ = std::make_unique<HelperProcess>(argv);
+        proxy_ = std::make_unique<ChildProcess>(argv);
         const std::string ready = proxy_->expect("READY ");
         if (ready.empty()) throw std::runtime_error("the proxy did not start");
         const auto ports = nlohmann::json::parse(ready)["pairs"][0];
@@ -94,7 +93,8 @@ std::string DirectMatch::proxy_command(const std::string& line) {
 
 std::string DirectMatch::proxy_stats() {
     if (!proxy_) return stats_;
-    proxy_->finish();
+    proxy_->close_input();
+    proxy_->wait();
     stats_ = proxy_->expect("STATS ");
     proxy_.reset();
     return stats_;

@@ -25,6 +25,14 @@
 
 namespace zephon::test {
 
+// Whether the build has the lossy UDP proxy: a program of poll and POSIX sockets that
+// Windows builds leave out. The cases that need it skip themselves there.
+bool udp_proxy_built();
+#define ZEPHON_SKIP_WITHOUT_UDP_PROXY()                                                     \
+    if (!::zephon::test::udp_proxy_built())                                                 \
+    GTEST_SKIP() << "the lossy UDP proxy (tools/udpproxy) is a POSIX program, left out of " \
+                    "this build"
+
 struct DirectMatchSetup {
     std::vector<std::string> options;       // options.ini lines for both
     std::vector<std::string> host_options;  // added after them
@@ -62,7 +70,7 @@ private:
     TestFolder folder_;
     std::unique_ptr<GameProcess> host_;
     std::unique_ptr<GameProcess> guest_;
-    std::unique_ptr<HelperProcess> proxy_;
+    std::unique_ptr<ChildProcess> proxy_;
     DirectMatchSetup setup_;
     std::uint16_t host_port_ = 0;
     std::uint16_t guest_port_ = 0;

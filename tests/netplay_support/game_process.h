@@ -10,24 +10,24 @@
 //              {{"ZEPHON_TEST_EVENTS", "tick 100 => key Escape"}});
 //   host.wait_for("netplay: match config agreed");  // stderr, read as UTF-8
 //   host.wait_exit();                  // its exit code; -1 when its limit ended it
-//   host.log(); host.netdiag_lines(); host.kill(SIGTERM);
+//   host.log(); host.netdiag_lines(); host.close_window(); host.kill();
 //
 // Every process runs headless (offscreen video, dummy audio, software renderer), with the
-// installation given on its command line, under a hard limit (an alarm set in the child,
-// which survives exec) and dies with the test. The waits wait on what the process reports
-// or on its end, never on a guess of how fast the machine is: the hard limit is their
-// only bound, a guard against a hung program. Independent GameProcess objects share
+// installation given on its command line, under a hard limit and dies with the test. The waits wait
+// on what the process reports or on its end, never on a guess of how fast the machine is: the hard
+// limit is their only bound, a guard against a hung program. Independent GameProcess objects share
 // nothing, so tests using them run in parallel.
-#include <sys/types.h>
-
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 namespace zephon::test {
 
@@ -57,7 +57,7 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path install() const { return folder_ / "game"; }
-    std::filesystem::path program() const { return folder_ / "openquillfire"; }
+    std::filesystem::path program() const;
 
     // Appends "key=value" lines to the installation's options.ini.
     void write_options(const std::vector<std::string>& lines);
@@ -68,10 +68,17 @@ public:
     void start(const std::vector<std::string>& args,
                const std::map<std::string, std::string>& env = {}, int limit_s = 240);
     bool running();
-    // True once the process has ended or is past its limit (a hung one is then killed).
+    // True once the process has ended or is past its limit.
     bool over();
-    // Sends a signal (SIGTERM: the window is closed; SIGKILL: the machine is gone).
-    void kill(int signal);
+    // The window is closed (SIGTERM; Ctrl+Break on Windows).
+    void close_window();
+    // Whether close_window reaches the program here (not under Wine).
+    static bool can_close_window() { return ChildProcess::asking_to_end_works(); }
+    // The machine is gone.
+    void kill();
+    // Stops it where it is, and lets it go on.
+    void hold();
+    void release();
     // Waits for the end: the exit code, or -1 when it died from a signal (its limit).
     int wait_exit();
 
@@ -87,10 +94,8 @@ public:
 
 private:
     std::filesystem::path folder_;
-    pid_t pid_ = -1;
+    std::unique_ptr<ChildProcess> process_;
     std::chrono::steady_clock::time_point guard_;  // past its limit, with a margin
-    int status_ = 0;
-    bool ended_ = false;
 };
 
 // Waits until `condition` holds, for as long as every one of `games` runs; false when one of
@@ -100,33 +105,5 @@ bool while_running(std::initializer_list<GameProcess*> games,
 
 // The "key=value" fields of one netdiag line ("" for a field it lacks).
 std::map<std::string, std::string> netdiag_fields(const std::string& line);
-
-// Starts a small helper program (the UDP proxy) with its standard input and output as
-// pipes; the helper ends when its input closes, or by itself (the proxy's --duration-s).
-// Its answers are waited for until they come or its output closes, never on a clock; a
-// hard limit set in the child (kHardLimitS, an alarm that survives exec) ends a helper
-// that hangs.
-class HelperProcess {
-public:
-    explicit HelperProcess(const std::vector<std::string>& argv);
-    ~HelperProcess();
-    HelperProcess(const HelperProcess&) = delete;
-    HelperProcess& operator=(const HelperProcess&) = delete;
-    void write_line(const std::string& line);
-    static constexpr unsigned kHardLimitS = 600;
-    // Reads lines until one starts with `prefix`; the rest of it ("" when the output
-    // closed first).
-    std::string expect(const std::string& prefix);
-    // Closes its input and waits for it to end.
-    void finish();
-    const std::string& transcript() const { return transcript_; }
-
-private:
-    pid_t pid_ = -1;
-    int to_child_ = -1;
-    int from_child_ = -1;
-    std::string pending_;
-    std::string transcript_;
-};
 
 }  // namespace zephon::test

@@ -1,5 +1,6 @@
 #include "tests/netplay_support/own_network.h"
 
+#ifdef __linux__
 #include <net/if.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -7,10 +8,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#endif
 
 namespace zephon::test {
 
 bool own_network() {
+#ifndef __linux__
+    return false;  // network namespaces are Linux's
+#else
     if (unshare(CLONE_NEWNET) != 0) return false;
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     ifreq request{};
@@ -20,6 +25,7 @@ bool own_network() {
     up = up && ioctl(fd, SIOCSIFFLAGS, &request) == 0;
     if (fd >= 0) close(fd);
     return up;
+#endif
 }
 
 }  // namespace zephon::test
