@@ -3,6 +3,7 @@
 // relay failover.
 #include <SDL3/SDL.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "app/launch_options.h"
@@ -23,6 +24,19 @@ namespace {
 
 constexpr std::int32_t kCliExchangeTimeoutMs = 15000;
 constexpr std::uint64_t kGuestLingerMs = 300;
+// Whole-program tests start both sides at once on a crowded machine, where loading can put
+// them further apart than two players starting their machines; they lengthen the time-out
+// through this variable, which nothing else reads.
+constexpr const char* kTestTimeoutVariable = "ZEPHON_TEST_EXCHANGE_MS";
+
+std::int32_t cli_exchange_timeout_ms() {
+    const char* value = std::getenv(kTestTimeoutVariable);
+    if (value == nullptr || *value == '\0') return kCliExchangeTimeoutMs;
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    const bool usable = *end == '\0' && ms > 0 && ms <= 3600000;
+    return usable ? static_cast<std::int32_t>(ms) : kCliExchangeTimeoutMs;
+}
 
 const StageCatalogue& stage_catalogue() {
     static const StageCatalogue catalogue = make_stage_catalogue();
@@ -51,8 +65,9 @@ sim::MatchConfig NetplayRunner::round_config(std::uint32_t seed) const {
 bool NetplayRunner::exchange_cli_config(net::UdpTransport& socket, bool host, std::uint32_t seed,
                                         sim::MatchConfig& config,
                                         std::optional<net::ConfigReceipt>& receipt) {
+    const std::int32_t timeout_ms = cli_exchange_timeout_ms();
     net::MatchConfigSync exchange(&socket, host, host ? 0x001 : 0x002, host ? 0x002 : 0,
-                                  kCliExchangeTimeoutMs);
+                                  timeout_ms);
     if (host) exchange.set_config(round_config(seed));
     while (exchange.state != net::SyncState::Complete) {
         SDL_Event event;
@@ -64,7 +79,7 @@ bool NetplayRunner::exchange_cli_config(net::UdpTransport& socket, bool host, st
             log_warn(
                 "netplay: match-config exchange timed out after %d ms — the peer is gone or "
                 "is running a build from before the CLI exchanged configs.",
-                kCliExchangeTimeoutMs);
+                timeout_ms);
             return false;
         }
         SDL_Delay(2);

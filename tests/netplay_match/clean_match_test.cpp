@@ -114,7 +114,8 @@ TEST(CliMatch, BlackoutInMidRoundIsRidden) {
     // Once the guest has played 40 ticks of round 0 the link goes dark both ways for 3 s.
     setup.guest_env["ZEPHON_TEST_EVENTS"] = "round 0 tick 40 => mark;" + results_keys(4);
     match.start(setup);
-    ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos);
+    ASSERT_NE(match.guest().wait_for("netplay: match config agreed"), std::string::npos)
+        << match.guest().log() << match.host().log();
     ASSERT_NE(match.guest().wait_for("test events: step 1 fired"), std::string::npos)
         << match.guest().log();
     EXPECT_NE(match.proxy_command("set all blackout=0:3000"), "");

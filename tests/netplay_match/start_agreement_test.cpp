@@ -70,6 +70,7 @@ TEST(CliMatchStart, UnacknowledgedStartEndsOnBothMachines) {
     DirectMatchSetup setup = two_round_setup();
     setup.proxy = {"yx loss=1"};
     setup.guest_env["ZEPHON_TEST_EVENTS"] = "report screen SessionEnded => key Return";
+    setup.env[kExchangeTimeoutVariable] = "";
     match.start(setup);
     EXPECT_EQ(match.host().wait_exit(), 1) << match.host().log();
     EXPECT_EQ(

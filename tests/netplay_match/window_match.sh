@@ -35,9 +35,11 @@ cat >"$work/inside.sh" <<'INNER'
 set -u
 work=$1; shot=$2; host_port=$3; guest_port=$4
 # Both sides draw with the software renderer: with Mesa's OpenGL the host's start-up takes
-# seconds longer than the guest's on busy processors, and the guest's wait for the host's
-# configuration (15 s) could run out while the host still loads.
+# seconds longer than the guest's on busy processors. On a crowded machine the two can still
+# reach the configuration exchange further apart than its 15 s, so the exchange waits for
+# the peer as long as the programs' hard limit (ZEPHON_TEST_EXCHANGE_MS).
 export SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 ZEPHON_GAME_SECONDS=90
+export ZEPHON_TEST_EXCHANGE_MS=240000
 # Each program has a hard limit (timeout), a guard against a hang only; every wait below is
 # on what they report or on their end.
 (cd "$work/host" && ZEPHON_TEST_SEAT_INPUT="0:R,10:D,20:-" \

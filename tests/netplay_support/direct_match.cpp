@@ -18,6 +18,14 @@ void teach_proxy(std::uint16_t from_port, std::uint16_t proxy_port) {
     socket.send_to("127.0.0.1", proxy_port, &byte, 1);
 }
 
+// The environment of both processes: the setup's own over the lengthened exchange.
+std::map<std::string, std::string> both_env(const DirectMatchSetup& setup) {
+    std::map<std::string, std::string> env = {
+        {kExchangeTimeoutVariable, std::to_string(setup.limit_s * 1000)}};
+    for (const auto& [name, value] : setup.env) env[name] = value;
+    return env;
+}
+
 #ifdef ZEPHON_UDPPROXY_PATH
 constexpr const char* kUdpProxy = ZEPHON_UDPPROXY_PATH;
 #else
@@ -67,7 +75,7 @@ void DirectMatch::start(const DirectMatchSetup& setup) {
     host_->write_options(setup.host_options);
     guest_->write_options(setup.options);
     guest_->write_options(setup.guest_options);
-    std::map<std::string, std::string> env = setup.env;
+    std::map<std::string, std::string> env = both_env(setup);
     for (const auto& [name, value] : setup.host_env) env[name] = value;
     std::vector<std::string> args = {"--host", std::to_string(host_port_), "127.0.0.1",
                                      std::to_string(host_peer_)};
@@ -77,7 +85,7 @@ void DirectMatch::start(const DirectMatchSetup& setup) {
 }
 
 void DirectMatch::start_guest() {
-    std::map<std::string, std::string> env = setup_.env;
+    std::map<std::string, std::string> env = both_env(setup_);
     for (const auto& [name, value] : setup_.guest_env) env[name] = value;
     std::vector<std::string> args = {"--join", std::to_string(guest_port_), "127.0.0.1",
                                      std::to_string(guest_peer_)};

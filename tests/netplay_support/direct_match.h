@@ -33,11 +33,17 @@ bool udp_proxy_built();
     GTEST_SKIP() << "the lossy UDP proxy (tools/udpproxy) is a POSIX program, left out of " \
                     "this build"
 
+// Both sides start at once, and on a crowded machine their loading can put them further
+// apart than the exchange's own 15 s allow: a match waits for its peer as long as the
+// processes' hard limit, unless a case sets this variable to "" for the real time-out.
+inline constexpr const char* kExchangeTimeoutVariable = "ZEPHON_TEST_EXCHANGE_MS";
+
 struct DirectMatchSetup {
     std::vector<std::string> options;       // options.ini lines for both
     std::vector<std::string> host_options;  // added after them
     std::vector<std::string> guest_options;
-    std::map<std::string, std::string> env;       // both processes
+    // Both processes; unless set here, the exchange's time-out is lengthened (see below).
+    std::map<std::string, std::string> env;
     std::map<std::string, std::string> host_env;  // added over env
     std::map<std::string, std::string> guest_env;
     std::vector<std::string> args;   // after "--host/--join PORT HOST PORT"
