@@ -61,7 +61,11 @@ while kill -0 "$host" 2>/dev/null && kill -0 "$guest" 2>/dev/null; do
 done
 kill -TERM "$host" "$guest" 2>/dev/null
 wait
-[ "$taken" = 1 ] || { echo "no screenshot of the match"; cat "$work/host/stderr.txt"; exit 1; }
+[ "$taken" = 1 ] || {
+  echo "no screenshot of the match"
+  for side in host guest; do echo "--- $side:"; cat "$work/$side/stderr.txt"; done
+  exit 1
+}
 grep -q "end=window-closed" "$work/host/netdiag.log" || { echo "no netdiag line"; exit 1; }
 INNER
 chmod +x "$work/inside.sh"
