@@ -40,6 +40,8 @@ struct BootLoader {
         draw_loading_screen(renderer, *font, &panel, message, fraction);
     }
 
+    // The end of each loading step is logged: bench/cold_start.py tells from these lines
+    // where the start-up's time goes.
     bool decode_assets() {
         assets->load_font_file(folder());
         font->build(renderer, assets->font);
@@ -49,9 +51,11 @@ struct BootLoader {
                               [this](float p) { show_progress("Loading data...", 0.55f * p); })) {
             return false;
         }
+        log_info("loaded: artwork");
         sprites->bind(*assets);
         refresh_gamepads(*gamepads);
         build_presentation();
+        log_info("loaded: player colours");
         load_sound();
         return true;
     }
@@ -80,6 +84,7 @@ struct BootLoader {
                          [this, &message](float p) { show_progress(message.c_str(), p); })) {
             log_warn("audio unavailable, continuing silent");
         }
+        log_info("loaded: sound");
     }
 };
 

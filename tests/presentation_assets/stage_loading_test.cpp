@@ -13,6 +13,7 @@
 #include "presentation/assets/asset_load_context.h"
 #include "presentation/assets/stage_files.h"
 #include "presentation/sprites/sprite_bank.h"
+#include "presentation/texture.h"
 #include "tests/foundation/file_system.h"
 #include "tests/presentation_assets/installations.h"
 #include "tests/presentation_support/log_capture.h"
@@ -187,36 +188,84 @@ TEST(StageLoading, PreviewsAreBuiltOnceAndCachedFailuresIncluded) {
     StageStore s(install.path());
     s.store.hd_mode = true;  // previews never use HD artwork
     LogCapture log;
+    const SDL_Rect area{0, 48, 220, 198};
 
-    const StagePreview* five = s.store.stage_preview(5);
+    const StagePreview* five = s.store.stage_preview(5, area);
     ASSERT_NE(five, nullptr);
     EXPECT_FALSE(five->solid.empty());
     EXPECT_FALSE(five->brick.empty());
     ASSERT_NE(five->field, nullptr);
-    const RgbaImage classic = read_pcx(install / "DATA/RES/FIELD5.PCX");
     float w = 0, h = 0;
     SDL_GetTextureSize(five->field, &w, &h);
-    EXPECT_EQ(w, static_cast<float>(classic.width));
-    EXPECT_EQ(h, static_cast<float>(classic.height));
+    EXPECT_EQ(w, 220.0f);
+    EXPECT_EQ(h, 198.0f);
     EXPECT_EQ(five->solid[0].hd_texture, nullptr);
 
     install.remove("DATA/ANI/TILES5.ANI");
     install.remove("DATA/RES/FIELD5.PCX");
-    EXPECT_EQ(s.store.stage_preview(5), five);
+    EXPECT_EQ(s.store.stage_preview(5, area), five);
     EXPECT_NE(five->field, nullptr);
     EXPECT_TRUE(log.lines().empty());
 
     install.remove("DATA/ANI/TILES6.ANI");
     install.remove("DATA/RES/FIELD6.PCX");
-    const StagePreview* six = s.store.stage_preview(6);
+    const StagePreview* six = s.store.stage_preview(6, area);
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].rfind("stage 6 preview tiles load failed: cannot open file: ", 0), 0u);
     EXPECT_EQ(log.lines()[1].rfind("stage 6 preview field load failed: cannot open file: ", 0), 0u);
     EXPECT_TRUE(six->solid.empty());
     EXPECT_TRUE(six->brick.empty());
     EXPECT_EQ(six->field, nullptr);
-    EXPECT_EQ(s.store.stage_preview(6), six);
+    EXPECT_EQ(s.store.stage_preview(6, area), six);
     EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// The preview keeps only the part of the field the level select shows, with the pixels of
+// that part of the picture, cut where the part leaves the picture.
+TEST(StageLoading, PreviewFieldHoldsOnlyTheAskedPartOfThePicture) {
+    InstallCopy install(true);
+    StageStore s(install.path());
+    const RgbaImage whole = read_pcx(install / "DATA/RES/FIELD4.PCX");
+    const OwnedTexture whole_texture(
+        make_texture(s.target.renderer(), whole, false, &s.store.palette));
+    struct Case {
+        SDL_Rect asked;
+        SDL_Rect held;
+    };
+    const Case cases[] = {
+        {{0, 48, 220, 198}, {0, 48, 220, 198}},
+        {{600, 440, 100, 100}, {600, 440, whole.width - 600, whole.height - 440}},
+        {{-10, 0, 30, 20}, {0, 0, 20, 20}},
+        {{whole.width, 0, 10, 10}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked.x << "," << c.asked.y);
+        const StagePreview* preview = s.store.stage_preview(4, c.asked);
+        EXPECT_EQ(preview->field_area.x, c.held.x);
+        EXPECT_EQ(preview->field_area.y, c.held.y);
+        EXPECT_EQ(preview->field_area.w, c.held.w);
+        EXPECT_EQ(preview->field_area.h, c.held.h);
+        if (c.held.w == 0) {
+            EXPECT_EQ(preview->field, nullptr);
+            continue;
+        }
+        ASSERT_NE(preview->field, nullptr);
+        float w = 0, h = 0;
+        SDL_GetTextureSize(preview->field, &w, &h);
+        EXPECT_EQ(w, float(c.held.w));
+        EXPECT_EQ(h, float(c.held.h));
+        // Its corners show the same pixels as the same part of the whole picture.
+        const SDL_FRect part{float(c.held.x), float(c.held.y), w, h};
+        const SDL_FRect at{0, 0, w, h};
+        s.target.clear();
+        SDL_RenderTexture(s.target.renderer(), whole_texture.get(), &part, &at);
+        const Uint32 whole_corners[2] = {s.target.pixel(0, 0),
+                                         s.target.pixel(c.held.w - 1, c.held.h - 1)};
+        s.target.clear();
+        SDL_RenderTexture(s.target.renderer(), preview->field, nullptr, &at);
+        EXPECT_EQ(s.target.pixel(0, 0), whole_corners[0]);
+        EXPECT_EQ(s.target.pixel(c.held.w - 1, c.held.h - 1), whole_corners[1]);
+    }
 }
 
 TEST(StageLoading, FallbackTintsSkipColoursWithARemapAndBeyondTen) {
