@@ -95,6 +95,10 @@ public:
     const Picture& inline_picture(const std::string& name);
     // The picture stored inside the program, decoded on the first call.
     const Picture& author_photo();
+    // Drops the pictures of "DATA/RES" that loaded, classic and HD, with their textures; the
+    // next request reads them again. Names that failed stay (logged once). References
+    // taken before are invalid afterwards: call it only where no screen is running.
+    void release_pictures();
 
     Picture load_picture(const std::string& name);
     Picture load_inline_picture(const std::string& name);

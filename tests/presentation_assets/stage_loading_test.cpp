@@ -123,6 +123,33 @@ TEST(StageLoading, AnUnreadableHdFolderLeavesEveryStageClassic) {
     EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
 }
 
+// Released pictures are read again on their next request, HD ones too; a name that failed
+// stays failed without a second log line.
+TEST(StageLoading, ReleasedPicturesAreReadAgainAndFailuresStayLoggedOnce) {
+    InstallCopy install(true);
+    StageStore s(install.path());
+    LogCapture log;
+    install.remove("DATA/RES/GLUE3.PCX");
+    install.remove("DATA_HD/RES/GLUE3.PCX");
+    for (const bool hd : {false, true}) {
+        SCOPED_TRACE(hd);
+        s.store.hd_mode = hd;
+        EXPECT_NE(s.store.picture("GLUE1").texture, nullptr);
+        EXPECT_EQ(s.store.picture("GLUE3").texture, nullptr);
+        ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+        s.store.release_pictures();
+        EXPECT_EQ(s.store.picture_textures.size(), 0u);
+        EXPECT_EQ(s.store.picture_textures_hd.size(), 0u);
+        const Picture again = s.store.picture("GLUE1");
+        ASSERT_NE(again.texture, nullptr);
+        EXPECT_EQ(again.width, 640);
+        EXPECT_EQ(s.store.picture("GLUE3").texture, nullptr);
+        EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+        if (hd) EXPECT_EQ(s.store.picture_textures_hd.size(), 1u);
+        s.store.release_pictures();
+    }
+}
+
 // What the board shows of the stage slots: slots 0 to 2 drawn side by side, read back.
 std::vector<std::uint8_t> draw_stage_slots(SoftwareTarget& target, const SpriteBank& bank) {
     target.clear(10, 20, 30);
