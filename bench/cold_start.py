@@ -76,7 +76,8 @@ def run_once(program, install, env):
             seen[name] = time.monotonic() - start
     _, status, usage = os.wait4(proc.pid, 0)
     seen["exit"] = time.monotonic() - start
-    if os.waitstatus_to_exitcode(status) != 0 or any(p not in seen for p in PHASES):
+    # The step lines are not required: a baseline build may not log them.
+    if os.waitstatus_to_exitcode(status) != 0 or "title" not in seen or "menu" not in seen:
         raise RuntimeError(f"run failed (status {status}, reached {sorted(seen)})")
     # ru_maxrss is in kilobytes on Linux.
     seen["rss_mb"] = usage.ru_maxrss / 1024.0
@@ -148,6 +149,9 @@ def main():
             print(f"{name:{width}} {'peak RSS':8} {min(rss):7.1f} {statistics.median(rss):9.1f} MB")
         print(f"\nmedian phase, s\n{'run':{width}} " + " ".join(f"{p:>8}" for p in PHASES))
         for name, runs in results.items():
+            if any(phase not in r for r in runs for phase in PHASES):
+                print(f"{name:{width}} (the program logs no start-up steps)")
+                continue
             spans = []
             for before, phase in zip(["start"] + PHASES, PHASES):
                 spans.append(statistics.median(
