@@ -123,6 +123,7 @@ bool GameApp::init_window() {
         log_warn("SDL_Init: %s", SDL_GetError());
         return false;
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver()) log_info("video: %s", driver);
     // Without a display the offscreen driver would otherwise present the window's pixels
     // through an emulated OpenGL context, which doubles the start-up and its memory; a
     // value the user set (variable or hint) is left alone.

@@ -1,8 +1,11 @@
 // The loading steps of the start-up, after the window exists, with the loading screen
 // showing their progress.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "app/app_clock.h"
 #include "app/game_app.h"
 #include "app/loading_screen.h"
 #include "data/platform/log.h"
@@ -10,6 +13,11 @@
 
 namespace zephon::game {
 namespace {
+
+// The loading screen shows at most this many frames a second. A frame per progress report
+// would cost the start-up a whole window's drawing and presentation about a hundred times,
+// which with a software OpenGL (Mesa on a machine without a GPU) is a large share of it.
+constexpr std::uint64_t kLoadingFrameNs = 1'000'000'000 / 30;
 
 // Non-owning pointers into the application, alive only while the loading steps run.
 struct BootLoader {
@@ -26,12 +34,25 @@ struct BootLoader {
     Scheme* scheme;
     ValueTable* values;
 
+    // When the last loading frame was shown, and with which message.
+    std::optional<std::uint64_t> last_frame_ns;
+    std::string last_message;
+
     const std::filesystem::path& folder() const { return app->options.install_path; }
 
-    // One loading-screen frame. The loading cannot be interrupted: events that arrive meanwhile
-    // are dropped, but a quit request is remembered and ends the program once it is loaded.
-    void show_progress(const char* message, float fraction) const {
+    // One loading-screen frame, unless one with the same message was shown less than a
+    // frame time ago and the step is not the last. The loading cannot be interrupted: events
+    // that arrive meanwhile are dropped, but a quit request is remembered and ends the
+    // program once it is loaded.
+    void show_progress(const char* message, float fraction) {
         if (app->options.automated_run()) return;
+        const std::uint64_t now = app_ticks_ns();
+        if (last_frame_ns && message == last_message && fraction < 1.0f &&
+            now - *last_frame_ns < kLoadingFrameNs) {
+            return;
+        }
+        last_frame_ns = now;
+        last_message = message;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_EVENT_QUIT) app->closed_while_loading = true;
@@ -40,6 +61,8 @@ struct BootLoader {
         draw_loading_screen(renderer, *font, &panel, message, fraction);
     }
 
+    // The end of each loading step is logged: bench/cold_start.py tells from these lines
+    // where the start-up's time goes.
     bool decode_assets() {
         assets->load_font_file(folder());
         font->build(renderer, assets->font);
@@ -49,9 +72,11 @@ struct BootLoader {
                               [this](float p) { show_progress("Loading data...", 0.55f * p); })) {
             return false;
         }
+        log_info("loaded: artwork");
         sprites->bind(*assets);
         refresh_gamepads(*gamepads);
         build_presentation();
+        log_info("loaded: player colours");
         load_sound();
         return true;
     }
@@ -80,6 +105,7 @@ struct BootLoader {
                          [this, &message](float p) { show_progress(message.c_str(), p); })) {
             log_warn("audio unavailable, continuing silent");
         }
+        log_info("loaded: sound");
     }
 };
 

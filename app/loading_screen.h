@@ -1,6 +1,7 @@
 #pragma once
 // The frame shown while the start-up loads: a panel with a message, a progress bar and the
-// percentage. Drawn once per progress report, never on a timer.
+// percentage. Drawn for a progress report, never on a timer (the start-up skips reports that
+// come within a frame time of the last drawn one).
 #include <SDL3/SDL.h>
 
 namespace zephon::game {

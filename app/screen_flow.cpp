@@ -11,6 +11,7 @@
 #include "app/screens/options_screen.h"
 #include "app/screens/slide_runner.h"
 #include "data/platform/log.h"
+#include "data/platform/os_layer.h"
 
 namespace zephon::game {
 namespace {
@@ -91,7 +92,15 @@ int GameApp::run() {
         std::optional<ScreenId> id = options.start_in_match ? ScreenId::Match : ScreenId::Title;
         while (id) {
             app_report(std::string("screen ") + screen_name(*id));
-            id = next_screen(*id, run_screen(*id));
+            const ScreenId shown = *id;
+            id = next_screen(shown, run_screen(shown));
+            // Every visit to the main menu starts an evening's next step: the pictures the
+            // last one showed (a random backdrop, the winner's slide, up to 1.2 MB each)
+            // are dropped, so that memory does not climb until every picture has been seen.
+            if (id == ScreenId::MainMenu && shown != ScreenId::MainMenu) {
+                assets.release_pictures();
+                return_free_memory();
+            }
         }
     }
     SettingsContext context = settings_context();

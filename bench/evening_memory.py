@@ -13,11 +13,12 @@ is read from /proc. A step's time is when its log line arrives on stderr.
 
 Prints the resident memory at the main menu before the first match and after each one, in
 MB, and the rise from the fourth match on, which must stay within 2 %: the first matches
-load what the program keeps for the rest of the run (pictures by name, the allocator's
-pools), later ones must not add to it. The level select keeps the preview of every stage
-it has shown (a whole field picture and the tile set, about 1.2 MB with the software
-renderer) for the rest of the run, bounded by the eleven stages. Exits non-zero when the run fails
-or, with 12 matches or more, when the rise is over the bound.
+load what the program keeps for the rest of the run (each stage's level-select preview:
+its tile set and the part of its field picture the screen shows, about 0.2 MB, bounded by
+the eleven stages; the sounds played; the allocator's pools), later ones must not add to
+it. The pictures by name (backdrops, slides) are dropped at every return to the main menu.
+Exits non-zero when the run fails or, with 12 matches or more, when the rise is over the
+bound.
 """
 import argparse
 import os

@@ -2,6 +2,7 @@
 // pages, and the picture stored inside the program. Every name is read once per artwork
 // mode; a failure is kept as an empty entry so that it is logged only once.
 #include <exception>
+#include <map>
 #include <string>
 
 #include "data/decoders/pcx.h"
@@ -62,6 +63,14 @@ const Picture& AssetStore::inline_picture(const std::string& name) {
                  .first;
     }
     return hd->second;
+}
+
+void AssetStore::release_pictures() {
+    std::erase_if(pictures, [](const auto& entry) { return entry.second.texture != nullptr; });
+    picture_textures = TextureList{};
+    // The HD entries also stand for names without an HD picture, by the classic texture.
+    pictures_hd.clear();
+    picture_textures_hd = TextureList{};
 }
 
 Picture AssetStore::load_picture(const std::string& name) {

@@ -58,11 +58,14 @@ private:
     std::vector<OwnedTexture> textures_;
 };
 
-// A small preview of a stage for the level select.
+// A small preview of a stage for the level select: its tiles, and the part of its field
+// picture the level select shows (the whole picture would keep 1.2 MB a stage for good).
 struct StagePreview {
     FrameList solid;
     FrameList brick;
     SDL_Texture* field = nullptr;  // borrowed from AssetStore::preview_fields
+    SDL_Rect field_area{};         // the part of the field picture `field` holds
+    SDL_Rect field_request{};      // the part asked for, which `field_area` is cut from
 };
 
 class AssetStore {
@@ -92,6 +95,10 @@ public:
     const Picture& inline_picture(const std::string& name);
     // The picture stored inside the program, decoded on the first call.
     const Picture& author_photo();
+    // Drops the pictures of "DATA/RES" that loaded, classic and HD, with their textures; the
+    // next request reads them again. Names that failed stay (logged once). References
+    // taken before are invalid afterwards: call it only where no screen is running.
+    void release_pictures();
 
     Picture load_picture(const std::string& name);
     Picture load_inline_picture(const std::string& name);
@@ -134,7 +141,9 @@ public:
     // whole and the result is false (after a logged line).
     bool load_stage(int stage);
     // The level select's preview of a stage, built and cached on first request; never null.
-    const StagePreview* stage_preview(int stage);
+    // Its field holds the part `field_area` of the stage's field picture (cut to the
+    // picture); a request for another part replaces the field.
+    const StagePreview* stage_preview(int stage, const SDL_Rect& field_area);
     // One optional file of the ANI folder into `set` when it exists, then one progress step.
     void load_optional_set(AssetLoadContext& context, AnimationSet& set, const std::string& file,
                            bool snap);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "presentation/frame_throttle.h"
 #include "presentation/integer_present.h"
 #include "presentation/texture.h"
 
@@ -90,7 +91,11 @@ bool use_logical_screen_target(SDL_Renderer* renderer) {
 
 bool present_frame(SDL_Renderer* renderer) {
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    if (target == nullptr) return SDL_RenderPresent(renderer);
+    if (target == nullptr) {
+        const bool ok = SDL_RenderPresent(renderer);
+        throttle_presented_frame(renderer);
+        return ok;
+    }
     // The software renderer drops both its surfaces when the window's pixel size changes and
     // takes the window's surface again at its next drawing, whatever the target. Setting the
     // target again inside that event would make it take the window's old surface for good.

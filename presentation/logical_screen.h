@@ -20,7 +20,8 @@ bool use_logical_screen_target(SDL_Renderer* renderer);
 
 // SDL_RenderPresent for every screen. When a texture is the target, it is first copied
 // across the window (through the window's logical presentation, filtered like the classic
-// textures) and stays the target for the next frame.
+// textures) and stays the target for the next frame. Where the window's swap does not wait for
+// the frame, it waits here (frame_throttle.h).
 bool present_frame(SDL_Renderer* renderer);
 
 }  // namespace zephon::game

@@ -47,20 +47,25 @@ void LevelSelectScreen::draw_preview() {
                         float(rows * kCellH + 22)},
               UiColour{240, 248, 252});
     if (context.assets == nullptr) return;
+    // The part of a field picture behind the cells, and where it is drawn.
+    const int w = cols * kCellW + 20, h = rows * kCellH + 18;
+    const SDL_Rect field_area{0, 48, w, h};
+    const SDL_Point field_at{px - 20, py - 18};
     if (shown_stage >= 0) {
-        const StagePreview* shown = context.assets->stage_preview(shown_stage);
+        const StagePreview* shown = context.assets->stage_preview(shown_stage, field_area);
         if (shown != nullptr && shown->field != nullptr) {
-            const float w = float(cols * kCellW + 20), h = float(rows * kCellH + 18);
-            const SDL_FRect src{0, 48, w, h};
-            const SDL_FRect dst{float(px - 20), float(py - 18), w, h};
-            SDL_RenderTexture(renderer, shown->field, &src, &dst);
+            const SDL_Rect& held = shown->field_area;
+            const SDL_FRect dst{float(field_at.x + held.x - field_area.x),
+                                float(field_at.y + held.y - field_area.y), float(held.w),
+                                float(held.h)};
+            SDL_RenderTexture(renderer, shown->field, nullptr, &dst);
         }
     }
     for (std::size_t r = 0; r < preview.size(); ++r) {
         for (std::size_t c = 0; c < preview[r].size(); ++c) {
             const std::int32_t stage = preview[r][c];
             if (stage < 0) continue;
-            const StagePreview* tiles = context.assets->stage_preview(stage);
+            const StagePreview* tiles = context.assets->stage_preview(stage, field_area);
             if (tiles == nullptr) continue;
             const FrameList& frames = r % 2 == 1 && c % 2 == 1 ? tiles->solid : tiles->brick;
             if (frames.empty() || frames[0].texture == nullptr) continue;

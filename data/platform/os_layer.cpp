@@ -13,6 +13,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace zephon::game {
 namespace fs = std::filesystem;
@@ -153,5 +156,11 @@ void route_console_events_to_signals() { SetConsoleCtrlHandler(on_console_event,
 #else
 void route_console_events_to_signals() {}
 #endif
+
+void return_free_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace zephon::game

@@ -44,6 +44,11 @@ bool move_into_place(const std::filesystem::path& from, const std::filesystem::p
 // program cleanly on every system. Nothing to do where the signals come by themselves.
 void route_console_events_to_signals();
 
+// Hands the pages the C library's allocator holds free back to the system, after a large
+// release (glibc keeps freed blocks of a megabyte in its heap, and the process's resident
+// memory would not show the release). Nothing where the library has no such call.
+void return_free_memory();
+
 #ifdef _WIN32
 // What the route does with one console event (CTRL_C_EVENT, ...): raises the signal it
 // stands for and returns true, or returns false for an event it leaves to Windows. Returns

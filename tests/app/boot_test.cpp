@@ -124,12 +124,13 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
                 (SDL_GetWindowFlags(app->window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
             EXPECT_EQ(is_fullscreen, !automated);
             EXPECT_EQ(app->audio.ready(), !automated);
-            // Loading frames only in an ordinary run: one per progress report.
+            // Loading frames only in an ordinary run: at most 30 a second, and always the
+            // first report and the full bar.
             const std::uint64_t drawn = app_presented_frames() - frames;
             if (automated)
                 EXPECT_EQ(drawn, 0u);
             else
-                EXPECT_GT(drawn, 100u);
+                EXPECT_GE(drawn, 2u);
             // A presented frame fills the window and leaves the target in place, also after
             // the window changed its size: what reaches the window has the window's pixel
             // size and the frame all over it. The first frame after the change may still

@@ -13,6 +13,7 @@
 #include "presentation/assets/asset_load_context.h"
 #include "presentation/assets/stage_files.h"
 #include "presentation/sprites/sprite_bank.h"
+#include "presentation/texture.h"
 #include "tests/foundation/file_system.h"
 #include "tests/presentation_assets/installations.h"
 #include "tests/presentation_support/log_capture.h"
@@ -122,6 +123,33 @@ TEST(StageLoading, AnUnreadableHdFolderLeavesEveryStageClassic) {
     EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
 }
 
+// Released pictures are read again on their next request, HD ones too; a name that failed
+// stays failed without a second log line.
+TEST(StageLoading, ReleasedPicturesAreReadAgainAndFailuresStayLoggedOnce) {
+    InstallCopy install(true);
+    StageStore s(install.path());
+    LogCapture log;
+    install.remove("DATA/RES/GLUE3.PCX");
+    install.remove("DATA_HD/RES/GLUE3.PCX");
+    for (const bool hd : {false, true}) {
+        SCOPED_TRACE(hd);
+        s.store.hd_mode = hd;
+        EXPECT_NE(s.store.picture("GLUE1").texture, nullptr);
+        EXPECT_EQ(s.store.picture("GLUE3").texture, nullptr);
+        ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+        s.store.release_pictures();
+        EXPECT_EQ(s.store.picture_textures.size(), 0u);
+        EXPECT_EQ(s.store.picture_textures_hd.size(), 0u);
+        const Picture again = s.store.picture("GLUE1");
+        ASSERT_NE(again.texture, nullptr);
+        EXPECT_EQ(again.width, 640);
+        EXPECT_EQ(s.store.picture("GLUE3").texture, nullptr);
+        EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+        if (hd) EXPECT_EQ(s.store.picture_textures_hd.size(), 1u);
+        s.store.release_pictures();
+    }
+}
+
 // What the board shows of the stage slots: slots 0 to 2 drawn side by side, read back.
 std::vector<std::uint8_t> draw_stage_slots(SoftwareTarget& target, const SpriteBank& bank) {
     target.clear(10, 20, 30);
@@ -187,36 +215,84 @@ TEST(StageLoading, PreviewsAreBuiltOnceAndCachedFailuresIncluded) {
     StageStore s(install.path());
     s.store.hd_mode = true;  // previews never use HD artwork
     LogCapture log;
+    const SDL_Rect area{0, 48, 220, 198};
 
-    const StagePreview* five = s.store.stage_preview(5);
+    const StagePreview* five = s.store.stage_preview(5, area);
     ASSERT_NE(five, nullptr);
     EXPECT_FALSE(five->solid.empty());
     EXPECT_FALSE(five->brick.empty());
     ASSERT_NE(five->field, nullptr);
-    const RgbaImage classic = read_pcx(install / "DATA/RES/FIELD5.PCX");
     float w = 0, h = 0;
     SDL_GetTextureSize(five->field, &w, &h);
-    EXPECT_EQ(w, static_cast<float>(classic.width));
-    EXPECT_EQ(h, static_cast<float>(classic.height));
+    EXPECT_EQ(w, 220.0f);
+    EXPECT_EQ(h, 198.0f);
     EXPECT_EQ(five->solid[0].hd_texture, nullptr);
 
     install.remove("DATA/ANI/TILES5.ANI");
     install.remove("DATA/RES/FIELD5.PCX");
-    EXPECT_EQ(s.store.stage_preview(5), five);
+    EXPECT_EQ(s.store.stage_preview(5, area), five);
     EXPECT_NE(five->field, nullptr);
     EXPECT_TRUE(log.lines().empty());
 
     install.remove("DATA/ANI/TILES6.ANI");
     install.remove("DATA/RES/FIELD6.PCX");
-    const StagePreview* six = s.store.stage_preview(6);
+    const StagePreview* six = s.store.stage_preview(6, area);
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].rfind("stage 6 preview tiles load failed: cannot open file: ", 0), 0u);
     EXPECT_EQ(log.lines()[1].rfind("stage 6 preview field load failed: cannot open file: ", 0), 0u);
     EXPECT_TRUE(six->solid.empty());
     EXPECT_TRUE(six->brick.empty());
     EXPECT_EQ(six->field, nullptr);
-    EXPECT_EQ(s.store.stage_preview(6), six);
+    EXPECT_EQ(s.store.stage_preview(6, area), six);
     EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// The preview keeps only the part of the field the level select shows, with the pixels of
+// that part of the picture, cut where the part leaves the picture.
+TEST(StageLoading, PreviewFieldHoldsOnlyTheAskedPartOfThePicture) {
+    InstallCopy install(true);
+    StageStore s(install.path());
+    const RgbaImage whole = read_pcx(install / "DATA/RES/FIELD4.PCX");
+    const OwnedTexture whole_texture(
+        make_texture(s.target.renderer(), whole, false, &s.store.palette));
+    struct Case {
+        SDL_Rect asked;
+        SDL_Rect held;
+    };
+    const Case cases[] = {
+        {{0, 48, 220, 198}, {0, 48, 220, 198}},
+        {{600, 440, 100, 100}, {600, 440, whole.width - 600, whole.height - 440}},
+        {{-10, 0, 30, 20}, {0, 0, 20, 20}},
+        {{whole.width, 0, 10, 10}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked.x << "," << c.asked.y);
+        const StagePreview* preview = s.store.stage_preview(4, c.asked);
+        EXPECT_EQ(preview->field_area.x, c.held.x);
+        EXPECT_EQ(preview->field_area.y, c.held.y);
+        EXPECT_EQ(preview->field_area.w, c.held.w);
+        EXPECT_EQ(preview->field_area.h, c.held.h);
+        if (c.held.w == 0) {
+            EXPECT_EQ(preview->field, nullptr);
+            continue;
+        }
+        ASSERT_NE(preview->field, nullptr);
+        float w = 0, h = 0;
+        SDL_GetTextureSize(preview->field, &w, &h);
+        EXPECT_EQ(w, float(c.held.w));
+        EXPECT_EQ(h, float(c.held.h));
+        // Its corners show the same pixels as the same part of the whole picture.
+        const SDL_FRect part{float(c.held.x), float(c.held.y), w, h};
+        const SDL_FRect at{0, 0, w, h};
+        s.target.clear();
+        SDL_RenderTexture(s.target.renderer(), whole_texture.get(), &part, &at);
+        const Uint32 whole_corners[2] = {s.target.pixel(0, 0),
+                                         s.target.pixel(c.held.w - 1, c.held.h - 1)};
+        s.target.clear();
+        SDL_RenderTexture(s.target.renderer(), preview->field, nullptr, &at);
+        EXPECT_EQ(s.target.pixel(0, 0), whole_corners[0]);
+        EXPECT_EQ(s.target.pixel(c.held.w - 1, c.held.h - 1), whole_corners[1]);
+    }
 }
 
 TEST(StageLoading, FallbackTintsSkipColoursWithARemapAndBeyondTen) {
