@@ -84,15 +84,14 @@ TEST_F(OnlineE2e, JoinRejectionsAreShownAndLeadBack) {
 
 TEST_F(OnlineE2e, PrivateHostRefusedStartAndChat) {
     GameProcess game(folder.path() / "host");
-    // Host a private lobby for two, ready in it; start once the guest is in but not ready
-    // (refused), answer the guest's line once it shows, then close the chat and leave. The
-    // line goes out before the close that leaving sends, on the same connection.
+    // Host a private lobby for two and be ready in it. Once the guest's line shows (the
+    // guest is in, and never ready): start, refused; answer in the chat, close it and
+    // leave. The answer goes out before the close that leaving sends, on one connection.
     start(game, to_network_row(0) +
                     "report screen PlayerCountMenu => key Return; "
-                    "log lobby: room lists 1 machines, 0 ready => key Space; "
-                    "log lobby: room lists 2 machines, 1 ready => key Return; "
-                    "log chat: 1 unread => key F2; now => text HELLO; now => key Return; "
-                    "now => key Escape; now => key Escape; " +
+                    "log lobby: room lists => key Space; "
+                    "log chat: 1 unread => key Return; now => key F2; now => text HELLO; "
+                    "now => key Return; now => key Escape; now => key Escape; " +
                     kQuitAtMenu);
     // The lobby exists once the stand-in lists a member; the guest joins by the fixed code.
     ASSERT_TRUE(standin.await_members(1, [&] { return game.over(); })) << game.log();

@@ -73,7 +73,7 @@ void play_online_match(const MatchPlan& plan) {
     const std::string winner_key = plan.rematch ? "Return" : "Escape";
     std::string host_script = between_rounds(winner_key) + to_network_row(1) +
                               "report screen PlayerCountMenu => key Return; "
-                              "log lobby: room lists 1 machines => key Space; "
+                              "log lobby: room lists => key Space; "
                               "log lobby: room lists 2 machines, 2 ready => key Return; " +
                               kHostSetupForTwo;
     if (proxy) host_script += "round 0 tick 20 => key ScrollLock; ";
