@@ -220,8 +220,10 @@ private:
             writing_ = false;
             if (ec) return fail("sending to the matchmaker failed", ec, LobbyLinkFailure::kLost);
             outbox_.pop_front();
-            if (closing_) return start_close();
-            if (!outbox_.empty()) write_next();
+            // Whatever was handed over before a close still goes out ahead of it, within
+            // the close's limit: a line typed just before leaving is not lost.
+            if (!outbox_.empty()) return write_next();
+            if (closing_) start_close();
         });
     }
 

@@ -114,6 +114,10 @@ public:
     Tick oldest_kept_tick() const { return oldest_kept_tick_; }
     const sim::InputFrame& last_known() const { return last_known_; }
     std::uint16_t remote_seats() const { return remote_seats_; }
+    // Remote seats silent for the whole silence limit that nobody has dropped: on a machine
+    // that is not the authority, with the lost-player option, the round waits for the
+    // authority's word on them (none while the session has ended).
+    std::uint16_t silent_seats() const;
     // This machine's state hash after each confirmed tick still kept.
     const std::map<Tick, std::uint64_t>& confirmed_hashes() const { return local_hashes_; }
 

@@ -50,6 +50,16 @@ void RollbackSession::check_silent_seats() {
     }
 }
 
+std::uint16_t RollbackSession::silent_seats() const {
+    std::uint16_t silent = 0;
+    if (options_.silence_limit <= 0 || ended) return silent;
+    for (int s = 0; s < 10; ++s) {
+        if (has_seat(remote_seats_, s) && !dropped_at_[s] && silence_[s] >= options_.silence_limit)
+            silent = static_cast<std::uint16_t>(silent | (1u << s));
+    }
+    return silent;
+}
+
 void RollbackSession::repeat_authority_messages() {
     if (options_.is_host == 0) return;
     for (int s = 0; s < 10; ++s) {

@@ -269,6 +269,10 @@ void browser_follow(LobbyBrowserState& state, std::uint64_t now_ms) {
         state.last_refresh_ms = now_ms;
     }
     const int n = state.count();
+    if (state.list_arrived() && n != state.logged_count) {
+        log_info("lobby: browser lists %d lobbies", n);
+        state.logged_count = n;
+    }
     if (flow.list_generation != state.applied_generation) {
         state.applied_generation = flow.list_generation;
         if (!state.selected_code.empty()) {

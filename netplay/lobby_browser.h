@@ -53,6 +53,7 @@ struct LobbyBrowserState {
     int applied_generation = 0;
     int selected = 0;
     std::uint8_t pressed = 0;  // the list box part under the last left-button press
+    int logged_count = -1;     // the number of entries the log last named
 
     // Picks the highlighted entry: kBrowserPicked, or kBrowserStay for another build's.
     std::uint8_t join_selected();

@@ -20,7 +20,7 @@ namespace zephon::game {
 
 namespace {
 
-SetupResult outcome(std::uint8_t result) { return SetupResult{result, {}}; }
+SetupResult outcome(std::uint8_t result) { return SetupResult{result, {}, {}}; }
 
 // A setup screen's result as the setup reports it: a closed window stays 12, every other
 // way out but acceptance is a back-out.
@@ -70,7 +70,7 @@ SetupResult NetplayRunner::host_setup(NetSetupLink& link, net::MatchConfigSync& 
     if (const std::uint8_t r = screen_result(run_level_select(level)); r != 0) return outcome(r);
 
     const MatchRunner runner{seams.screen_context(), seams.match_runner_state()};
-    SetupResult result{0, runner.build_round_config(seed)};
+    SetupResult result{0, runner.build_round_config(seed), {}};
     sync.set_config(result.config);
     result.result = await_guests(link, chat);
     return result;
@@ -100,7 +100,7 @@ SetupResult NetplayRunner::guest_setup(NetSetupLink& link, const net::MatchConfi
         if (shown == kOutcomeWindowClosed) return outcome(kOutcomeWindowClosed);
         if (link.settled()) {
             if (!settle_guest_ack(link, chat)) return outcome(kOutcomeWindowClosed);
-            return SetupResult{0, sync.config};
+            return SetupResult{0, sync.config, sync.receipt()};
         }
         if (link.lost())
             return outcome(show_net_message(context, "NETWORK ERROR", "THE HOST LEFT THE GAME"));

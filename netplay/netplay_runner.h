@@ -9,6 +9,7 @@
 
 #include "app/netplay_seams.h"
 #include "net/lobby_flow.h"
+#include "net/match_config_sync.h"
 #include "sim/match_config.h"
 
 namespace zephon::net {
@@ -71,10 +72,12 @@ struct LobbyChoice {
 void request_lobby(net::LobbyFlow& flow, const net::LobbyConfig& config, const LobbyChoice& choice,
                    bool host, bool is_public);
 
-// What the first match of a session starts from.
+// What the first match of a session starts from; a guest's receipt is how it acknowledged
+// the configuration, which its first round goes on acknowledging.
 struct FirstMatch {
     std::uint32_t seed = 0;
     sim::MatchConfig config;
+    std::optional<net::ConfigReceipt> receipt;
 };
 
 // The outcome of a network match setup: 0 with the agreed configuration, 1 when the player
@@ -82,6 +85,7 @@ struct FirstMatch {
 struct SetupResult {
     std::uint8_t result = 1;
     sim::MatchConfig config;
+    std::optional<net::ConfigReceipt> receipt;  // a guest's, with the configuration
 };
 
 class NetplayRunner {

@@ -116,7 +116,7 @@ std::uint8_t NetplayRunner::run_lobby_match(net::LobbyFlow& flow, LobbyChatOverl
     if (chat != nullptr) chat->close();
     if (setup.result == 12) return 12;
     if (setup.result != 0) return 0;
-    return play_matches(&link, seats, FirstMatch{start.seed, setup.config}, nullptr,
+    return play_matches(&link, seats, FirstMatch{start.seed, setup.config, setup.receipt}, nullptr,
                         failover.get());
 }
 

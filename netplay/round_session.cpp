@@ -1,6 +1,7 @@
 #include "netplay/round_session.h"
 
 #include "app/event_script.h"
+#include "data/platform/log.h"
 
 namespace zephon::game {
 
@@ -24,6 +25,14 @@ void RoundSession::pump(const sim::InputFrame& local, std::int64_t now_ms) {
     if (desync_) desync_->before_pump(session_);
     session_.pump(frame, now_ms);
     if (desync_) desync_->after_pump(session_, world_, first_tick_);
+    // A round that waits on silent seats shows no other sign of it: the log says so once.
+    if (const std::uint16_t silent = session_.silent_seats(); silent != silent_logged_) {
+        if (silent != 0) {
+            log_info("netplay: seats 0x%03X silent past the time-out; waiting for the host's word",
+                     static_cast<unsigned>(silent));
+        }
+        silent_logged_ = silent;
+    }
     event_script_tick(round_, current_tick());
 }
 

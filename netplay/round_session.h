@@ -38,6 +38,7 @@ private:
     std::uint16_t local_seats_;
     std::optional<SeatScript> seat_script_;
     std::optional<ForcedDesync> desync_;
+    std::uint16_t silent_logged_ = 0;  // the silent seats the log last named
 };
 
 }  // namespace zephon::game

@@ -51,7 +51,8 @@ std::uint8_t NetplayRunner::run_lan_session(bool hosting) {
     SetupResult setup = setup_match(&socket, seats, lan.seed, nullptr);
     if (setup.result == kOutcomeWindowClosed) return kOutcomeWindowClosed;
     if (setup.result != 0) return 0;
-    return play_matches(&socket, seats, FirstMatch{lan.seed, std::move(setup.config)}, nullptr,
+    return play_matches(&socket, seats,
+                        FirstMatch{lan.seed, std::move(setup.config), setup.receipt}, nullptr,
                         nullptr);
 }
 
@@ -67,6 +68,7 @@ std::uint8_t NetplayRunner::play_matches(net::Transport* link, NetSeats seats,
     args.link = link;
     args.seats = seats;
     args.config = &config;
+    args.receipt = first.receipt;
     args.continuation = &continuation;
     args.failover = failover;
     std::uint8_t result = run_net_match(args);
@@ -81,6 +83,7 @@ std::uint8_t NetplayRunner::play_matches(net::Transport* link, NetSeats seats,
         if (setup.result == kOutcomeWindowClosed) return kOutcomeWindowClosed;
         if (setup.result != 0) return 0;
         config = std::move(setup.config);
+        args.receipt = setup.receipt;
         result = run_net_match(args);
     }
     return result;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/netplay_support/game_process.h"
+#include "tests/netplay_support/match_scripts.h"
 
 namespace zephon::test {
 namespace {
@@ -56,11 +57,11 @@ std::string network_row(int row) {
 }
 
 // Player setup accepted once its first second is over: the level selection.
-const std::string kLevelSelect =
-    kMainMenu + "key Return; report player setup => key F24; ms 1500 => key Return; ";
+const std::string kLevelSelect = kMainMenu + "key Return; report player setup => key F24; " +
+                                 kPastStartLock + " => key Return; ";
 // The level selection accepted once its own first second is over: a local match starts.
 const std::string kMatch =
-    kLevelSelect + "report screen LevelSelect => mark; ms 1500 => key Return; ";
+    kLevelSelect + "report screen LevelSelect => mark; " + kPastStartLock + " => key Return; ";
 
 struct Loop {
     const char* name;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "net/lobby_writers.h"
 #include "tests/foundation/environment.h"
 #include "tests/net_lobby/broken_ws_server.h"
@@ -247,6 +249,28 @@ TEST(LobbyClient, DestroyingInTheMiddleOfAConnectOrOfTrafficIsClean) {
         peer.reset();
     }
     EXPECT_TRUE(standin.await_members(0));
+}
+
+// Texts handed over just before the client goes reach the server ahead of its close, even
+// while an earlier one is still being written.
+TEST(LobbyClient, TextsSentJustBeforeTheEndGoOutAheadOfTheClose) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    auto peer = std::make_unique<LobbyPeer>(standin.ws_url);
+    ASSERT_TRUE(peer->connected);
+    peer->client.send_create_lobby("private", "x", 2, kBuild, "Ann");
+    peer->expect(kLobbyCreated);
+    nlohmann::json sent = nlohmann::json::array();
+    for (int i = 0; i < 20; ++i) {
+        sent.push_back("LINE " + std::to_string(i));
+        peer->client.send_chat(sent.back());
+    }
+    peer.reset();
+    // The stand-in reads a connection's texts in order: the member is gone after them.
+    ASSERT_TRUE(standin.await_members(0));
+    const std::string received = standin.control("received");
+    EXPECT_EQ(nlohmann::json::parse(received.substr(received.find(' ') + 1))["chat"], sent)
+        << received;
 }
 
 // A server that breaks the protocol and then says nothing, not even the end of the

@@ -215,12 +215,13 @@ TEST(RollbackSession, ASilentSeatEndsTheSessionOrIsDroppedByTheHost) {
         bool lost_to_ai;
         bool ended;
         bool dropped;
+        bool waits;  // the seat stays silent, waiting for the authority's word
     };
     const Case cases[] = {
-        {"host without the option", true, false, true, true},
-        {"guest without the option", false, false, true, true},
-        {"host with the option", true, true, false, true},
-        {"guest with the option", false, true, false, false},
+        {"host without the option", true, false, true, true, false},
+        {"guest without the option", false, false, true, true, false},
+        {"host with the option", true, true, false, true, false},
+        {"guest with the option", false, true, false, false, true},
     };
     for (const Case& c : cases) {
         SessionOptions options;
@@ -232,9 +233,11 @@ TEST(RollbackSession, ASilentSeatEndsTheSessionOrIsDroppedByTheHost) {
         s.pump(4);
         EXPECT_FALSE(s.session->ended) << c.name;
         EXPECT_EQ(s.session->dropped_seats, 0) << c.name;
+        EXPECT_EQ(s.session->silent_seats(), 0) << c.name;
         s.pump(1);  // the fifth pump since the datagram
         EXPECT_EQ(s.session->ended, c.ended) << c.name;
         EXPECT_EQ(s.session->dropped_seats != 0, c.dropped) << c.name;
+        EXPECT_EQ(s.session->silent_seats(), c.waits ? 1u << other : 0u) << c.name;
         const std::size_t sent = s.link.sent.size();
         s.pump(3);
         if (c.ended) {

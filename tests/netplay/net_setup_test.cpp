@@ -119,6 +119,9 @@ TEST_F(NetSetup, GuestFollowsTheHostAndGetsItsTeamPlayFlagBack) {
     const SetupResult result = runner->guest_setup(guest_link, guest_sync, nullptr);
     EXPECT_EQ(result.result, 0);
     EXPECT_EQ(result.config, config);
+    // What the guest acknowledged goes with it, for its first round to go on acknowledging.
+    EXPECT_EQ(result.receipt, guest_sync.receipt());
+    EXPECT_TRUE(result.receipt.has_value());
     EXPECT_TRUE(golden_taken);
     EXPECT_TRUE(golden);
     EXPECT_EQ(app->seat_kind, (SeatInts{4, 2, 1, 1, 0, 0, 0, 0, 0, 0}));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -50,33 +51,46 @@ struct LanPair {
         : folder(name), host(folder.path() / "host"), guest(folder.path() / "guest") {
         for (GameProcess* p : {&host, &guest}) p->write_options({"num_to_win_match=2"});
     }
-    void start(const std::string& host_script, const std::string& guest_script) {
+    // `host_waits`, when given, is the last step of a host script that marks its wait on
+    // its port; the guest then starts walking the menus only after `first` has run.
+    void start(const std::string& host_script, const std::string& guest_script,
+               const std::string& host_waits = "", const std::function<void()>& first = {}) {
         host.start({}, match_env(host_script, true), kRunLimitMs / 1000);
         ASSERT_NE(host.wait_for("test events: step"), std::string::npos) << host.log();
         if (guest_script.empty()) return;
         guest.start({}, match_env(guest_script, false), kRunLimitMs / 1000);
-        meet_at_the_main_menu();
+        const bool guest_after = !host_waits.empty();
+        meet_at_the_main_menu(guest_after);
+        if (!guest_after) return;
+        const bool waits = host.wait_for(last_step(host_waits)) != std::string::npos;
+        if (waits) first();
+        guest.release();
+        ASSERT_TRUE(waits) << host.log();
     }
 
     // The host waits 10 s for a joiner and a joiner 10 s for a host, while a loaded machine
     // may take far longer than that to boot one sanitized program and not the other. The
-    // first to leave the title pages is held until the other has left them too,
-    // so that both walk the menus into their waits together.
-    void meet_at_the_main_menu() {
+    // first to leave the title pages is held until the other has left them too, so that
+    // both walk the menus into their waits together; or, with `hold_guest`, the guest is
+    // held there and the host goes on alone. The host is then held, or still on its title
+    // pages, until the guest is held: whatever the guest sent before its hold went to a
+    // port the host had not opened yet.
+    void meet_at_the_main_menu(bool hold_guest) {
         const std::string left_titles = last_step(kToMainMenu);
         GameProcess* held = nullptr;
         for (;;) {
             const bool host_there = host.log().find(left_titles) != std::string::npos;
             const bool guest_there = guest.log().find(left_titles) != std::string::npos;
-            if (host_there && guest_there) break;
-            if (!host.running() || !guest.running()) break;
             if (held == nullptr && (host_there || guest_there)) {
                 held = host_there ? &host : &guest;
                 held->hold();
             }
+            if (host_there && guest_there) break;
+            if (!host.running() || !guest.running()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        if (held != nullptr) held->release();
+        if (hold_guest && held != &guest) guest.hold();
+        if (held != nullptr && !(hold_guest && held == &guest)) held->release();
     }
 
     TestFolder folder;
@@ -150,19 +164,19 @@ TEST_F(LanSession, HostedGameThroughTheMenusIsPlayedToTheEnd) {
 
 TEST_F(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
     LanPair pair("lan-strangers");
-    // The joiner, through the main menu's third entry (the LAN join screen), starts with the
-    // host (a later start could miss the host's 10 s) and waits two seconds in its address
-    // box, so that the stranger speaks first.
+    // The joiner goes through the main menu's third entry (the LAN join screen). It boots
+    // with the host (a later start could miss the host's 10 s) but walks on from the main
+    // menu only once the host waits on its port and a stranger has spoken there.
     const std::string join = kToMainMenu +
                              "report screen MainMenu => key Down; now => key Down; "
                              "now => key Return; report screen AddressEntry => key End; "
-                             "ms 2000 => key Return; ";
-    pair.start(kHostLan + kHostSetupForTwo + kEndMatch + kQuitAtMenu,
-               join + kEndMatch + kQuitAtMenu);
-    ASSERT_NE(pair.host.wait_for(last_step(kHostLan)), std::string::npos) << pair.host.log();
-    // The host waits on its port: a stranger speaks first, and again during the match.
+                             "now => key Return; ";
+    const std::string host_waits = kHostLan + "report screen LanHostWait => mark; ";
     Stranger stranger;
-    stranger.send_all();
+    pair.start(host_waits + kHostSetupForTwo + kEndMatch + kQuitAtMenu,
+               join + kEndMatch + kQuitAtMenu, host_waits, [&] { stranger.send_all(); });
+    if (HasFatalFailure()) return;
+    // The stranger speaks again during the match.
     ASSERT_NE(pair.host.wait_for("netplay: trace round=0 tick=10 "), std::string::npos)
         << pair.host.log() << "\n----\n"
         << pair.guest.log();
@@ -176,14 +190,18 @@ TEST_F(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
 }
 
 TEST_F(LanSession, RematchesThenTheHostLeavesTheThirdSetup) {
+    if (!GameProcess::can_close_window()) {
+        GTEST_SKIP() << "Wine hands no console event (the closed window) to another process";
+    }
     LanPair pair("lan-rematch");
-    // A key on the host's winner page asks for a rematch; the guest's page follows it. The
-    // host stays three seconds in its third player setup, so that its setup headers reach the
-    // guest's winner page even when the one vote datagram went to the guest's ending round.
+    // A key on the host's winner page asks for a rematch; the guest's page follows it, on
+    // the one vote datagram or on the setup headers after it. The host stays in its third
+    // player setup until the guest has followed it there.
     pair.start(between_rounds("Return") + kHostLan + kHostSetupForTwo + kHostSetupForTwo +
-                   "report player setup => key Down; ms 3000 => key Escape; " + kQuitAtMenu,
+                   "report player setup => key Down; ",
                between_rounds("") + kJoinByAddress + "report screen NetMessage => key Return; " +
                    kQuitAtMenu);
+    leave_the_third_setup(pair.host, pair.guest);
     EXPECT_EQ(pair.host.wait_exit(), 0) << pair.host.log();
     const auto host_left = Clock::now();
     EXPECT_EQ(pair.guest.wait_exit(), 0) << pair.guest.log();

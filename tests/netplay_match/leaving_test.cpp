@@ -112,8 +112,10 @@ TEST(CliMatchLeaving, GuestDropsAKilledHost) {
 TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
     DirectMatch match("host-killed-ai");
     DirectMatchSetup setup = quiet_setup();
+    // The guest, with the overlay up, leaves once its round waits on the dead host.
     setup.guest_env["ZEPHON_TEST_EVENTS"] =
-        "log match config agreed => key F3; ms 9000 => key Escape; ms 300 => key Escape";
+        "log match config agreed => key F3; log silent past the time-out => key Escape; "
+        "now => key Escape";
     setup.guest_options = {"lost_net_revert_ai=1"};
     setup.host_env["ZEPHON_TEST_EVENTS"] = kInRound;
     match.start(setup);
@@ -126,6 +128,8 @@ TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
     EXPECT_EQ(netdiag_fields(lines[0]).at("end"), "left-stalled");
     EXPECT_NE(lines[0].find("note=double-Esc bail-out; depth="), std::string::npos) << lines[0];
     EXPECT_TRUE(match.guest().lines_with("a player dropped").empty());
+    EXPECT_EQ(match.guest().lines_with("netplay: seats 0x001 silent past the time-out").size(), 1u)
+        << match.guest().log();
 }
 
 TEST(CliMatchLeaving, ClosedWindowStillWritesItsLine) {

@@ -84,12 +84,14 @@ TEST_F(OnlineE2e, JoinRejectionsAreShownAndLeadBack) {
 
 TEST_F(OnlineE2e, PrivateHostRefusedStartAndChat) {
     GameProcess game(folder.path() / "host");
-    // Host a private lobby for two, wait for the guest, start too early, then chat.
+    // Host a private lobby for two and be ready in it. Once the guest's line shows (the
+    // guest is in, and never ready): start, refused; answer in the chat, close it and
+    // leave. The answer goes out before the close that leaving sends, on one connection.
     start(game, to_network_row(0) +
                     "report screen PlayerCountMenu => key Return; "
-                    "report screen LobbyRoom => key Space; ms 6000 => key Return; "
-                    "ms 1500 => key F2; now => text HELLO; now => key Return; "
-                    "ms 1500 => key Escape; now => key Escape; " +
+                    "log lobby: room lists => key Space; "
+                    "log chat: 1 unread => key Return; now => key F2; now => text HELLO; "
+                    "now => key Return; now => key Escape; now => key Escape; " +
                     kQuitAtMenu);
     // The lobby exists once the stand-in lists a member; the guest joins by the fixed code.
     ASSERT_TRUE(standin.await_members(1, [&] { return game.over(); })) << game.log();
@@ -108,8 +110,9 @@ TEST_F(OnlineE2e, BrowserPicksAPublicLobbyAndJoinsIt) {
     auto host = lobby_by_peer(true, 2);
     GameProcess game(folder.path() / "guest");
     start(game, to_network_row(3) +
-                    "report screen LobbyBrowser => key Down; ms 3000 => key Return; "
-                    "report screen LobbyRoom => key Space; ms 2000 => key Escape; " +
+                    "log lobby: browser lists 1 lobbies => key Down; now => key Return; "
+                    "log lobby: room lists 2 machines, 0 ready => key Space; "
+                    "log lobby: room lists 2 machines, 1 ready => key Escape; " +
                     kQuitAtMenu);
     net::LobbyServerMessage roster;
     ASSERT_TRUE(while_running({&game}, [&] {
@@ -146,8 +149,8 @@ TEST_F(OnlineE2e, HostileServerData) {
     ASSERT_EQ(standin.control("list raw " + raw), "OK list");
     GameProcess browser(folder.path() / "browser");
     start(browser, to_network_row(3) +
-                       "report screen LobbyBrowser => key Down; ms 3000 => key PageDown; "
-                       "now => key End; now => key Return; now => key Home; ms 500 => key "
+                       "log lobby: browser lists 40 lobbies => key PageDown; "
+                       "now => key End; now => key Return; now => key Home; frames 3 => key "
                        "Escape; " +
                        kQuitAtMenu);
 

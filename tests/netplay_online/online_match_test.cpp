@@ -73,22 +73,22 @@ void play_online_match(const MatchPlan& plan) {
     const std::string winner_key = plan.rematch ? "Return" : "Escape";
     std::string host_script = between_rounds(winner_key) + to_network_row(1) +
                               "report screen PlayerCountMenu => key Return; "
-                              "log lobby: room lists 1 machines => key Space; "
+                              "log lobby: room lists => key Space; "
                               "log lobby: room lists 2 machines, 2 ready => key Return; " +
                               kHostSetupForTwo;
     if (proxy) host_script += "round 0 tick 20 => key ScrollLock; ";
-    if (plan.rematch)
-        host_script +=
-            kHostSetupForTwo + "report player setup => key Down; ms 3000 => key Escape; ";
+    // After a rematch the host stays in its third setup until the test closes its window.
+    if (plan.rematch) host_script += kHostSetupForTwo + "report player setup => key Down; ";
     host.start(server_args(standin), match_env(host_script + kQuitAtMenu, true),
                kRunLimitMs / 1000);
     ASSERT_TRUE(standin.await_members(1, [&] { return host.over(); })) << host.log();
     // In the room a chat line, then ready. After a rematch the host leaves in its third
     // setup: the guest's link times out and it acknowledges the message.
-    const std::string join = plan.join_from_browser ? to_network_row(3) +
-                                                          "report screen LobbyBrowser => key Down; "
-                                                          "ms 3000 => key Return; "
-                                                    : join_by_code(kCode);
+    const std::string join = plan.join_from_browser
+                                 ? to_network_row(3) +
+                                       "log lobby: browser lists 1 lobbies => key Down; "
+                                       "now => key Return; "
+                                 : join_by_code(kCode);
     guest.start(server_args(standin),
                 match_env(between_rounds(plan.rematch ? "" : "Escape") + join +
                               "log lobby: room lists 2 machines => key F2; now => text HI; "
@@ -103,6 +103,7 @@ void play_online_match(const MatchPlan& plan) {
         proxy->write_line("set all blackout=0:" + std::to_string(plan.blackout_ms));
         EXPECT_FALSE(proxy->expect("OK ").empty());
     }
+    if (plan.rematch) leave_the_third_setup(host, guest);
     EXPECT_EQ(host.wait_exit(), 0) << host.log();
     EXPECT_EQ(guest.wait_exit(), 0) << guest.log();
 
@@ -154,6 +155,9 @@ TEST(OnlineMatch, HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath) {
 }
 
 TEST(OnlineMatch, JoinedFromTheBrowserWithARematchOverTheSameLink) {
+    if (!GameProcess::can_close_window()) {
+        GTEST_SKIP() << "Wine hands no console event (the closed window) to another process";
+    }
     MatchPlan plan;
     plan.join_from_browser = true;
     plan.rematch = true;

@@ -48,10 +48,10 @@ std::string host_setup_for(int machines) {
         for (int seat = 1; seat < machines; ++seat) script += "now => key Down; ";
         script += "now => key Right; now => key Down; now => key Right; ";
     }
-    return script +
-           "ms 1500 => key Return; report screen LevelSelect => key Right; "
-           "now => key Down; now => key Left; frames 3 => key Tab; "
-           "ms 1500 => key Return; ";
+    return script + kPastStartLock +
+           " => key Return; report screen LevelSelect => key Right; "
+           "now => key Down; now => key Left; frames 3 => key Tab; " +
+           kPastStartLock + " => key Return; ";
 }
 
 std::string seat_mask_text(unsigned mask) {

@@ -15,8 +15,11 @@ std::string between_rounds(const std::string& winner_key) {
 
 const std::string kHostSetupForTwo =
     "report player setup => key Down; now => key Down; now => key Right; now => key Down; "
-    "now => key Right; ms 1500 => key Return; report screen LevelSelect => key Right; "
-    "now => key Down; now => key Left; frames 3 => key Tab; ms 1500 => key Return; ";
+    "now => key Right; " +
+    kPastStartLock +
+    " => key Return; report screen LevelSelect => key Right; "
+    "now => key Down; now => key Left; frames 3 => key Tab; " +
+    kPastStartLock + " => key Return; ";
 
 std::string last_step(const std::string& script) {
     int steps = 0;
@@ -35,6 +38,13 @@ std::map<std::string, std::string> match_env(const std::string& script, bool hos
             {"ZEPHON_TEST_SEAT_INPUT",
              hosting ? "0:-,30:A,31:-"
                      : "0:L,6:R,12:U,18:D,24:L,30:R,36:U,42:D,48:L,54:R,60:U,66:D,72:-"}};
+}
+
+void leave_the_third_setup(GameProcess& host, GameProcess& guest) {
+    const std::string rematch = "netplay: rematch seed";
+    const std::size_t first = guest.wait_for(rematch);
+    if (first != std::string::npos) guest.wait_for(rematch, first);
+    host.close_window();
 }
 
 std::vector<std::string> results_of(const GameProcess& process) {

@@ -10,6 +10,14 @@
 
 namespace zephon::test {
 
+// The wait before a start key on player setup and the level selection. Both refuse their
+// start key for a second after they open, and the level selection again for a second after
+// every change it has handled; the program starts that second before it reports the screen
+// (or before the frame after the change), so a step this long after that report (or after
+// a few more frames) is past the lock on any machine. A wait on the program's own lock, not
+// on another program.
+inline const std::string kPastStartLock = "ms 1500";
+
 // Back in the main menu after the session: the window is closed there.
 inline constexpr const char* kQuitAtMenu = "report screen MainMenu => quit";
 
@@ -33,6 +41,12 @@ std::string last_step(const std::string& script);
 // The environment of a scripted player of a whole match: the script, 30 s rounds, the
 // trace, and the seat input of the host (stands, bombs once) or of a guest (walks about).
 std::map<std::string, std::string> match_env(const std::string& script, bool hosting);
+
+// The host leaves its third setup once the guest has followed it there (the guest's second
+// rematch line): its window is closed, as a player leaving the game would. The host cannot
+// see the guest follow, since a guest sends nothing while it waits for the setup; a key of
+// its own would leave on a guess of how long the guest takes.
+void leave_the_third_setup(GameProcess& host, GameProcess& guest);
 
 // "round=R winner=W wins=..." of every round a process traced.
 std::vector<std::string> results_of(const GameProcess& process);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "net/config_ack_echo.h"
 #include "net/match_config_sync.h"
 #include "net/migrating_transport.h"
 #include "net/netdiag_line.h"
@@ -25,7 +26,6 @@ constexpr std::int64_t kPumpMs = 50;
 constexpr std::int64_t kMaxPumpsPerFrame = 4;
 constexpr std::int32_t kMaxDepth = 8;
 constexpr std::int32_t kSyncTimeoutMs = 30000;
-constexpr std::int64_t kGuestLingerMs = 300;
 constexpr int kDecidedTicks = 60;  // ticks with at most one side left before the end
 constexpr int kSettlePumps = 10;   // after the end, so the last hashes cross
 
@@ -98,6 +98,8 @@ struct Match {
     LobbyRelayAllocator allocator;
     std::unique_ptr<net::PathFailover> failover;
     bool is_host;
+    // A guest's acknowledgement of the round's configuration, which its round repeats.
+    std::optional<net::ConfigReceipt> receipt;
 
     Match(net::LobbyFlow& f, const PeerOptions& o, const Clock& c, std::int64_t d)
         : flow(f),
@@ -136,12 +138,9 @@ struct Match {
             if (failover) failover->step(now(), nullptr);
             pause_frame();
         }
-        // The host may still be waiting for an acknowledgement that was lost.
-        for (const std::int64_t until = now() + kGuestLingerMs; !is_host && now() < until;) {
-            sync.step(now());
-            if (failover) failover->step(now(), nullptr);
-            pause_frame();
-        }
+        // The host may still be waiting for an acknowledgement that was lost: the round
+        // answers its resends (ConfigAckEcho) for as long as it runs.
+        receipt = sync.receipt();
         return sync.config;
     }
 };
@@ -193,7 +192,8 @@ PeerResult play_match(net::LobbyFlow& flow, const PeerOptions& options, const Cl
         const auto first_tick =
             static_cast<std::uint32_t>(((options.round_base + round) % 1024) << 22);
         m.tap.hashes.clear();
-        net::RollbackSession session(&world, flow.local_seats, flow.all_seats, kMaxDepth, &m.tap,
+        net::ConfigAckEcho link(&m.tap, m.receipt, flow.local_seats);
+        net::RollbackSession session(&world, flow.local_seats, flow.all_seats, kMaxDepth, &link,
                                      session_options, first_tick);
 
         const std::int64_t start = now();
