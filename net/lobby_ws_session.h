@@ -1,6 +1,8 @@
 #pragma once
-// The lobby connection's WebSocket session over a plain or a TLS stream. Included by
-// lobby_ws_session_plain.cpp and lobby_ws_session_tls.cpp only, one instantiation each.
+// The lobby connection's WebSocket session over a plain or a TLS stream. Included only by
+// the lobby_ws_session_*.cpp files: the session over each stream is made in a file of its
+// own, and the handshakes, the reads and the writes, Beast's largest instantiations, are
+// defined and instantiated for both streams in three more.
 
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -90,22 +92,7 @@ private:
         }
     }
 
-    void on_tcp(beast::error_code ec) {
-        if (ec) {
-            return fail("cannot reach the matchmaker", ec,
-                        ec == asio::error::connection_refused ? LobbyLinkFailure::kRefused
-                                                              : LobbyLinkFailure::kUnreachable);
-        }
-        if constexpr (Tls) {
-            if (!require_identity()) {
-                return fail("cannot set up TLS", {}, LobbyLinkFailure::kSecureFailed);
-            }
-            ws_.next_layer().async_handshake(asio::ssl::stream_base::client,
-                                             [this](beast::error_code ec2) { on_secure(ec2); });
-        } else {
-            on_secure({});
-        }
-    }
+    void on_tcp(beast::error_code ec);
 
     // The certificate must chain to the system's store and name the URL's host; the
     // server name goes out with the handshake (SNI) for hosts that are names.
@@ -135,18 +122,7 @@ private:
         return LobbyLinkFailure::kSecureFailed;
     }
 
-    void on_secure(beast::error_code ec) {
-        if (ec) return fail("TLS handshake with the matchmaker failed", ec, tls_failure());
-        websocket::stream_base::timeout timeout{};
-        timeout.handshake_timeout = std::chrono::seconds(5);
-        timeout.idle_timeout = websocket::stream_base::none();
-        timeout.keep_alive_pings = false;
-        ws_.set_option(timeout);
-        ws_.read_message_max(LobbyClient::kMessageLimit);
-        const std::string host_field = url_.port_given ? url_.host + ":" + url_.port : url_.host;
-        ws_.async_handshake(host_field, url_.target,
-                            [this](beast::error_code ec2) { on_open(ec2); });
-    }
+    void on_secure(beast::error_code ec);
 
     void on_open(beast::error_code ec) {
         if (ec) {
@@ -189,51 +165,11 @@ private:
         });
     }
 
-    void read_next() {
-        ws_.async_read(buffer_, [this](beast::error_code ec, std::size_t) {
-            if (ec == websocket::error::message_too_big) {
-                return fail("a matchmaker message over the size limit, closing", ec,
-                            LobbyLinkFailure::kBadData);
-            }
-            if (ec == websocket::error::closed) {
-                return fail("the matchmaker closed the connection", ec, LobbyLinkFailure::kLost);
-            }
-            if (ec &&
-                ec.category() == websocket::make_error_code(websocket::error::closed).category()) {
-                return fail("the matchmaker broke the WebSocket protocol", ec,
-                            LobbyLinkFailure::kBadData);
-            }
-            if (ec) return fail("the matchmaker connection ended", ec, LobbyLinkFailure::kLost);
-            std::string text = beast::buffers_to_string(buffer_.data());
-            buffer_.consume(buffer_.size());
-            if (!state_.deliver(std::move(text))) {
-                return fail("too many unread matchmaker messages, closing", {},
-                            LobbyLinkFailure::kBadData);
-            }
-            read_next();
-        });
-    }
+    void read_next();
 
-    void write_next() {
-        writing_ = true;
-        ws_.async_write(asio::buffer(outbox_.front()), [this](beast::error_code ec, std::size_t) {
-            writing_ = false;
-            if (ec) return fail("sending to the matchmaker failed", ec, LobbyLinkFailure::kLost);
-            outbox_.pop_front();
-            // Whatever was handed over before a close still goes out ahead of it, within
-            // the close's limit: a line typed just before leaving is not lost.
-            if (!outbox_.empty()) return write_next();
-            if (closing_) start_close();
-        });
-    }
+    void write_next();
 
-    void start_close() {
-        ws_.async_close(websocket::close_reason(websocket::close_code::normal, "Normal closure"),
-                        [this](beast::error_code) {
-                            mark_closed();
-                            close_socket();
-                        });
-    }
+    void start_close();
 
     // When the limit passes, the connection ends with `reason` (nothing is reported while
     // this machine is closing it).
