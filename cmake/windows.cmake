@@ -45,3 +45,9 @@ set(ZEPHON_WINDOWS_CI_TESTS
     test_app_automation_golden test_app_file_screens test_app_shell_pages test_app_level_select
     test_app_campaign test_app_screens test_app_editor_screens test_netplay_pages
     test_netplay_setup test_app_executable test_app_automation_exe test_netplay_match)
+# Single cases CI runs of programs it does not run whole ("program:Suite.Case"): one LAN
+# session and one online match, whole programs on loopback each. They run as tests of their
+# own (labels windows-ci and windows-ci-case), which the run of every program leaves out.
+set(ZEPHON_WINDOWS_CI_CASES
+    "test_netplay_lan:LanSession.HostedGameThroughTheMenusIsPlayedToTheEnd"
+    "test_netplay_online_match:OnlineMatch.HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath")

@@ -110,7 +110,8 @@ endfunction()
 # WHOLE registers the executable as one test instead, for suites whose cases share a
 # fixture that is expensive to build once per process. The common entry point
 # (tests/support) sets the headless SDL drivers. POSIX marks a program that starts other
-# processes or uses POSIX calls itself: Windows builds leave it out.
+# processes or uses POSIX calls itself: Windows builds leave it out. A case named in
+# ZEPHON_WINDOWS_CI_CASES (cmake/windows.cmake) is also registered alone for CI's Wine run.
 function(zephon_add_test name)
   cmake_parse_arguments(ARG "WHOLE;POSIX" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_POSIX AND WIN32)
@@ -137,6 +138,19 @@ function(zephon_add_test name)
   endif()
   if(ARG_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_LOCK}")
+  endif()
+  if(WIN32)
+    foreach(entry IN LISTS ZEPHON_WINDOWS_CI_CASES)
+      if(entry MATCHES "^${name}:(.+)$")
+        set(case "${CMAKE_MATCH_1}")
+        add_test(NAME "${case}.windows-ci" COMMAND ${name} "--gtest_filter=${case}")
+        set_tests_properties("${case}.windows-ci" PROPERTIES
+                             LABELS "${ARG_LABELS};windows-ci;windows-ci-case")
+        if(ARG_LOCK)
+          set_tests_properties("${case}.windows-ci" PROPERTIES RESOURCE_LOCK "${ARG_LOCK}")
+        endif()
+      endif()
+    endforeach()
   endif()
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "tests/foundation/file_system.h"
 #include "tests/presentation_assets/installations.h"
 #include "tests/support/child_process.h"
 
@@ -96,7 +97,8 @@ constexpr const char* kHead = "Open Quillfire needs the data files";
 TEST(Executable, NoInstallationAnywhere) {
     // A copy of the program in a folder that holds nothing of the game: no installation
     // next to it or in the working folder. The folder "data" stands for the one of the
-    // source tree and of the build folder, which hold the program's own file readers.
+    // source tree and of the build folder, which hold the program's own file readers; where
+    // case tells no names apart it is the game's "DATA", so there it is left out.
     const fs::path folder = test::make_temp_folder("exe-alone");
     const fs::path program = folder / kProgram.filename();
     fs::copy_file(kProgram, program);
@@ -105,7 +107,7 @@ TEST(Executable, NoInstallationAnywhere) {
         if (entry.path().extension() == ".dll")
             fs::copy_file(entry.path(), folder / entry.path().filename());
     }
-    fs::create_directory(folder / "data");
+    if (test::kNamesDifferingInCaseCoexist) fs::create_directory(folder / "data");
     const ProgramRun run = run_program(program, {}, folder);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.log.rfind(kHead, 0), 0u) << run.log;
@@ -158,6 +160,7 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         std::function<void(const InstallCopy&)> damage;
         bool refused_permission;  // needs a user for whom mode bits hold
         const char* logged;
+        bool can_be_made = true;
     };
     const auto mode = [](const fs::path& path, mode_t bits) { chmod(path.string().c_str(), bits); };
     const Case cases[] = {
@@ -170,7 +173,7 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
              fs::remove_all(i / "DATA_HD/ANI");
              fs::create_directory_symlink("ANI", i / "DATA_HD/ANI");
          },
-         false, "HD artwork disabled"},
+         false, "HD artwork disabled", test::kTestsCanMakeLinks},
         {"a folder in place of a file",
          [](const InstallCopy& i) {
              i.remove("DATA_HD/ANI/BOMBS.ANI");
@@ -183,6 +186,10 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
     std::string skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!c.can_be_made) {
+            skipped += std::string(" '") + c.name + "' (no link can be made here)";
+            continue;
+        }
         InstallCopy install(true);
         const fs::path out = test::make_temp_folder("exe-hd-shot");
         fs::permissions(out, fs::perms::all);  // the unprivileged run writes its picture here
@@ -194,7 +201,7 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         mode(install / "DATA_HD/ANI/BOMBS.ANI", 0644);
         if (c.refused_permission &&
             (run.exit_code == kCouldNotDrop || run.exit_code == kCouldNotStart)) {
-            skipped += std::string(" '") + c.name + "'";
+            skipped += std::string(" '") + c.name + "' (no unprivileged user here)";
         } else {
             EXPECT_EQ(run.exit_code, 0) << run.log;
             EXPECT_TRUE(fs::exists(out / "menu.bmp"));
@@ -203,8 +210,7 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         }
         fs::remove_all(out);
     }
-    if (!skipped.empty())
-        GTEST_SKIP() << "the program cannot run as an unprivileged user here; not run:" << skipped;
+    if (!skipped.empty()) GTEST_SKIP() << "not run:" << skipped;
 }
 
 // Command lines the program cannot take end it at once with what is wrong, named, and the
