@@ -133,8 +133,20 @@ private:
 }  // namespace
 
 bool GameApp::load_presentation() {
-    BootLoader loader{this,   renderer.get(), &assets,         &sprites, &font,   &input.gamepads,
-                      &audio, &board_view,    &picture_screen, &tuning,  &scheme, &values};
+    BootLoader loader{this,
+                      renderer.get(),
+                      &assets,
+                      &sprites,
+                      &font,
+                      &input.gamepads,
+                      &audio,
+                      &board_view,
+                      &picture_screen,
+                      &tuning,
+                      &scheme,
+                      &values,
+                      {},
+                      {}};
     const VsyncPause no_waits(renderer.get());
     return loader.decode_assets();
 }

@@ -145,7 +145,9 @@ TEST(StageLoading, ReleasedPicturesAreReadAgainAndFailuresStayLoggedOnce) {
         EXPECT_EQ(again.width, 640);
         EXPECT_EQ(s.store.picture("GLUE3").texture, nullptr);
         EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
-        if (hd) EXPECT_EQ(s.store.picture_textures_hd.size(), 1u);
+        if (hd) {
+            EXPECT_EQ(s.store.picture_textures_hd.size(), 1u);
+        }
         s.store.release_pictures();
     }
 }
