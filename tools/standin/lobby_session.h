@@ -1,8 +1,7 @@
 #pragma once
 // One WebSocket connection of the stand-in matchmaker, as LobbyServer sees it. Private to
 // the server's implementation files: it names Asio's socket and TLS context types. The
-// plain and the TLS sessions are compiled in files of their own (websocket_session_*.cpp),
-// each instantiating Beast's WebSocket stream once.
+// plain and the TLS sessions are compiled in files of their own (websocket_session_*.cpp).
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>

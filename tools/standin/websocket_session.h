@@ -1,7 +1,9 @@
 #pragma once
 // The stand-in's WebSocket session over a plain or a TLS stream: the upgrade at "/ws", then
-// text frames both ways. Included by websocket_session_plain.cpp and
-// websocket_session_tls.cpp only, one instantiation each.
+// text frames both ways. Included only by the websocket_session_*.cpp files: the session
+// over each stream is made in a file of its own, and the handshakes, the reads and the
+// writes, Beast's largest instantiations, are defined and instantiated for both streams in
+// three more.
 //
 // What a session holds is bounded: an incoming message past the client's own limit, or
 // answers piling up past kOutboxLimit for a client that does not read them, close the
@@ -42,18 +44,7 @@ public:
     Session(LobbyServer& server, ConnectionId id, tcp::socket socket, asio::ssl::context* tls)
         : server_(server), id_(id), ws_(make_stream(std::move(socket), tls)) {}
 
-    void start() override {
-        beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(10));
-        if constexpr (Tls) {
-            ws_.next_layer().async_handshake(asio::ssl::stream_base::server,
-                                             [self = shared(), this](beast::error_code ec) {
-                                                 if (ec) return end();
-                                                 read_request();
-                                             });
-        } else {
-            read_request();
-        }
-    }
+    void start() override;
 
     void send(const std::string& text) override {
         if (!open_) return;
@@ -89,32 +80,9 @@ private:
 
     // The upgrade is taken only at "/ws", as the real service serves it. Its request has no
     // body: one would only cost memory.
-    void read_request() {
-        http::async_read(
-            ws_.next_layer(), buffer_, request_,
-            [self = shared(), this](beast::error_code ec, std::size_t) {
-                if (ec || request_.target() != "/ws" || !websocket::is_upgrade(request_)) {
-                    return end();
-                }
-                beast::get_lowest_layer(ws_).expires_never();
-                ws_.set_option(
-                    websocket::stream_base::timeout::suggested(beast::role_type::server));
-                ws_.read_message_max(kClientMessageLimit);
-                ws_.async_accept(request_, [self, this](beast::error_code ec2) {
-                    request_ = {};
-                    if (ec2) return end();
-                    open_ = true;
-                    ws_.text(true);
-                    read_next();
-                });
-            });
-    }
+    void read_request();
 
-    void read_next() {
-        ws_.async_read_some(
-            buffer_, kReadPiece,
-            [self = shared(), this](beast::error_code ec, std::size_t) { on_read(ec); });
-    }
+    void read_next();
 
     void on_read(beast::error_code ec) {
         if (ec) return end();
@@ -129,24 +97,9 @@ private:
         if (open_) read_next();
     }
 
-    void write_next() {
-        writing_ = true;
-        ws_.async_write(asio::buffer(outbox_.front()),
-                        [self = shared(), this](beast::error_code ec, std::size_t) {
-                            writing_ = false;
-                            if (ec) return end();
-                            outbox_bytes_ -= outbox_.front().size();
-                            outbox_.pop_front();
-                            count_held();
-                            if (closing_) return close_now();
-                            if (!outbox_.empty()) write_next();
-                        });
-    }
+    void write_next();
 
-    void close_now() {
-        ws_.async_close(websocket::close_code::going_away,
-                        [self = shared(), this](beast::error_code) { end(); });
-    }
+    void close_now();
 
     // What the session holds now, told to the server; false when its budget cannot cover it.
     // Less is always covered.
