@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <future>
 #include <set>
-#include <thread>
 
 #include "tests/net_flow/flow_group.h"
+#include "tests/net_support/relay_pacer.h"
 #include "tests/support/eventually.h"
 #include "tools/standin/relay_service.h"
 
@@ -324,6 +324,7 @@ TEST(ConnectPhase, TwoPlayersMeetThroughTheRelay) {
     auto answer = relay.service().request_allocation(0, 1).share();
     ASSERT_EQ(answer.wait_for(test::kHangGuard), std::future_status::ready);
     ASSERT_TRUE(answer.get());
+    RelayEcho echo(relay.service());
     FlowGroup g(2);
     g.silent = true;
     g.start(3, 0);
@@ -337,9 +338,11 @@ TEST(ConnectPhase, TwoPlayersMeetThroughTheRelay) {
             }
             answered = true;
         }
-        // The relay forwards on its own thread.
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        return g.all_in(kFlowConnected);
+        // The relay forwards on its own thread: each step of the clock waits until it has
+        // dealt with what the flows sent.
+        const bool settled = echo.settle();
+        EXPECT_TRUE(settled);
+        return !settled || g.all_in(kFlowConnected);
     }));
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(g.flow(k).active_transport()->kind(), TransportKind::Relayed);

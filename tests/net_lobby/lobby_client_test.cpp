@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -211,33 +212,52 @@ TEST(LobbyClient, ADroppedConnectionReadsAsNotConnected) {
     ASSERT_EQ(standin.control("disconnect " + code + " 0"), "OK disconnect");
     EXPECT_TRUE(eventually([&] { return !peer.client.is_connected(); }));
     EXPECT_EQ(peer.client.failure(), LobbyLinkFailure::kLost);
-    // There is no second attempt.
+    // There is no second attempt: one under way would read kNone ("may still open").
     EXPECT_TRUE(peer.client.connect(standin.ws_url));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(peer.client.failure(), LobbyLinkFailure::kLost);
     EXPECT_FALSE(peer.client.is_connected());
 }
 
 // A TCP port that accepts connections and never says a word.
 struct MuteServer {
     MuteServer() : socket(testing::bind_loopback_tcp(true, port)) {}
-    ~MuteServer() { testing::close_tcp(socket); }
+    ~MuteServer() {
+        testing::close_tcp(connection);
+        testing::close_tcp(socket);
+    }
+    // Takes the next connection and waits for its first bytes (a TLS or an HTTP hello): the
+    // client is then in the middle of its handshake. False when none comes.
+    bool await_hello() {
+        constexpr int kGuardMs =
+            static_cast<int>(std::chrono::milliseconds(test::kHangGuard).count());
+        testing::close_tcp(connection);
+        connection = testing::accept_within(socket, kGuardMs);
+        char hello[512];
+        return connection != testing::kNoTcpSocket &&
+               testing::receive_within(connection, hello, sizeof hello, kGuardMs) > 0;
+    }
     std::uint16_t port = 0;
     testing::TcpSocket socket;
+    testing::TcpSocket connection = testing::kNoTcpSocket;
 };
 
 TEST(LobbyClient, DestroyingInTheMiddleOfAConnectOrOfTrafficIsClean) {
     MuteServer mute;
     for (const std::string scheme : {"ws", "wss"}) {
+        SCOPED_TRACE(scheme);
         auto client = std::make_unique<LobbyClient>();
         ASSERT_TRUE(client->connect(scheme + "://127.0.0.1:" + std::to_string(mute.port) + "/ws"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(mute.await_hello());
         EXPECT_FALSE(client->is_connected());
         client.reset();
     }
 
+    // The client goes while its texts are still queued, once the answers are coming in, and
+    // while both ways are busy.
     StandinProcess standin;
     ASSERT_TRUE(standin.ready());
     for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
         auto peer = std::make_unique<LobbyPeer>(standin.ws_url);
         ASSERT_TRUE(peer->connected);
         peer->client.send_create_lobby("private", "x", 2, kBuild, "Ann");
@@ -245,7 +265,12 @@ TEST(LobbyClient, DestroyingInTheMiddleOfAConnectOrOfTrafficIsClean) {
             peer->client.send_heartbeat();
             peer->client.send_chat("chat " + std::to_string(i));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(round * 5));
+        if (round >= 1) {
+            EXPECT_EQ(peer->expect(kLobbyCreated).kind, kLobbyCreated);
+        }
+        if (round >= 2) {
+            EXPECT_EQ(peer->expect(kLobbyChat).chat_text, "chat 0");
+        }
         peer.reset();
     }
     EXPECT_TRUE(standin.await_members(0));

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <numeric>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "net/lobby_writers.h"
@@ -30,11 +30,26 @@ struct Socket {
     void send(const Socket& to, const std::string& text) {
         send(to, Bytes(text.begin(), text.end()));
     }
-    // Every probe waiting, as (token, reply) pairs.
-    std::vector<ProbeMessage> probes() {
+    // Every datagram `from` has sent here so far, in order: a marker that it sends after
+    // them comes last, so nothing is left out however late the machine delivers.
+    std::vector<Bytes> datagrams_from(Socket& from) {
+        const Bytes marker = {'e', 'n', 'd'};
+        from.send(*this, marker);
+        std::vector<Bytes> got;
+        test::eventually([&] {
+            Bytes data;
+            while (udp.receive_from(data, nullptr, nullptr)) {
+                if (data == marker) return true;
+                got.push_back(data);
+            }
+            return false;
+        });
+        return got;
+    }
+    // The probes among them, as (token, reply) pairs.
+    std::vector<ProbeMessage> probes_from(Socket& from) {
         std::vector<ProbeMessage> got;
-        Bytes data;
-        while (udp.receive_from(data, nullptr, nullptr)) {
+        for (const Bytes& data : datagrams_from(from)) {
             PeerMessage message;
             if (decode_peer_message(data.data(), data.size(), message) &&
                 message.kind == PeerMessageKind::Probe) {
@@ -47,20 +62,18 @@ struct Socket {
     std::uint16_t port = 0;
 };
 
-// Loopback delivers within the sending call in practice; the pause only makes sure.
-void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(15)); }
-
 TEST(PathProber, TwoGuestsReachEachOther) {
     Socket a;
     Socket b;
     PathProber from_a(&a.udp, {b.address()}, 0xA, 5000);
     PathProber from_b(&b.udp, {HostPort{"no.such.host.invalid", 1}, a.address()}, 0xB, 5000);
-    for (std::int64_t now = 0; now < 5000 && (from_a.state() == 0 || from_b.state() == 0);
-         now += 10) {
-        from_a.step(now);
-        from_b.step(now);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // The clock stands still: the first probes are answered however long the loaded machine
+    // takes to deliver them.
+    test::eventually([&] {
+        from_a.step(0);
+        from_b.step(0);
+        return from_a.state() != kProbing && from_b.state() != kProbing;
+    });
     ASSERT_EQ(from_a.state(), kProbeDone);
     ASSERT_EQ(from_b.state(), kProbeDone);
     EXPECT_EQ(from_a.reached(), b.address());
@@ -69,9 +82,8 @@ TEST(PathProber, TwoGuestsReachEachOther) {
     // Both sockets now have the other as their peer.
     const Bytes marker = {42};
     a.udp.send(marker.data(), marker.size());
-    settle();
     Bytes got;
-    EXPECT_TRUE(b.udp.receive(got));
+    EXPECT_TRUE(test::eventually([&] { return b.udp.receive(got); }));
     EXPECT_EQ(got, marker);
 }
 
@@ -81,22 +93,27 @@ TEST(PathProber, GuestTakesTheFirstAnswerWithItsTokenFromAnyAddress) {
     Socket elsewhere;
     PathProber prober(&guest.udp, {candidate.address()}, 0x1234, 5000);
     prober.step(0);
-    settle();
-    EXPECT_EQ(candidate.probes(), (std::vector<ProbeMessage>{{0x1234, false}}));
+    EXPECT_EQ(candidate.probes_from(guest), (std::vector<ProbeMessage>{{0x1234, false}}));
 
-    // Another token is ignored; a probe with any token is answered to its sender.
+    // Another token is ignored; a probe with any token is answered to its sender. The probe
+    // goes last: once its answer is back, the steps have taken the others.
     elsewhere.send(guest, encode_probe(0x9999, 1));
-    elsewhere.send(guest, encode_probe(0x7777, 0));
     elsewhere.send(guest, "not a probe");
-    settle();
-    prober.step(40);
+    elsewhere.send(guest, encode_probe(0x7777, 0));
+    std::vector<ProbeMessage> answers;
+    ASSERT_TRUE(test::eventually([&] {
+        prober.step(40);
+        answers = elsewhere.probes_from(guest);
+        return !answers.empty();
+    }));
     EXPECT_EQ(prober.state(), kProbing);
-    settle();
-    EXPECT_EQ(elsewhere.probes(), (std::vector<ProbeMessage>{{0x7777, true}}));
+    EXPECT_EQ(answers, (std::vector<ProbeMessage>{{0x7777, true}}));
 
     elsewhere.send(guest, encode_probe(0x1234, 1));
-    settle();
-    prober.step(70);
+    test::eventually([&] {
+        prober.step(70);
+        return prober.state() != kProbing;
+    });
     ASSERT_EQ(prober.state(), kProbeDone);
     EXPECT_EQ(prober.reached(), elsewhere.address());
     EXPECT_EQ(prober.rtt_ms(), 70);
@@ -111,27 +128,39 @@ TEST(PathProber, HostCompletesWhenEveryPeerIsReachedWithTheLargestRoundTrip) {
     }
     PathProber prober(&hub.udp, wanted, 0xF0, 5000);
     prober.step(0);
-    settle();
-    for (Socket& peer : peers) EXPECT_EQ(peer.probes(), (std::vector<ProbeMessage>{{0xF0, false}}));
-
-    // A reply before its sender was heard probing does not count, even with the own token.
-    peers[0].send(hub, encode_probe(0xF0, 1));
-    settle();
-    prober.step(5);
-    for (int i = 0; i < 3; ++i) peers[i].send(hub, encode_probe(0x100u + i, 0));
-    settle();
-    prober.step(10);
-    settle();
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(peers[i].probes(), (std::vector<ProbeMessage>{{0x100u + i, true}}));
+    for (Socket& peer : peers) {
+        EXPECT_EQ(peer.probes_from(hub), (std::vector<ProbeMessage>{{0xF0, false}}));
     }
 
+    // A reply before its sender was heard probing does not count, even with the own token:
+    // peer 0's reply waits ahead of its probe.
+    peers[0].send(hub, encode_probe(0xF0, 1));
+    for (int i = 0; i < 3; ++i) peers[i].send(hub, encode_probe(0x100u + i, 0));
+    std::vector<ProbeMessage> answers[3];
+    ASSERT_TRUE(test::eventually([&] {
+        prober.step(10);
+        bool all = true;
+        for (int i = 0; i < 3; ++i) {
+            for (const ProbeMessage& m : peers[i].probes_from(hub)) answers[i].push_back(m);
+            all = all && !answers[i].empty();
+        }
+        return all;
+    }));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(answers[i], (std::vector<ProbeMessage>{{0x100u + i, true}}));
+    }
+
+    // Each reply is followed by a probe: once that is answered, the reply has been taken at
+    // its time (the last reply completes the prober, which then answers nothing more).
     const std::int64_t answer_at[3] = {30, 150, 80};
     for (int i : {0, 2, 1}) {
         EXPECT_EQ(prober.state(), kProbing);
         peers[i].send(hub, encode_probe(0xF0, 1));
-        settle();
-        prober.step(answer_at[i]);
+        peers[i].send(hub, encode_probe(0x100u + i, 0));
+        ASSERT_TRUE(test::eventually([&] {
+            prober.step(answer_at[i]);
+            return prober.state() != kProbing || !peers[i].probes_from(hub).empty();
+        }));
     }
     ASSERT_EQ(prober.state(), kProbeDone);
     EXPECT_EQ(prober.rtt_ms(), 150);
@@ -147,8 +176,7 @@ TEST(PathProber, ProbesEvery200MsAndFailsAtTheFirstStepAtOrAfterTheTimeout) {
     std::vector<std::int64_t> sent_at;
     for (std::int64_t now = 1000; now <= 2100; now += 50) {
         prober.step(now);
-        settle();
-        if (!silent.probes().empty()) sent_at.push_back(now);
+        if (!silent.probes_from(guest).empty()) sent_at.push_back(now);
         if (now < 2000) {
             EXPECT_EQ(prober.state(), kProbing) << now;
         }
@@ -197,30 +225,33 @@ TEST(PathProber, EachAddressGetsOneProbePerBatch) {
             row.hub ? PathProber(&own.udp, {{1, 0x11, row.list}, {2, 0x22, row.list}}, 7, 5000)
                     : PathProber(&own.udp, row.list, 7, 5000);
         for (std::int64_t now = 0; now <= 1000; now += 50) prober.step(now);
-        settle();
-        EXPECT_EQ(target.probes().size(), 6u);  // the batches at 0, 200, ..., 1000 ms
-        EXPECT_EQ(other.probes().size(), row.other_probes);
+        EXPECT_EQ(target.probes_from(own).size(), 6u);  // the batches at 0, 200, ..., 1000 ms
+        EXPECT_EQ(other.probes_from(own).size(), row.other_probes);
     }
 }
 
 // A flood waiting on the socket is taken a bounded burst per step: the answer behind it
-// arrives a few steps later, and no step is held up by the whole flood.
+// arrives a few steps later, and no step is held up by the whole flood. The flood is of
+// other sides' probes, so that what each step takes shows in the answers it sends.
 TEST(PathProber, OneStepTakesABoundedBurst) {
+    constexpr std::size_t kBurst = UdpTransport::kReceiveBurst;
     Socket guest;
-    Socket target;
     Socket flood;
-    PathProber prober(&guest.udp, {target.address()}, 0x77, 60000);
+    PathProber prober(&guest.udp, {flood.address()}, 0x77, 60000);
     prober.step(0);
-    for (int i = 0; i < 3 * UdpTransport::kReceiveBurst; ++i) flood.send(guest, "junk");
-    target.send(guest, encode_probe(0x77, 1));
-    settle();
-    int steps = 0;
-    for (std::int64_t now = 10; prober.state() == kProbing && steps < 10; now += 10) {
-        prober.step(now);
-        ++steps;
-    }
+    ASSERT_EQ(flood.probes_from(guest).size(), 1u);
+    // One socket sends them all, so that the answer waits behind the whole flood.
+    for (std::uint32_t i = 0; i < 3 * kBurst; ++i) flood.send(guest, encode_probe(0x1000 + i, 0));
+    flood.send(guest, encode_probe(0x77, 1));
+    std::vector<std::size_t> answered;
+    ASSERT_TRUE(test::eventually([&] {
+        prober.step(10);
+        answered.push_back(flood.probes_from(guest).size());
+        return prober.state() != kProbing;
+    }));
     EXPECT_EQ(prober.state(), kProbeDone);
-    EXPECT_EQ(steps, 4);
+    EXPECT_LE(*std::max_element(answered.begin(), answered.end()), kBurst);
+    EXPECT_EQ(std::accumulate(answered.begin(), answered.end(), std::size_t{0}), 3 * kBurst);
 }
 
 TEST(StunProbeClient, LearnsTheAddressTheStandinSees) {
@@ -251,9 +282,7 @@ TEST(StunProbeClient, SkipsWhatIsNotTheAwaitedReplyFromTheServer) {
     std::vector<std::int64_t> sent_at;
     const auto step = [&](std::int64_t now) {
         client.step(now);
-        settle();
-        Bytes probe;
-        while (server.udp.receive_from(probe, nullptr, nullptr)) {
+        for (const Bytes& probe : server.datagrams_from(client_socket)) {
             EXPECT_EQ(std::string(probe.begin(), probe.end()), encode_stun_probe("n1"));
             sent_at.push_back(now);
         }
@@ -263,14 +292,15 @@ TEST(StunProbeClient, SkipsWhatIsNotTheAwaitedReplyFromTheServer) {
     server.send(client_socket, reply("n1", "127.0.0.1"));
     server.send(client_socket, reply("N1", "127.0.0.1:5"));
     stranger.send(client_socket, reply("n1", "6.6.6.6:6"));
-    settle();
     step(100);
     step(250);
     EXPECT_EQ(client.state(), kProbing);
     EXPECT_EQ(client.result_text(), "");
     server.send(client_socket, reply("n1", "127.0.0.1:00042"));
-    settle();
-    step(300);
+    test::eventually([&] {
+        step(300);
+        return client.state() != kProbing;
+    });
     ASSERT_EQ(client.state(), kProbeDone);
     EXPECT_EQ(client.result_text(), "127.0.0.1:42");
     EXPECT_EQ(sent_at, (std::vector<std::int64_t>{0, 250}));

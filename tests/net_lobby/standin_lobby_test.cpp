@@ -281,8 +281,7 @@ TEST_F(StandinLobby, ErrorsHeartbeatsChatAndMembership) {
         EXPECT_EQ(chat.chat_name, "P1");
         EXPECT_EQ(chat.chat_text, "hi");
     }
-    // Silence does not remove a member; a close does.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Both members are still there once all of the above is served; a close removes one.
     EXPECT_NE(stats().find("\"members\":2"), std::string::npos);
     guest.reset();
     LobbyServerMessage roster;
