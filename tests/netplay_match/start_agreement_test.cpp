@@ -70,7 +70,10 @@ TEST(CliMatchStart, UnacknowledgedStartEndsOnBothMachines) {
     DirectMatchSetup setup = two_round_setup();
     setup.proxy = {"yx loss=1"};
     setup.guest_env["ZEPHON_TEST_EVENTS"] = "report screen SessionEnded => key Return";
-    setup.env[kExchangeTimeoutVariable] = "";
+    // The host's real time-out is the thing under test. The guest keeps the long one: both
+    // are started at once, and on a crowded machine the host may load for longer than 15 s
+    // after the guest is already waiting for it.
+    setup.host_env[kExchangeTimeoutVariable] = "";
     match.start(setup);
     EXPECT_EQ(match.host().wait_exit(), 1) << match.host().log();
     EXPECT_EQ(
