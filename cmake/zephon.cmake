@@ -126,10 +126,9 @@ function(zephon_add_test name)
   if(WIN32 AND name IN_LIST ZEPHON_WINDOWS_CI_TESTS)
     list(APPEND ARG_LABELS windows-ci)
   endif()
+  # The labels are set apart from the other properties: a list of several, handed on inside
+  # another list, would come apart into words (see zephon_label_discovered_cases).
   set(properties "")
-  if(ARG_LABELS)
-    list(APPEND properties LABELS "${ARG_LABELS}")
-  endif()
   # Whole programs playing in real time (label "e2e") mostly wait on frames and the network:
   # CTest starts them first, so that the processor-bound cases fill their waits instead of
   # a long match starting last on a small machine. Later runs order by measured times.
@@ -157,13 +156,35 @@ function(zephon_add_test name)
     if(properties)
       set_tests_properties(${name} PROPERTIES ${properties})
     endif()
-  elseif(properties)
+    if(ARG_LABELS)
+      set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+    return()
+  endif()
+  if(properties)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       PROPERTIES ${properties})
   else()
     # The cases are listed when CTest runs, not after every link.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   endif()
+  if(ARG_LABELS)
+    zephon_label_discovered_cases(${name} "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# Puts `labels` (a list) on every case CTest discovers in the test program `name`. The cases
+# are known only when CTest runs, and gtest_discover_tests hands its PROPERTIES on through
+# several lists, which split a value of two labels into two words (a program labelled "e2e"
+# and "windows-ci" kept "e2e" alone). CTest reads this script after the discovery's own,
+# which leaves the names of the cases it added in <name>_TESTS.
+function(zephon_label_discovered_cases name labels)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+  file(WRITE "${script}"
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS [==[${labels}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # zephon_add_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program, built with

@@ -203,6 +203,9 @@ bool ipv4_from_text(const std::string& host, std::uint16_t port, sockaddr_in& ou
 
 bool ipv4_resolve(const std::string& host, std::uint16_t port, sockaddr_in& out) {
     if (ipv4_from_text(host, port, out)) return true;
+    // An empty name is no host. Windows' resolver answers it with this machine's own
+    // address, where the POSIX one finds nothing: it is refused here, the same everywhere.
+    if (host.empty()) return false;
     ensure_winsock();
     addrinfo hints{};
     hints.ai_family = AF_INET;

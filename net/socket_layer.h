@@ -56,7 +56,7 @@ bool ipv4_parts(const SocketAddress& address, std::string& host, std::uint16_t& 
 // A dotted quad only (never a name lookup); the port goes in network byte order.
 bool ipv4_from_text(const std::string& host, std::uint16_t port, sockaddr_in& out);
 // A dotted quad, else the first IPv4 answer of the system resolver (which may wait on the
-// network).
+// network). An empty name never resolves.
 bool ipv4_resolve(const std::string& host, std::uint16_t port, sockaddr_in& out);
 // The dotted quad of an IPv4 address, "" when it cannot be formatted.
 std::string ipv4_text(const sockaddr_in& address);

@@ -143,11 +143,15 @@ TEST(UdpTransport, SendNeedsAPeer) {
 }
 
 TEST(UdpTransport, SetPeerKeepsTheOldPeerWhenTheNewOneDoesNotResolve) {
-    Endpoint host, guest;
-    ASSERT_TRUE(host.udp.set_peer("127.0.0.1", guest.port));
-    EXPECT_FALSE(host.udp.set_peer("no-such-host.invalid", 8000));
-    host.udp.send(bytes_of("still").data(), 5);
-    EXPECT_EQ(next_from_anyone(guest.udp), "still");
+    // An empty name too: some system resolvers answer it with the machine's own address.
+    for (const char* name : {"no-such-host.invalid", ""}) {
+        SCOPED_TRACE(name);
+        Endpoint host, guest;
+        ASSERT_TRUE(host.udp.set_peer("127.0.0.1", guest.port));
+        EXPECT_FALSE(host.udp.set_peer(name, 8000));
+        host.udp.send(bytes_of("still").data(), 5);
+        EXPECT_EQ(next_from_anyone(guest.udp), "still");
+    }
 }
 
 TEST(UdpTransport, SendToTakesDottedQuadsOrResolvedAddressesButNeverNames) {

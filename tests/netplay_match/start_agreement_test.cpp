@@ -29,6 +29,7 @@ void expect_both_played(DirectMatch& match) {
 }
 
 TEST(CliMatchStart, LossyReorderingLinkStartsAndAgrees) {
+    ZEPHON_SKIP_WITHOUT_UDP_PROXY();
     DirectMatch match("lossy-start");
     DirectMatchSetup setup = short_match();
     setup.proxy = {"all loss=0.2 delay=120 jitter=60 reorder=0.1"};
@@ -40,6 +41,7 @@ TEST(CliMatchStart, LossyReorderingLinkStartsAndAgrees) {
 }
 
 TEST(CliMatchStart, HostFrozenDuringTheExchangeStartsAndAgrees) {
+    ZEPHON_SKIP_WITHOUT_UDP_PROXY();
     DirectMatch match("frozen-host");
     DirectMatchSetup setup = short_match();
     // A slow link keeps the exchange going for a while after both programs are in it, so
@@ -66,6 +68,7 @@ TEST(CliMatchStart, HostFrozenDuringTheExchangeStartsAndAgrees) {
 // after its time-out, and the guest, alone in its round, drops the silent host, shows the
 // summary and ends.
 TEST(CliMatchStart, UnacknowledgedStartEndsOnBothMachines) {
+    ZEPHON_SKIP_WITHOUT_UDP_PROXY();
     DirectMatch match("no-ack");
     DirectMatchSetup setup = two_round_setup();
     setup.proxy = {"yx loss=1"};
