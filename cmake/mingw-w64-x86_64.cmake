@@ -27,8 +27,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs run under Wine where CMake or CTest runs them.
+# Test programs run under Wine where CMake or CTest runs them, through scripts/wine-run.
 find_program(ZEPHON_WINE NAMES wine)
 if(ZEPHON_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${ZEPHON_WINE}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run")
 endif()
