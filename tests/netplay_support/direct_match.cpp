@@ -1,5 +1,8 @@
 #include "tests/netplay_support/direct_match.h"
 
+#include <gtest/gtest.h>
+
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -39,7 +42,17 @@ DirectMatch::DirectMatch(const std::string& name) : folder_(name) {
     guest_ = std::make_unique<GameProcess>(folder_.path() / "guest");
 }
 
-DirectMatch::~DirectMatch() = default;
+// A failed case shows how each program ended and what it logged, whichever check failed
+// (a wait that came to nothing says nothing of the other side).
+DirectMatch::~DirectMatch() {
+    if (!::testing::Test::HasFailure()) return;
+    for (GameProcess* side : {host_.get(), guest_.get()}) {
+        const std::string end =
+            side->running() ? "still running" : "ended with " + std::to_string(side->wait_exit());
+        std::cerr << "--- " << side->folder().filename().string() << ", " << end << ":\n"
+                  << side->log();
+    }
+}
 
 bool udp_proxy_built() { return kUdpProxy != nullptr; }
 
