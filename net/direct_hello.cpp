@@ -8,7 +8,7 @@ void DirectHello::poll() {
     const auto hello = is_host ? encode_direct_hello(value, 0) : encode_direct_hello(0, 1);
     transport->send(hello.data(), hello.size());
 
-    while (transport->receive(receive_buffer_)) {
+    for (int taken = 0; taken < kReceiveBurst && transport->receive(receive_buffer_); ++taken) {
         PeerMessage message;
         if (!decode_peer_message(receive_buffer_.data(), receive_buffer_.size(), message) ||
             message.kind != PeerMessageKind::DirectHello) {

@@ -16,7 +16,7 @@ public:
     DirectHello(Transport* transport, bool is_host, std::uint32_t value)
         : transport(transport), is_host(is_host), value(value) {}
 
-    // One hello sent, then every waiting datagram read.
+    // One hello sent, then the waiting datagrams read (net::kReceiveBurst at most).
     void poll();
 
     Transport* transport;

@@ -17,7 +17,7 @@ void LinkCheck::step(std::int64_t now_ms) {
     if (succeeded || failed) return;
     if (started_ < 0) started_ = now_ms;
 
-    while (transport_->receive(receive_buffer_)) {
+    for (int taken = 0; taken < kReceiveBurst && transport_->receive(receive_buffer_); ++taken) {
         PeerMessage message;
         if (!decode_peer_message(receive_buffer_.data(), receive_buffer_.size(), message)) continue;
         if (message.kind == PeerMessageKind::Probe && !message.probe.reply) {

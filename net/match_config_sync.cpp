@@ -82,7 +82,7 @@ void MatchConfigSync::step(std::int64_t now_ms) {
 }
 
 void MatchConfigSync::receive(std::int64_t now_ms) {
-    while (transport_->receive(receive_buffer_)) {
+    for (int taken = 0; taken < kReceiveBurst && transport_->receive(receive_buffer_); ++taken) {
         PeerMessage message;
         if (!decode_peer_message(receive_buffer_.data(), receive_buffer_.size(), message)) continue;
         switch (message.kind) {

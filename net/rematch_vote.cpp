@@ -14,7 +14,7 @@ void RematchVote::vote() {
 void RematchVote::step(std::int64_t now_ms) {
     if (last_heard_ < 0) last_heard_ = now_ms;
 
-    while (transport_->receive(receive_buffer_)) {
+    for (int taken = 0; taken < kReceiveBurst && transport_->receive(receive_buffer_); ++taken) {
         PeerMessage message;
         if (!decode_peer_message(receive_buffer_.data(), receive_buffer_.size(), message)) continue;
         last_heard_ = now_ms;

@@ -17,6 +17,14 @@ enum class TransportKind : std::uint8_t {
     StarHub = 3,
 };
 
+// The most datagrams one step of a protocol object (or one receive call of a link) takes.
+// Datagrams may keep coming as fast as they are read, or faster where each costs more than
+// its sender spends on it: a hub forwards every one to every other spoke, and a system whose
+// every socket call waits on another process (Wine) reads a few dozen a second. A step that
+// read until none waited would then never return to its frame, nor reach its own time-out;
+// what is left waits for the next step.
+inline constexpr int kReceiveBurst = 64;
+
 class Transport {
 public:
     virtual ~Transport() = default;

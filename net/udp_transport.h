@@ -19,11 +19,10 @@ class UdpTransport final : public Transport {
 public:
     // Datagrams longer than this are dropped, never cut.
     static constexpr std::size_t kMaxDatagram = 2048;
-    // The most datagrams one receive call takes off the socket, here and in every protocol
-    // object that drains it: a burst of datagrams nobody can use (strangers, floods, empty
-    // or oversized ones) must not keep one frame busy for ever; the rest wait for the
-    // next pump.
-    static constexpr int kReceiveBurst = 64;
+    // The most datagrams one receive call takes off the socket (net::kReceiveBurst): a burst
+    // of datagrams nobody can use (strangers, floods, empty or oversized ones) must not keep
+    // one frame busy for ever; the rest wait for the next pump.
+    static constexpr int kReceiveBurst = net::kReceiveBurst;
 
     UdpTransport() = default;
     ~UdpTransport() override;
