@@ -101,7 +101,11 @@ TEST(ReceiveBurst, AStepTakesABurstAndStillReachesItsTimeOut) {
         }
         const std::optional<bool> gave_up = step(kTimeoutMs);
         EXPECT_EQ(link.inbox.size(), static_cast<std::size_t>(kFlood - kReceiveBurst));
-        if (gave_up) EXPECT_TRUE(*gave_up);
+        if (gave_up) {
+            // Given up for good: later steps read nothing.
+            EXPECT_TRUE(*gave_up);
+            continue;
+        }
         // The next step takes the next burst: the flood is read, not dropped.
         step(kTimeoutMs + 1);
         EXPECT_EQ(link.inbox.size(), static_cast<std::size_t>(kFlood - 2 * kReceiveBurst));
