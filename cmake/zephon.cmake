@@ -103,17 +103,18 @@ function(zephon_add_program name out_var)
 endfunction()
 
 # zephon_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [LOCK <resource>] [WHOLE]
-# [POSIX]): one GoogleTest executable whose cases CTest knows one by
+# [POSIX] [WINDOWS_SERIAL]): one GoogleTest executable whose cases CTest knows one by
 # one, so a single case can be filtered and cases run in parallel. LABELS go on every case;
 # LOCK makes every case hold a CTest resource lock (say, a fixed port), so that no two of them
 # run at once. Cases labelled "e2e" are started first.
 # WHOLE registers the executable as one test instead, for suites whose cases share a
 # fixture that is expensive to build once per process. The common entry point
 # (tests/support) sets the headless SDL drivers. POSIX marks a program that starts other
-# processes or uses POSIX calls itself: Windows builds leave it out. A case named in
-# ZEPHON_WINDOWS_CI_CASES (cmake/windows.cmake) is also registered alone for CI's Wine run.
+# processes or uses POSIX calls itself: Windows builds leave it out. WINDOWS_SERIAL runs each
+# case of a Windows build with no other test beside it (the program says why). A case named
+# in ZEPHON_WINDOWS_CI_CASES (cmake/windows.cmake) is also registered alone for CI's Wine run.
 function(zephon_add_test name)
-  cmake_parse_arguments(ARG "WHOLE;POSIX" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE;POSIX;WINDOWS_SERIAL" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_POSIX AND WIN32)
     return()
   endif()
@@ -137,6 +138,9 @@ function(zephon_add_test name)
   endif()
   if(ARG_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_LOCK}")
+  endif()
+  if(ARG_WINDOWS_SERIAL AND WIN32)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   if(WIN32)
     foreach(entry IN LISTS ZEPHON_WINDOWS_CI_CASES)
