@@ -81,11 +81,12 @@ TEST(CliMatch, CleanLinkStaysWithinItsTraffic) {
     if (stats.is_null()) return;
     // Each tick takes an input batch and a state hash each way, now and then a repair batch,
     // 28 bytes of headers apiece; the release program averages 2900 to 3050 bytes a second
-    // over a run (pages between rounds included). 175 bytes a tick at 20 ticks a second
-    // leaves a loaded machine its longer batches and still catches a resend that grows with
-    // the match.
-    EXPECT_LE(traffic_of(stats, "0:xy").bytes_per_s, 3500);
-    EXPECT_LE(traffic_of(stats, "0:yx").bytes_per_s, 3500);
+    // over a run (pages between rounds included). A loaded machine confirms later, so its
+    // batches are longer: the sanitized programs sent 3970 bytes a second with eight test
+    // jobs on two processors. 250 bytes a tick at 20 ticks a second leaves room for that and
+    // still catches a resend that grows with the match.
+    EXPECT_LE(traffic_of(stats, "0:xy").bytes_per_s, 5000);
+    EXPECT_LE(traffic_of(stats, "0:yx").bytes_per_s, 5000);
 }
 
 TEST(CliMatch, LossyLinkCompletesWithoutDesync) {
