@@ -232,3 +232,12 @@ function(zephon_light_optimisation)
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O0")
   endif()
 endfunction()
+
+# zephon_without_test_pch(<source> ...): test files of the current folder compiled without
+# the precompiled GoogleTest header (tests/support). Through the header, GCC 12's
+# optimised builds (the Windows build) inline these files' string concatenations another way
+# and warn of a copy past a string's end (-Warray-bounds) that the code never makes; parsed
+# from the text, the same files compile without a warning.
+function(zephon_without_test_pch)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
