@@ -124,6 +124,8 @@ function(zephon_add_test name)
   elseif(kind STREQUAL "sdl")
     target_link_libraries(${name} PRIVATE zephon_no_leak_check)
   endif()
+  # GoogleTest's header comes precompiled from the entry point (tests/support).
+  target_precompile_headers(${name} REUSE_FROM zephon_test_main)
   if(WIN32 AND name IN_LIST ZEPHON_WINDOWS_CI_TESTS)
     list(APPEND ARG_LABELS windows-ci)
   endif()
@@ -202,15 +204,16 @@ function(zephon_add_bench name)
   endif()
 endfunction()
 
-# Adds every sub-folder of the current folder that has a CMakeLists.txt of its own. Without
-# the SDL front end, folders whose name starts with one of its layers (presentation, app,
-# netplay) are left out: they test code that needs SDL. Windows builds leave out the folders
-# of ZEPHON_POSIX_ONLY_FOLDERS (cmake/windows.cmake).
+# Adds every sub-folder of the current folder that has a CMakeLists.txt of its own and was
+# not added before. Without the SDL front end, folders whose name starts with one of its
+# layers (presentation, app, netplay) are left out: they test code that needs SDL. Windows
+# builds leave out the folders of ZEPHON_POSIX_ONLY_FOLDERS (cmake/windows.cmake).
 function(zephon_add_child_folders)
   file(GLOB children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
   list(SORT children)
+  get_property(added DIRECTORY PROPERTY SUBDIRECTORIES)
   foreach(child IN LISTS children)
-    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
+    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt" AND NOT child IN_LIST added)
       get_filename_component(leaf "${child}" NAME)
       if(NOT ZEPHON_FRONTEND AND leaf MATCHES "^(presentation|app|netplay)")
         continue()
@@ -232,4 +235,13 @@ function(zephon_light_optimisation)
   if(ZEPHON_SANITIZE)
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O0")
   endif()
+endfunction()
+
+# zephon_without_test_pch(<source> ...): test files of the current folder compiled without
+# the precompiled GoogleTest header (tests/support). Through the header, GCC 12's
+# optimised builds (the Windows build) inline these files' string concatenations another way
+# and warn of a copy past a string's end (-Warray-bounds) that the code never makes; parsed
+# from the text, the same files compile without a warning.
+function(zephon_without_test_pch)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
