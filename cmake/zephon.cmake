@@ -238,8 +238,8 @@ function(zephon_light_optimisation)
 endfunction()
 
 # zephon_without_test_pch(<source> ...): test files of the current folder compiled without
-# the precompiled GoogleTest header (tests/support). Through the header, GCC 12's
-# optimised builds (the Windows build) inline these files' string concatenations another way
+# the precompiled GoogleTest header (tests/support). Through the header, GCC 12's optimised
+# builds (Release, Linux and Windows) inline these files' string concatenations another way
 # and warn of a copy past a string's end (-Warray-bounds) that the code never makes; parsed
 # from the text, the same files compile without a warning.
 function(zephon_without_test_pch)
