@@ -111,7 +111,9 @@ endfunction()
 # fixture that is expensive to build once per process. The common entry point
 # (tests/support) sets the headless SDL drivers. POSIX marks a program that starts other
 # processes or uses POSIX calls itself: Windows builds leave it out. WINDOWS_SERIAL runs each
-# case of a Windows build with no other test beside it (the program says why). A case named
+# case of a Windows build with no other test beside it (the program says why), labelled
+# "windows-serial" for scripts/test-windows, which runs them in a Wine session of their own. A
+# case named
 # in ZEPHON_WINDOWS_CI_CASES (cmake/windows.cmake) is also registered alone for CI's Wine run.
 function(zephon_add_test name)
   cmake_parse_arguments(ARG "WHOLE;POSIX;WINDOWS_SERIAL" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -143,6 +145,7 @@ function(zephon_add_test name)
   endif()
   if(ARG_WINDOWS_SERIAL AND WIN32)
     list(APPEND properties RUN_SERIAL TRUE)
+    list(APPEND ARG_LABELS windows-serial)
   endif()
   if(WIN32)
     foreach(entry IN LISTS ZEPHON_WINDOWS_CI_CASES)
