@@ -36,8 +36,19 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-// Data files are hard links (the program never writes them; settings are replaced whole,
-// which breaks the link instead of writing through it); top-level files are copies.
+// Windows keeps one set of sharing rules for a file, whichever of its names opens it: while
+// one test deletes its link, a program that opens the same file through another name is
+// refused (a sharing violation: in a tight loop under Wine, one open in four). So there each
+// installation gets copies of its own.
+#ifdef _WIN32
+constexpr bool kLinkDataFiles = false;
+#else
+constexpr bool kLinkDataFiles = true;
+#endif
+
+// Data files are hard links where the system allows it (the program never writes them;
+// settings are replaced whole, which breaks the link instead of writing through it);
+// top-level files are copies.
 void link_tree(const fs::path& from, const fs::path& to, bool top) {
     fs::create_directories(to);
     for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
@@ -47,8 +58,9 @@ void link_tree(const fs::path& from, const fs::path& to, bool top) {
             continue;
         }
         std::error_code error;
-        if (!top) fs::create_hard_link(entry.path(), target, error);
-        if (top || error) fs::copy_file(entry.path(), target);
+        const bool link = kLinkDataFiles && !top;
+        if (link) fs::create_hard_link(entry.path(), target, error);
+        if (!link || error) fs::copy_file(entry.path(), target);
     }
 }
 

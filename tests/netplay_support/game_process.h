@@ -5,6 +5,7 @@
 //                                      // next to it) and own installation (settings land
 //                                      // in it); data files are hard links of the
 //                                      // build's sample installation, never written
+//                                      // (copies on Windows)
 //   host.write_options({"num_to_win_match=2", "playtime=60"});  // into its options.ini
 //   host.start({"--host", "5000", "127.0.0.1", "5001"},
 //              {{"ZEPHON_TEST_EVENTS", "tick 100 => key Escape"}});
