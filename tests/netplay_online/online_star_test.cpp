@@ -22,7 +22,10 @@
 namespace zephon::test {
 namespace {
 
-constexpr int kRunLimitMs = 280000;  // generous: machines under load are slow
+// Only a guard against a hung program: every wait is on what the programs report. Under
+// Wine the ten-machine case took 71 s on eight idle processors, and 201 s and 248 s on six
+// while a build and a test run shared the machine.
+constexpr int kRunLimitMs = 600000;
 constexpr const char* kCode = "K7M2QX";
 
 using Machines = std::vector<std::unique_ptr<GameProcess>>;
