@@ -112,9 +112,9 @@ endfunction()
 # (tests/support) sets the headless SDL drivers. POSIX marks a program that starts other
 # processes or uses POSIX calls itself: Windows builds leave it out. WINDOWS_SERIAL runs each
 # case of a Windows build with no other test beside it (the program says why), labelled
-# "windows-serial" for scripts/test-windows, which runs them in a Wine session of their own. A
-# case named
-# in ZEPHON_WINDOWS_CI_CASES (cmake/windows.cmake) is also registered alone for CI's Wine run.
+# "windows-serial" for scripts/test-windows, which runs them in a Wine session of their own.
+# A case named in ZEPHON_WINDOWS_CI_CASES (cmake/windows.cmake) is also registered alone for
+# CI's Wine run.
 function(zephon_add_test name)
   cmake_parse_arguments(ARG "WHOLE;POSIX;WINDOWS_SERIAL" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_POSIX AND WIN32)
@@ -244,10 +244,10 @@ function(zephon_light_optimisation)
 endfunction()
 
 # zephon_without_test_pch(<source> ...): test files of the current folder compiled without
-# the precompiled GoogleTest header (tests/support). Through the header, GCC 12's optimised
-# builds (Release, Linux and Windows) inline these files' string concatenations another way
-# and warn of a copy past a string's end (-Warray-bounds) that the code never makes; parsed
-# from the text, the same files compile without a warning.
+# the precompiled GoogleTest header (tests/support). Through the header, GCC 12 in the
+# Release build (the one that optimises test code) inlines these files' string
+# concatenations another way and warns of a copy past a string's end (-Warray-bounds) that
+# the code never makes; parsed from the text, the same files compile without a warning.
 function(zephon_without_test_pch)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
