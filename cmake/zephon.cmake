@@ -244,10 +244,12 @@ function(zephon_light_optimisation)
 endfunction()
 
 # zephon_without_test_pch(<source> ...): test files of the current folder compiled without
-# the precompiled GoogleTest header (tests/support). Through the header, GCC 12 in the
-# Release build (the one that optimises test code) inlines these files' string
-# concatenations another way and warns of a copy past a string's end (-Warray-bounds) that
-# the code never makes; parsed from the text, the same files compile without a warning.
+# the precompiled GoogleTest header (tests/support), each on its own, outside the batches of
+# the unity build (tests/CMakeLists.txt). Through the header, GCC 12 in the Release build
+# (the one that optimises test code) inlines these files' string concatenations another way
+# and warns of a copy past a string's end (-Warray-bounds) that the code never makes; parsed
+# from the text, the same files compile without a warning.
 function(zephon_without_test_pch)
-  set_source_files_properties(${ARGN} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+                                                 SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -7,7 +7,7 @@
 namespace zephon::game {
 namespace {
 
-SeatFlags seats(std::initializer_list<int> on) {
+SeatFlags seats_on(std::initializer_list<int> on) {
     SeatFlags f{};
     for (int s : on) f[static_cast<std::size_t>(s)] = true;
     return f;
@@ -30,8 +30,8 @@ TEST(ResultsText, Lines) {
 
 TEST(ResultsText, MatchLine) {
     const ResultsTexts t;
-    const SeatFlags two = seats({0, 1});
-    const SeatFlags three = seats({0, 1, 2});
+    const SeatFlags two = seats_on({0, 1});
+    const SeatFlags three = seats_on({0, 1, 2});
     struct Case {
         const char* name;
         bool kills_rule;
@@ -63,7 +63,7 @@ TEST(ResultsText, TeamsAndColours) {
     // Seats 0 and 2 in team 0, seat 1 in team 1: team 1 (white) first, then team 2 (red),
     // each with the wins of its first present member; ids outside 0..9 get no line.
     const std::vector<TeamScore> lines =
-        team_scores(seats({0, 1, 2, 3}), SeatInts{0, 1, 0, 12}, SeatInts{2, 1, 2, 9});
+        team_scores(seats_on({0, 1, 2, 3}), SeatInts{0, 1, 0, 12}, SeatInts{2, 1, 2, 9});
     EXPECT_EQ(lines, (std::vector<TeamScore>{{0, 2}, {1, 1}}));
     EXPECT_EQ(team_line_colours(0).fill, (PanelColour{255, 255, 255}));
     EXPECT_EQ(team_line_colours(1).fill, (PanelColour{252, 80, 80}));

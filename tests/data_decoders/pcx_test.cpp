@@ -9,7 +9,7 @@ namespace {
 
 using namespace zephon::test;
 
-RgbaImage decode(const Bytes& b) { return read_pcx_memory(b.data(), b.size()); }
+RgbaImage decode_pcx(const Bytes& b) { return read_pcx_memory(b.data(), b.size()); }
 
 TEST(Pcx, PalettePictureGivesIndicesColoursAndPalette) {
     TempFolder folder;
@@ -32,14 +32,14 @@ TEST(Pcx, SinglePixelFromRunAndPaletteEntry) {
     s.palette[21] = 10;
     s.palette[22] = 20;
     s.palette[23] = 30;
-    const RgbaImage image = decode(pcx_file(s));
+    const RgbaImage image = decode_pcx(pcx_file(s));
     EXPECT_EQ(image.rgba, (Bytes{10, 20, 30, 255}));
     EXPECT_EQ(image.indices, Bytes{7});
     EXPECT_EQ(image.palette.size(), 1024u);
 }
 
 TEST(Pcx, ThreePlanesReadFromTheirOwnOffsets) {
-    const RgbaImage image = decode(small_pcx_rgb());
+    const RgbaImage image = decode_pcx(small_pcx_rgb());
     // Scanline 10 20 | 30 30 | 40 50: red plane, green plane, blue plane.
     EXPECT_EQ(image.rgba, (Bytes{0x10, 0x30, 0x40, 255, 0x20, 0x30, 0x50, 255}));
     EXPECT_TRUE(image.indices.empty());
@@ -55,7 +55,7 @@ TEST(Pcx, RunsAreCutAtTheLineEndAndEmptyRunsConsumeTheirValue) {
     // Line 1: starts after that run's value: 01 02 03 then padding 05.
     s.data = {0xC0, 0x33, 0xC5, 0x04, 0x01, 0x02, 0x03, 0x05};
     s.palette = pcx_ramp_palette();
-    const RgbaImage image = decode(pcx_file(s));
+    const RgbaImage image = decode_pcx(pcx_file(s));
     EXPECT_EQ(image.indices, (Bytes{4, 4, 4, 1, 2, 3}));
 }
 
@@ -106,7 +106,7 @@ TEST(Pcx, FaultsNameThePicture) {
          "RLE data ended early"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(error_of([&] { decode(c.bytes); }), "runtime: PCX " + c.fault + ": <memory>")
+        EXPECT_EQ(error_of([&] { decode_pcx(c.bytes); }), "runtime: PCX " + c.fault + ": <memory>")
             << c.label;
     }
 
@@ -123,19 +123,20 @@ TEST(Pcx, DataSectionBoundsThePictureSize) {
     s.planes = 3;
     s.data = {0xFF, 0x11};  // one run of 63
     s.xmax = 20;
-    const RgbaImage filled = decode(pcx_file(s));
+    const RgbaImage filled = decode_pcx(pcx_file(s));
     EXPECT_EQ(filled.width, 21);
     EXPECT_EQ(filled.rgba[4 * 20 + 2], 0x11);
     s.xmax = 41;
-    EXPECT_EQ(error_of([&] { decode(pcx_file(s)); }), "runtime: PCX data ended early: <memory>");
+    EXPECT_EQ(error_of([&] { decode_pcx(pcx_file(s)); }),
+              "runtime: PCX data ended early: <memory>");
     s.xmax = 42;
-    EXPECT_EQ(error_of([&] { decode(pcx_file(s)); }),
+    EXPECT_EQ(error_of([&] { decode_pcx(pcx_file(s)); }),
               "runtime: PCX dimensions exceed the data section: <memory>");
     // The largest header values are refused without a large allocation.
     s.xmax = 65534;
     s.ymax = 65535;
     s.bytes_per_line = 65535;
-    EXPECT_EQ(error_of([&] { decode(pcx_file(s)); }),
+    EXPECT_EQ(error_of([&] { decode_pcx(pcx_file(s)); }),
               "runtime: PCX dimensions exceed the data section: <memory>");
 }
 
@@ -146,7 +147,7 @@ TEST(Pcx, APictureTooLargeToDecodeIsRefusedBeforehand) {
     s.ymax = 8191;
     s.data = Bytes(2200000, 0xFF);
     s.palette = pcx_ramp_palette();
-    EXPECT_EQ(error_of([&] { decode(pcx_file(s)); }),
+    EXPECT_EQ(error_of([&] { decode_pcx(pcx_file(s)); }),
               "runtime: PCX picture exceeds the memory limit of one file: <memory>");
 }
 

@@ -9,7 +9,7 @@
 namespace zephon::game {
 namespace {
 
-Campaign parse(const std::string& text) {
+Campaign parse_campaign(const std::string& text) {
     std::istringstream in(text);
     Campaign campaign;
     parse_campaign_lines(in, campaign);
@@ -17,7 +17,7 @@ Campaign parse(const std::string& text) {
 }
 
 TEST(CampaignRead, RoundLinesGiveEntries) {
-    const Campaign c = parse(
+    const Campaign c = parse_campaign(
         "; my campaign\n"
         "-C, Two Words ,1,BASIC.SCH,2,300,1,400,3,9\n"
         "  -campaign,x,12abc,arena,abc, ,-1,+5,1,0,tenth,eleventh\n");
@@ -28,7 +28,7 @@ TEST(CampaignRead, RoundLinesGiveEntries) {
 }
 
 TEST(CampaignRead, NumbersBeyondThirtyTwoBitsSaturate) {
-    const Campaign c = parse("-C,a,99999999999,b,-99999999999,2147483648,1,1,1,1\n");
+    const Campaign c = parse_campaign("-C,a,99999999999,b,-99999999999,2147483648,1,1,1,1\n");
     EXPECT_TRUE(c.warnings.empty());
     ASSERT_EQ(c.entries.size(), 1u);
     EXPECT_EQ(c.entries[0].number2, 2147483647);
@@ -52,7 +52,7 @@ TEST(CampaignRead, OtherLinesAreIgnoredAndBadRoundsWarn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const Campaign campaign = parse(c.text);
+        const Campaign campaign = parse_campaign(c.text);
         EXPECT_EQ(campaign.entries.size(), c.entries);
         EXPECT_EQ(campaign.warnings, c.warnings);
     }

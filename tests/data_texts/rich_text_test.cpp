@@ -12,7 +12,7 @@ using Line = std::vector<RichTextRun>;
 RichTextRun text(const std::string& t) { return {false, t}; }
 RichTextRun image(const std::string& name) { return {true, name}; }
 
-RichText parse(const std::string& data) {
+RichText parse_text(const std::string& data) {
     return parse_rich_text(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
 }
 
@@ -45,7 +45,7 @@ TEST(RichText, LinesSplitIntoTextAndImageRuns) {
     }
     for (const char* bad : {"x <IMG", "<IMGname", "<IMG a\n>"}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(error_text([&] { parse(bad); }), "qftext: unterminated <IMG tag");
+        EXPECT_EQ(error_text([&] { parse_text(bad); }), "qftext: unterminated <IMG tag");
     }
 }
 
@@ -66,7 +66,7 @@ TEST(RichText, PagesSplitAtLineFeedsAndEndAtEofByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
-        EXPECT_EQ(parse(c.data).lines, c.lines);
+        EXPECT_EQ(parse_text(c.data).lines, c.lines);
     }
 }
 

@@ -51,7 +51,7 @@ protected:
     std::vector<SDL_Joystick*> joysticks;
 };
 
-sim::SeatInput seat(bool up, bool down, bool left, bool right, bool b1, bool b2) {
+sim::SeatInput pad_seat(bool up, bool down, bool left, bool right, bool b1, bool b2) {
     return sim::SeatInput{up, down, left, right, b1, b2};
 }
 
@@ -83,21 +83,24 @@ TEST_F(GamepadsTest, StickAndPadReadIntoASeat) {
     const std::vector<Case> cases{
         {0, 0, {}, {}},
         {0, -12000, {}, {}},  // the dead zone's edge is still inside it
-        {0, -12001, {}, seat(true, false, false, false, false, false)},
-        {0, 12001, {}, seat(false, true, false, false, false, false)},
+        {0, -12001, {}, pad_seat(true, false, false, false, false, false)},
+        {0, 12001, {}, pad_seat(false, true, false, false, false, false)},
         {12000, 12000, {}, {}},
-        {-12001, 0, {}, seat(false, false, true, false, false, false)},
-        {12001, 0, {}, seat(false, false, false, true, false, false)},
-        {20000, 0, {SDL_GAMEPAD_BUTTON_DPAD_LEFT}, seat(false, false, true, true, false, false)},
+        {-12001, 0, {}, pad_seat(false, false, true, false, false, false)},
+        {12001, 0, {}, pad_seat(false, false, false, true, false, false)},
+        {20000,
+         0,
+         {SDL_GAMEPAD_BUTTON_DPAD_LEFT},
+         pad_seat(false, false, true, true, false, false)},
         {0,
          0,
          {SDL_GAMEPAD_BUTTON_DPAD_UP, SDL_GAMEPAD_BUTTON_DPAD_DOWN},
-         seat(true, true, false, false, false, false)},
-        {0, 0, {SDL_GAMEPAD_BUTTON_SOUTH}, seat(false, false, false, false, true, false)},
+         pad_seat(true, true, false, false, false, false)},
+        {0, 0, {SDL_GAMEPAD_BUTTON_SOUTH}, pad_seat(false, false, false, false, true, false)},
         {0,
          0,
          {SDL_GAMEPAD_BUTTON_EAST, SDL_GAMEPAD_BUTTON_NORTH},
-         seat(false, false, false, false, false, true)},
+         pad_seat(false, false, false, false, false, true)},
     };
     for (const Case& c : cases) {
         set(j, c.x, c.y, c.held);

@@ -17,7 +17,7 @@
 namespace zephon::sim::test {
 namespace {
 
-AiWorld open_board() {
+AiWorld board_with_seat_placed() {
     AiWorld a(open_two_seat_config());
     a.place(0, 7, 5);
     return a;
@@ -517,7 +517,7 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
     };
     for (const DecisionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        AiWorld a = open_board();
+        AiWorld a = board_with_seat_placed();
         c.setup(a);
         a.w.rng = seed_where(c.draws);
         const std::uint32_t before = a.w.rng;
@@ -534,7 +534,7 @@ TEST(AiDecide, EachPathDrawsExactlyAsOftenAsItMust) {
 // Runs `decisions` decisions of seat 0 from successive seeds; true when any pressed bomb.
 bool ever_presses_bomb(const std::function<void(AiWorld&)>& setup, int decisions = 300) {
     for (int i = 0; i < decisions; ++i) {
-        AiWorld a = open_board();
+        AiWorld a = board_with_seat_placed();
         setup(a);
         a.w.rng = 0x9E3779B9u * static_cast<std::uint32_t>(i + 1);
         SeatInput input;
@@ -600,7 +600,7 @@ TEST(AiDecide, ItemPursuitEndsAfter500MsOfSubSteps) {
     const Case cases[] = {{50, 9}, {6, 83}, {5, 99}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.substep_ms << " ms sub-steps");
-        AiWorld a = open_board();
+        AiWorld a = board_with_seat_placed();
         cell(a.w.items, 7, 0) = 1;  // five steps up: never close enough for the out-depth draw
         AiMemory& m = a.memory(0);
         m.item_active = true;

@@ -13,7 +13,7 @@
 namespace zephon::sim::test {
 namespace {
 
-World lane_world() {
+World bomb_lane_world() {
     World w = world_from(open_two_seat_config(3, 5));
     w.players[1].bombs_max = 9;
     return w;
@@ -32,7 +32,7 @@ Bomb& sliding_bomb(World& w, int column, int row, int direction) {
 
 TEST(Slide, PlainBombStopsBeforeTheWallJellyBouncesBackToTheKicker) {
     for (const bool jelly : {false, true}) {
-        World w = lane_world();
+        World w = bomb_lane_world();
         w.tiles[cell_index(9, 5)] = kTileSolid;
         sliding_bomb(w, 5, 5, 1).jelly = jelly ? 1 : 0;
         // 12 ticks to (8, 5), bounce; 16 back to (4, 5), bounce; 16 more to (8, 5).
@@ -56,7 +56,7 @@ TEST(Slide, PlainBombStopsBeforeTheWallJellyBouncesBackToTheKicker) {
 }
 
 TEST(Slide, TurnsOnAnArrowAtItsCentre) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     w.specials[cell_index(6, 5)] = kSpecialArrow;
     w.directions[cell_index(6, 5)] = 0;  // up
     sliding_bomb(w, 4, 5, 1);
@@ -68,7 +68,7 @@ TEST(Slide, TurnsOnAnArrowAtItsCentre) {
 }
 
 TEST(Slide, RunsOverAVisibleItemAndBurnsIt) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     w.items[cell_index(6, 5)] = static_cast<std::uint8_t>(PowerupKind::Skate);
     w.tiles[cell_index(9, 5)] = kTileSolid;
     sliding_bomb(w, 4, 5, 1);
@@ -82,7 +82,7 @@ TEST(Slide, RunsOverAVisibleItemAndBurnsIt) {
 }
 
 TEST(Slide, EnteringAFlameStopsTheBombAndSetsItOffNextTick) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     w.flame_timer[cell_index(6, 5)] = 30;
     sliding_bomb(w, 5, 5, 1);
     const Played p = idle(w, 6);
@@ -94,7 +94,7 @@ TEST(Slide, EnteringAFlameStopsTheBombAndSetsItOffNextTick) {
 }
 
 TEST(Slide, ConveyorCarriesARestingBombAndReportsItBlockedEveryTick) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     for (int c = 5; c <= 7; ++c) {
         w.specials[cell_index(c, 5)] = kSpecialConveyor;
         w.directions[cell_index(c, 5)] = 1;
@@ -123,7 +123,7 @@ class FlightDuration : public ::testing::TestWithParam<FlightTime> {};
 // At the default 1300 units a tick: 3 tiles take 9 ticks across and 8 up or down, a
 // one-tile bounce 3 and 2.
 TEST_P(FlightDuration, LandsAfterItsTicks) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     create_bomb(w, 1, 7, 5, 0);
     start_flight(w, w.bombs[0], facing_of_direction(GetParam().direction), GetParam().tiles, 65);
     const int dc = kDx[GetParam().direction] * GetParam().tiles;
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlightDuration,
                                            FlightTime{1, 1, 3}, FlightTime{2, 1, 2}));
 
 TEST(Flight, MidFlightPositionsFollowTheStraightLine) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     create_bomb(w, 1, 7, 5, 0);
     start_flight(w, w.bombs[0], facing_of_direction(1), 3, 65);
     idle(w, 1);
@@ -161,7 +161,7 @@ class FlightWrap : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(FlightWrap, ComesDownOnTheOppositeSide) {
     const WrapCase& c = GetParam();
-    World w = lane_world();
+    World w = bomb_lane_world();
     create_bomb(w, 1, c.column, c.row, 0);
     start_flight(w, w.bombs[0], facing_of_direction(c.direction), 3, 65);
     const Played p = idle(w, 9);
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlightWrap,
                                            WrapCase{6, 9, 2, 6, 1}, WrapCase{6, 1, 0, 6, 9}));
 
 TEST(Flight, BouncesOverTakenTilesUntilAFreeOne) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     w.tiles[cell_index(5, 5)] = kTileBrick;  // the start cross cleared these; put bricks back
     w.tiles[cell_index(4, 5)] = kTileBrick;
     w.items[cell_index(3, 5)] = static_cast<std::uint8_t>(PowerupKind::Bomb);
@@ -198,7 +198,7 @@ TEST(Flight, BouncesOverTakenTilesUntilAFreeOne) {
 }
 
 TEST(Flight, LandingOnAPlayerHitsTheHeadAndBouncesOn) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     w.players[0].bombs_max = 3;  // something to knock loose
     create_bomb(w, 1, 6, 5, 0);
     start_flight(w, w.bombs[0], facing_of_direction(3), 3, 65);
@@ -214,7 +214,7 @@ TEST(Flight, LandingOnAPlayerHitsTheHeadAndBouncesOn) {
 }
 
 TEST(Flight, WarpsAreNoLandingPlace) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     w.specials[cell_index(8, 5)] = kSpecialWarp;
     create_bomb(w, 1, 5, 5, 0);
     start_flight(w, w.bombs[0], facing_of_direction(1), 3, 65);
@@ -225,7 +225,7 @@ TEST(Flight, WarpsAreNoLandingPlace) {
 }
 
 TEST(Flight, LandingInAFlameSetsTheBombOffNextTick) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     w.flame_timer[cell_index(8, 5)] = 30;
     create_bomb(w, 1, 5, 5, 0);
     start_flight(w, w.bombs[0], facing_of_direction(1), 3, 65);
@@ -235,7 +235,7 @@ TEST(Flight, LandingInAFlameSetsTheBombOffNextTick) {
 }
 
 TEST(Flight, FuseWaitsWhileFlying) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     create_bomb(w, 1, 5, 5, 0);
     w.bombs[0].countdown = 2;
     start_flight(w, w.bombs[0], facing_of_direction(1), 3, 65);
@@ -245,7 +245,7 @@ TEST(Flight, FuseWaitsWhileFlying) {
 }
 
 TEST(Flight, JellyBombMayTurnLeftOrRightOnLanding) {
-    World w = lane_world();
+    World w = bomb_lane_world();
     w.tuning.jelly_turn_chance = 1;
     create_bomb(w, 1, 5, 5, 0);
     w.bombs[0].jelly = 1;

@@ -13,7 +13,7 @@
 namespace zephon::sim::test {
 namespace {
 
-World open_world() { return world_from(centred_seat_config()); }
+World centred_world() { return world_from(centred_seat_config()); }
 
 struct FootstepCase {
     const char* name;
@@ -25,7 +25,7 @@ struct FootstepCase {
 class Footsteps : public ::testing::TestWithParam<FootstepCase> {};
 
 TEST_P(Footsteps, LoudnessFollowsTheDistanceWalked) {
-    World w = open_world();
+    World w = centred_world();
     if (GetParam().setup) GetParam().setup(w);
     const Played p = play(w, InputScript().seat(0, GetParam().keys));
     const std::vector<SimEvent> steps = p.all_of(SimEventKind::Footstep);
@@ -67,7 +67,7 @@ class PressedDirections : public ::testing::TestWithParam<PriorityCase> {};
 // With several open directions pressed, left beats down beats right beats up; the
 // Reverse disease turns a person's direction around.
 TEST_P(PressedDirections, PickOneDirection) {
-    World w = open_world();
+    World w = centred_world();
     w.players[0].diseases[static_cast<int>(DiseaseKind::Reverse)] = GetParam().reverse ? 1 : 0;
     play(w, InputScript().seat(0, GetParam().keys));
     EXPECT_EQ(w.players[0].facing, GetParam().facing);
@@ -96,7 +96,7 @@ TEST(PlayerUpdate, VariableStepFootstepIsScaledForOneSubStep) {
 }
 
 TEST(PlayerUpdate, SamplesFollowEachSubStep) {
-    World w = open_world();
+    World w = centred_world();
     const std::int32_t x0 = w.players[0].x;
     play(w, InputScript().seat(0, "R"));
     for (int i = 1; i < kSubSteps; ++i)
@@ -107,7 +107,7 @@ TEST(PlayerUpdate, SamplesFollowEachSubStep) {
 }
 
 TEST(PlayerUpdate, StartFreezeHoldsEveryoneAndTheirButtons) {
-    World w = open_world();
+    World w = centred_world();
     w.freeze = 2;
     w.players[1].computer = 1;
     const PlayerState human = w.players[0];
@@ -124,7 +124,7 @@ TEST(PlayerUpdate, StartFreezeHoldsEveryoneAndTheirButtons) {
 }
 
 TEST(PlayerUpdate, StunHoldsMovementForItsSubStepsButNotAutoDrop) {
-    World w = open_world();
+    World w = centred_world();
     w.players[0].stun = 16;
     w.players[0].diseases[static_cast<int>(DiseaseKind::AutoDrop)] = 1;
     const std::int32_t x0 = w.players[0].x;
@@ -140,7 +140,7 @@ TEST(PlayerUpdate, StunHoldsMovementForItsSubStepsButNotAutoDrop) {
 }
 
 TEST(PlayerUpdate, StunnedPlayerThrowsTheCarriedBombAtOnce) {
-    World w = open_world();
+    World w = centred_world();
     PlayerState& p0 = w.players[0];
     p0.holding = 1;
     p0.held_owner = 0;
@@ -159,7 +159,7 @@ TEST(PlayerUpdate, StunnedPlayerThrowsTheCarriedBombAtOnce) {
 }
 
 TEST(PlayerUpdate, WalkingIntoAFlameEndsTheUpdateWithoutAFootstep) {
-    World w = open_world();
+    World w = centred_world();
     w.flame_timer[cell_index(8, 5)] = 5;
     w.flame_owner[cell_index(8, 5)] = 1;
     Played p = play(w, InputScript().seat(0, "R*4"));
