@@ -36,7 +36,7 @@ set(ZEPHON_POSIX_ONLY_FOLDERS udpproxy netpeer storedpicture net_e2e fuzz)
 # the target windows-ci; scripts/test-windows --ci): the code that is Windows' own (the
 # platform layer, sockets, settings files, the console, the lobby link) and what must come
 # out the same on every platform (the golden hash chains, the build fingerprint, the drawing
-# goldens, whole-program matches). scripts/test-windows without --ci runs every program.
+# goldens). scripts/test-windows without --ci runs every program.
 set(ZEPHON_WINDOWS_CI_TESTS
     test_log test_whole_files test_console_events test_sdl_smoke
     test_net_sockets test_data_settings test_data_settings_writers test_app_settings
@@ -44,10 +44,19 @@ set(ZEPHON_WINDOWS_CI_TESTS
     test_presentation test_presentation_pages test_board_round test_app_boot
     test_app_automation_golden test_app_file_screens test_app_shell_pages test_app_level_select
     test_app_campaign test_app_screens test_app_editor_screens test_netplay_pages
-    test_netplay_setup test_app_executable test_app_automation_exe test_netplay_match)
-# Single cases CI runs of programs it does not run whole ("program:Suite.Case"): one LAN
-# session and one online match, whole programs on loopback each. They run as tests of their
-# own (labels windows-ci and windows-ci-case), which the run of every program leaves out.
+    test_netplay_setup test_app_executable test_app_automation_exe)
+# Single cases CI runs of programs it does not run whole ("program:Suite.Case"), whole
+# programs on loopback each: of the command-line matches, a clean match that must agree to
+# the bit, a host killed mid-match (Windows ends a process its own way), a port already
+# bound (Windows shares ports by other rules) and a peer name that does not resolve; one LAN
+# session and one online match. The other command-line matches exercise the same code
+# through longer rounds (they took a third of CI's time under Wine); the full
+# scripts/test-windows runs them. These cases run as tests of their own (labels windows-ci
+# and windows-ci-case), which the run of every program leaves out.
 set(ZEPHON_WINDOWS_CI_CASES
+    "test_netplay_match:CliMatch.CleanMatchAgreesEverywhere"
+    "test_netplay_match:CliMatchLeaving.GuestDropsAKilledHost"
+    "test_netplay_match:CliMatchStart.PortInUseFailsToBind"
+    "test_netplay_match:CliMatchStart.EmptyPeerDoesNotResolve"
     "test_netplay_lan:LanSession.HostedGameThroughTheMenusIsPlayedToTheEnd"
     "test_netplay_online_match:OnlineMatch.HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath")
