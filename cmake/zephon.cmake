@@ -114,7 +114,7 @@ endfunction()
 # case of a Windows build with no other test beside it (the program says why), labelled
 # "windows-serial" for scripts/test-windows, which runs them in a Wine session of their own.
 # A case named in ZEPHON_WINDOWS_CI_CASES (cmake/windows.cmake) is also registered alone for
-# CI's Wine run.
+# CI's Wine run, with the program's labels, cost and lock.
 function(zephon_add_test name)
   cmake_parse_arguments(ARG "WHOLE;POSIX;WINDOWS_SERIAL" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_POSIX AND WIN32)
@@ -153,10 +153,7 @@ function(zephon_add_test name)
         set(case "${CMAKE_MATCH_1}")
         add_test(NAME "${case}.windows-ci" COMMAND ${name} "--gtest_filter=${case}")
         set_tests_properties("${case}.windows-ci" PROPERTIES
-                             LABELS "${ARG_LABELS};windows-ci;windows-ci-case")
-        if(ARG_LOCK)
-          set_tests_properties("${case}.windows-ci" PROPERTIES RESOURCE_LOCK "${ARG_LOCK}")
-        endif()
+                             LABELS "${ARG_LABELS};windows-ci;windows-ci-case" ${properties})
       endif()
     endforeach()
   endif()
