@@ -10,13 +10,7 @@ set(CMAKE_RC_COMPILER ${_zephon_host}-windres)
 set(CMAKE_AR ${_zephon_host}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${_zephon_host}-ranlib CACHE FILEPATH "")
 
-if(NOT DEFINED ZEPHON_DEPS_ROOT)
-  if(DEFINED ENV{OPENQUILLFIRE_DEPS})
-    set(ZEPHON_DEPS_ROOT "$ENV{OPENQUILLFIRE_DEPS}")
-  else()
-    set(ZEPHON_DEPS_ROOT "/opt/openquillfire-deps")
-  endif()
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/deps_root.cmake")
 set(ZEPHON_MINGW_PREFIX "${ZEPHON_DEPS_ROOT}/mingw64")
 
 # Libraries and headers come from the toolchain's own root and the cross-built prefix only;
