@@ -328,5 +328,37 @@ TEST(SettingsInForce, AnOptionsFileThatCannotBeReplacedIsKept) {
     EXPECT_EQ(read_all(install / "options.ini"), "goldfire=0\n");
 }
 
+// A settings file that exists but cannot be read (a folder in its place here, which holds
+// for root too; on Windows also a file another program keeps to itself) still holds the
+// player's settings: the run goes on with the defaults, and its saves leave the files alone
+// even when they can be read again by then.
+TEST(SettingsInForce, FilesThatCannotBeReadAreNotSavedOver) {
+    InstallCopy install(false);
+    fs::create_directory(install / "options.ini");
+    fs::create_directory(install / "nodename.ini");
+    test::LogCapture log;
+    {
+        Loaded loaded = load(install.path());
+        ASSERT_TRUE(loaded.ok);
+        EXPECT_EQ(loaded.app->settings.play_time, 150);
+        EXPECT_EQ(loaded.app->settings.node_name, "");
+        EXPECT_EQ(log.count("cannot be read; the defaults are in force and it will not be saved "
+                            "over"),
+                  2);
+        fs::remove(install / "options.ini");
+        fs::remove(install / "nodename.ini");
+        write_all(install / "options.ini", "playtime=90\n");
+        write_all(install / "nodename.ini", "Mine");
+        GameApp& app = *loaded.app;
+        app.settings.goldfire = true;
+        app.settings_dirty = true;
+        app.settings.node_name = "Picked";
+        SettingsContext context = app.settings_context();
+        save_settings(context);
+    }  // and the destructor's save
+    EXPECT_EQ(read_all(install / "options.ini"), "playtime=90\n");
+    EXPECT_EQ(read_all(install / "nodename.ini"), "Mine");
+}
+
 }  // namespace
 }  // namespace zephon::game
