@@ -200,6 +200,24 @@ bool move_into_place(const fs::path& from, const fs::path& to, std::error_code& 
 
 unsigned long file_waits() { return file_wait_count.load(); }
 
+fs::path user_settings_dir() {
+#ifdef _WIN32
+    const std::optional<std::string> value = environment_value("LOCALAPPDATA");
+    if (!value) return {};
+    const fs::path dir(std::u8string(value->begin(), value->end()));
+#else
+    // A relative $XDG_CONFIG_HOME is to be ignored, by the rule that defines it.
+    std::optional<std::string> value = environment_value("XDG_CONFIG_HOME");
+    if (!value || value->empty() || value->front() != '/') {
+        value = environment_value("HOME");
+        if (value && !value->empty()) *value += "/.config";
+    }
+    if (!value) return {};
+    const fs::path dir(*value);
+#endif
+    return dir.is_absolute() ? dir : fs::path();
+}
+
 #ifdef _WIN32
 bool raise_signal_for_console_event(unsigned long event) {
     switch (event) {

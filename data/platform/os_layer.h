@@ -51,6 +51,11 @@ bool move_into_place(const std::filesystem::path& from, const std::filesystem::p
 // file lets go once this rises, knowing the call has met its hold.
 unsigned long file_waits();
 
+// The folder where the system keeps this user's settings of programs: %LOCALAPPDATA% on
+// Windows, $XDG_CONFIG_HOME (when an absolute path) or else ~/.config elsewhere; empty when
+// the environment names none.
+std::filesystem::path user_settings_dir();
+
 // Makes the console's requests to end the program arrive as the signals a POSIX terminal
 // sends: Ctrl+C and Ctrl+Break as SIGINT, closing the console window as SIGTERM. The one
 // handler of those signals (the front end's, which turns them into a quit) then ends the
