@@ -5,8 +5,10 @@
 
 #include "app/game_app.h"
 #include "data/platform/log.h"
+#include "data/platform/replace_file.h"
 #include "data/settings/ini_lines.h"
 #include "data/settings/node_name.h"
+#include "data/settings/settings_location.h"
 #include "data/texts/res_table.h"
 #include "data/texts/scheme_search.h"
 #include "data/texts/text_fields.h"
@@ -37,6 +39,22 @@ std::string narrow_name(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+// One settings file as this run reads it, the player's own copy first (settings_location.h).
+// A file that exists but cannot be read still holds the player's settings: the run goes
+// on with the defaults, and the file's path is cleared so that no save at exit puts those
+// defaults in its place.
+template <typename Read>
+auto read_settings_file(fs::path& path, Read read) {
+    const fs::path file = settings_file_to_read(path);
+    auto value = read(file);
+    if (!value) {
+        log_warn("%s cannot be read; the defaults are in force and it will not be saved over",
+                 path_text(file).c_str());
+        path.clear();
+    }
+    return value.value_or(typename decltype(value)::value_type{});
+}
+
 // The round-length override of the environment, kept apart from the value table so the
 // round configuration can tell it from a value the file set.
 void read_game_seconds(SettingsContext& context) {
@@ -56,10 +74,10 @@ bool load_settings(SettingsContext& context, const fs::path& scheme_file) {
         *context.values = read_value_table(install_of(context) / "DATA" / "RES" / "VALUELST.RES");
         read_game_seconds(context);
         *context.options_ini_path = install_of(context) / "options.ini";
-        const OptionsIni options = read_options_ini(*context.options_ini_path);
+        const OptionsIni options = read_settings_file(*context.options_ini_path, read_options_ini);
         apply_options(context, options, automated);
         *context.nodename_ini_path = install_of(context) / "nodename.ini";
-        *context.saved_node_name = read_node_name(*context.nodename_ini_path);
+        *context.saved_node_name = read_settings_file(*context.nodename_ini_path, read_node_name);
         context.settings->node_name = *context.saved_node_name;
         resolve_scheme_name(context, options, scheme_file, automated);
         if (options.keydef) {
@@ -170,7 +188,7 @@ void store_node_name(SettingsContext& context) {
         return;
     }
     try {
-        save_node_name(*context.nodename_ini_path, name);
+        save_node_name(settings_file_to_write(*context.nodename_ini_path), name);
         *context.saved_node_name = name;
     } catch (const std::exception& error) {
         log_warn("nodename.ini save failed: %s", error.what());
@@ -198,7 +216,7 @@ void save_settings(SettingsContext& context) {
     if (!settings.scheme_file.empty()) out.schemefilename = settings.scheme_file;
     export_key_bindings(out, context);
     try {
-        save_options(*context.options_ini_path, out);
+        save_options(settings_file_to_write(*context.options_ini_path), out);
         *context.settings_dirty = false;
     } catch (const std::exception& error) {
         log_warn("options.ini save failed: %s", error.what());

@@ -1,5 +1,7 @@
 #include "data/platform/os_layer.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +21,45 @@
 
 namespace zephon::game {
 namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<unsigned long> file_wait_count{0};
+
+#ifdef _WIN32
+// The errors with which Windows turns a call away from a file another program has open:
+// a sharing violation, a locked range, and the access denied of a file open without leave
+// to delete it or already on its way out (replaced by a save while a reader still holds
+// it). A file denied for good (by its access list) fails the same way, a second later.
+bool held_by_another_program(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_ACCESS_DENIED;
+}
+
+// Runs `attempt` (ERROR_SUCCESS or the system's error) again while another program holds
+// the file, for about a second from the first try: scanners, the indexer and other saves
+// hold a small file for milliseconds. The pauses start short and grow, so that a brief
+// hold costs a brief wait.
+template <typename Attempt>
+DWORD retry_while_held(Attempt attempt) {
+    constexpr ULONGLONG kPatienceMs = 1000;
+    constexpr DWORD kLongestPauseMs = 50;
+    const ULONGLONG start = GetTickCount64();
+    DWORD pause_ms = 1;
+    for (;;) {
+        const DWORD error = attempt();
+        if (error == ERROR_SUCCESS || !held_by_another_program(error) ||
+            GetTickCount64() - start >= kPatienceMs) {
+            return error;
+        }
+        file_wait_count.fetch_add(1);
+        Sleep(pause_ms);
+        pause_ms = std::min(pause_ms * 2, kLongestPauseMs);
+    }
+}
+#endif
+
+}  // namespace
 
 fs::path executable_dir() {
 #ifdef _WIN32
@@ -65,6 +106,28 @@ std::FILE* open_file(const fs::path& path, const char* mode) {
     return _wfopen(path.c_str(), wide_mode.c_str());
 #else
     return std::fopen(path.c_str(), mode);
+#endif
+}
+
+std::FILE* open_for_reading(const fs::path& path) {
+#ifdef _WIN32
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const DWORD error = retry_while_held([&] {
+        handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    });
+    if (error != ERROR_SUCCESS) return nullptr;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "rb");
+    if (file == nullptr) _close(fd);
+    return file;
+#else
+    return open_file(path, "rb");
 #endif
 }
 
@@ -117,16 +180,42 @@ bool flush_to_disk(std::FILE* file) {
 
 bool move_into_place(const fs::path& from, const fs::path& to, std::error_code& error) {
 #ifdef _WIN32
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD result = retry_while_held([&] {
+        return MoveFileExW(from.c_str(), to.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? ERROR_SUCCESS
+                   : GetLastError();
+    });
+    if (result == ERROR_SUCCESS) {
         error.clear();
         return true;
     }
-    error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    error = std::error_code(static_cast<int>(result), std::system_category());
     return false;
 #else
     fs::rename(from, to, error);
     return !error;
 #endif
+}
+
+unsigned long file_waits() { return file_wait_count.load(); }
+
+fs::path user_settings_dir() {
+#ifdef _WIN32
+    const std::optional<std::string> value = environment_value("LOCALAPPDATA");
+    if (!value) return {};
+    const fs::path dir(std::u8string(value->begin(), value->end()));
+#else
+    // A relative $XDG_CONFIG_HOME is to be ignored, by the rule that defines it.
+    std::optional<std::string> value = environment_value("XDG_CONFIG_HOME");
+    if (!value || value->empty() || value->front() != '/') {
+        value = environment_value("HOME");
+        if (value && !value->empty()) *value += "/.config";
+    }
+    if (!value) return {};
+    const fs::path dir(*value);
+#endif
+    return dir.is_absolute() ? dir : fs::path();
 }
 
 #ifdef _WIN32

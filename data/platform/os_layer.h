@@ -21,6 +21,12 @@ std::optional<std::string> environment_value(const char* name);
 // system (Windows takes the wide name); null on failure.
 std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
+// Opens an existing file for binary reading; null on failure. On Windows a file another
+// program has open may refuse readers for a moment (a virus scanner or the search indexer
+// looking at it after a change, another copy of this program replacing it): the open is
+// tried again for about a second before it fails.
+std::FILE* open_for_reading(const std::filesystem::path& path);
+
 // The local calendar time of `when`; false when the system cannot tell.
 bool local_time(std::time_t when, std::tm& out);
 
@@ -35,8 +41,20 @@ bool flush_to_disk(std::FILE* file);
 
 // Puts the file `from` in the place of `to` in one step, replacing a file already there
 // whole: a reader sees the old file or the new one, never a mix. False with `error` set.
+// Windows refuses to replace a file another program has open: the move is tried again
+// for about a second, as the open of open_for_reading is.
 bool move_into_place(const std::filesystem::path& from, const std::filesystem::path& to,
                      std::error_code& error);
+
+// How many times the two calls above have waited for another program to let go of a file
+// since the program started; always 0 where no system makes them wait. A test holding a
+// file lets go once this rises, knowing the call has met its hold.
+unsigned long file_waits();
+
+// The folder where the system keeps this user's settings of programs: %LOCALAPPDATA% on
+// Windows, $XDG_CONFIG_HOME (when an absolute path) or else ~/.config elsewhere; empty when
+// the environment names none.
+std::filesystem::path user_settings_dir();
 
 // Makes the console's requests to end the program arrive as the signals a POSIX terminal
 // sends: Ctrl+C and Ctrl+Break as SIGINT, closing the console window as SIGTERM. The one

@@ -100,16 +100,20 @@ std::error_code write_whole(std::FILE* file, std::string_view content) {
     return error;
 }
 
+// The file a replacement of `target` replaces: a link's destination, else `target`.
+fs::path replaced_file(const fs::path& target, std::error_code& ec) {
+    if (fs::is_symlink(fs::symlink_status(target, ec))) return fs::weakly_canonical(target, ec);
+    ec.clear();
+    return target;
+}
+
 }  // namespace
 
 ReplaceResult replace_file_contents(const fs::path& target, std::string_view content) {
     try {
         std::error_code ec;
-        fs::path dest = target;
-        if (fs::is_symlink(fs::symlink_status(dest, ec))) {
-            dest = fs::weakly_canonical(dest, ec);
-            if (ec) return failed(false, ec);
-        }
+        const fs::path dest = replaced_file(target, ec);
+        if (ec) return failed(false, ec);
         const fs::file_status old = fs::status(dest, ec);
         const bool existed = old.type() != fs::file_type::not_found;
         if (existed) {
@@ -138,6 +142,18 @@ ReplaceResult replace_file_contents(const fs::path& target, std::string_view con
     } catch (const std::exception& e) {
         return {false, true, e.what()};
     }
+}
+
+std::error_code try_file_beside(const fs::path& target) {
+    std::error_code ec;
+    const fs::path dest = replaced_file(target, ec);
+    if (ec) return ec;
+    fs::path temp;
+    std::FILE* file = create_temp_beside(dest, temp);
+    if (file == nullptr) return last_error();
+    std::fclose(file);
+    fs::remove(temp, ec);
+    return {};
 }
 
 std::string path_text(const fs::path& path) {

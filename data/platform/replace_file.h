@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace zephon::game {
 
@@ -24,6 +25,12 @@ struct ReplaceResult {
 // no temporary file is left. The temporary files that earlier saves of `target` left when
 // they were killed midway (those older than ten minutes) are removed on the way.
 ReplaceResult replace_file_contents(const std::filesystem::path& target, std::string_view content);
+
+// Whether a replacement of `target` could make its temporary file beside it (beside the
+// link's destination when `target` is a link): the system's error when it could not
+// (EACCES in a folder only an administrator may change, EROFS on a read-only disk), none
+// when it could. The trial file is removed at once.
+std::error_code try_file_beside(const std::filesystem::path& target);
 
 // A path as narrow text for messages; never throws.
 std::string path_text(const std::filesystem::path& path);

@@ -22,9 +22,10 @@ std::string sanitize_node_name(const std::string& text) {
     return trim_blanks(kept);
 }
 
-std::string read_node_name(const fs::path& path) {
+std::optional<std::string> read_node_name(const fs::path& path) {
     const auto lines = read_text_lines(resolve_case(path));
-    if (!lines || lines->empty()) return {};
+    if (!lines) return std::nullopt;
+    if (lines->empty()) return std::string();
     return sanitize_node_name(lines->front());
 }
 

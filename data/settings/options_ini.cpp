@@ -100,9 +100,9 @@ bool parse_options_key(const std::string& key, const std::string& value, Options
     return false;
 }
 
-OptionsIni read_options_ini(const fs::path& path) {
+std::optional<OptionsIni> read_options_ini(const fs::path& path) {
     const auto lines = read_text_lines(resolve_case(path));
-    if (!lines) return {};
+    if (!lines) return std::nullopt;
     return parse_options_lines(*lines);
 }
 

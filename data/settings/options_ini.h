@@ -69,9 +69,10 @@ std::span<const OptionKey> game_option_keys();
 // "fullscreen", "vsync", "native_cadence", "show_fps", "soft_scaling", in file order.
 std::span<const OptionKey> display_flag_keys();
 
-// Every field absent when the file is missing or cannot be read. Keys compare without
-// regard to case; a key given twice keeps its last value. Never fails.
-OptionsIni read_options_ini(const std::filesystem::path& path);
+// Keys compare without regard to case; a key given twice keeps its last value. Every field
+// is absent when the file is missing; nothing when it exists but cannot be read, which a
+// caller must tell from a missing file: the player's settings are still in it.
+std::optional<OptionsIni> read_options_ini(const std::filesystem::path& path);
 
 // The same on the lines of a file already read (see read_text_lines).
 OptionsIni parse_options_lines(const std::vector<std::string>& lines);

@@ -1,10 +1,9 @@
 #include "data/settings/text_lines.h"
 
-#include <cstdint>
-#include <exception>
+#include <cstdio>
 
 #include "data/platform/case_path.h"
-#include "data/platform/whole_file.h"
+#include "data/platform/os_layer.h"
 
 namespace zephon::game {
 namespace fs = std::filesystem;
@@ -32,14 +31,15 @@ std::optional<std::vector<std::string>> read_text_lines(const fs::path& path) {
     // Only a regular file is read: a folder fails oddly, and opening a pipe would block.
     if (ec || status.type() != fs::file_type::regular) return std::nullopt;
 
+    std::FILE* file = open_for_reading(path);
+    if (file == nullptr) return std::nullopt;
     std::string text;
-    try {
-        const std::vector<std::uint8_t> bytes = read_file(path);
-        text.assign(bytes.begin(), bytes.end());
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
     return split_text_lines(text);
 }
 

@@ -18,7 +18,8 @@ bool equals_ignore_case(const std::string& a, const char* b);
 
 // Every line of a text file without its line feed and without one trailing carriage
 // return. A missing file has no lines; a file that exists but cannot be read (a folder,
-// a pipe, no permission, a read error) gives nothing at all, so that a caller about to
+// a pipe, no permission, a read error, on Windows a file another program kept to itself
+// for longer than open_for_reading waits) gives nothing at all, so that a caller about to
 // rewrite it can tell the two apart and not lose the user's lines.
 std::optional<std::vector<std::string>> read_text_lines(const std::filesystem::path& path);
 

@@ -8,7 +8,9 @@
 #include <map>
 #include <sstream>
 
+#include "data/settings/settings_location.h"
 #include "tests/foundation/file_system.h"
+#include "tests/foundation/user_settings_folder.h"
 #include "tests/presentation_assets/installations.h"
 #include "tests/support/child_process.h"
 
@@ -39,9 +41,10 @@ std::string read_text(const fs::path& file) {
 
 // Runs the program with the headless drivers and waits for its end. Its hard limit ends a
 // hung run, which fails the test. `unprivileged`: as "nobody" when the test runs as root
-// (on POSIX systems; elsewhere such a run does not start).
+// (on POSIX systems; elsewhere such a run does not start). `env` adds to the environment.
 ProgramRun run_program(const fs::path& program, const std::vector<std::string>& args,
-                       const fs::path& work_dir, bool unprivileged = false) {
+                       const fs::path& work_dir, bool unprivileged = false,
+                       const std::map<std::string, std::string>& env = {}) {
     const fs::path logs = test::make_temp_folder("exe-log");
     test::ChildOptions options;
     options.env = {{"SDL_VIDEO_DRIVER", "offscreen"},
@@ -49,6 +52,7 @@ ProgramRun run_program(const fs::path& program, const std::vector<std::string>& 
                    {"SDL_RENDER_DRIVER", "software"},
                    {"ASAN_OPTIONS", "detect_leaks=0"},
                    {"ZEPHON_GAME_DIR", ""}};
+    options.env.insert(env.begin(), env.end());
     options.folder = work_dir;
     options.stderr_file = logs / "stderr.txt";
     options.limit_s = kHardLimitS;
@@ -211,6 +215,51 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         fs::remove_all(out);
     }
     if (!skipped.empty()) GTEST_SKIP() << "not run:" << skipped;
+}
+
+// An installation whose folder the player may not write to, as one under Program Files: the
+// settings a run changes (the hotkeys of full screen and of the frame-rate indicator, and
+// the node name picked for a new player) are kept in the player's own folder, with the lines of the
+// installation's file, and the next run reads them from there; the installation stays as it was.
+// Run as "nobody", whom the folder refuses, root included.
+TEST(Executable, SettingsOfAnInstallationThatTakesNoFilesAreKeptInThePlayersFolder) {
+    InstallCopy install(false);
+    std::ofstream(install / "options.ini", std::ios::binary)
+        << "; mine\nnum_to_win_match=5\nshow_fps=0\n";
+    const fs::path user = test::make_temp_folder("exe-user");
+    const fs::path work = test::make_temp_folder("exe-work");
+    fs::permissions(user, fs::perms::all);
+    fs::permissions(work, fs::perms::all);
+    const auto before = snapshot(install.path());
+    // Refused to the test's own user too, where that is not root.
+    constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write;
+    fs::permissions(install.path(), kWrite, fs::perm_options::remove);
+    struct Writable {
+        const fs::path& folder;
+        ~Writable() { fs::permissions(folder, kWrite, fs::perm_options::add); }
+    } writable_again{install.path()};
+    const std::map<std::string, std::string> env = {
+        {test::kUserSettingsVariable, user.string()},
+        {"ZEPHON_TEST_EVENTS", "start => key F11; now => key F7; log fps indicator => quit"}};
+    // The second run finds the indicator on: it read the first run's save.
+    for (const std::string shown : {"on", "off"}) {
+        SCOPED_TRACE(shown);
+        const ProgramRun run = run_program(kProgram, {install.path().string()}, work, true, env);
+        if (run.exit_code == kCouldNotDrop || run.exit_code == kCouldNotStart)
+            GTEST_SKIP() << "no unprivileged user here";
+        EXPECT_EQ(run.exit_code, 0) << run.log;
+        EXPECT_EQ(count_of(run.log, "fps indicator: " + shown), 1) << run.log;
+        EXPECT_EQ(count_of(run.log, "the installation's folder takes no new files"),
+                  shown == "on" ? 2 : 0)
+            << run.log;
+    }
+    EXPECT_EQ(snapshot(install.path()), before);
+    EXPECT_EQ(read_text(own_settings_copy(install / "options.ini", user))
+                  .rfind("; mine\nnum_to_win_match=5\nshow_fps=0\n", 0),
+              0u);
+    EXPECT_NE(read_text(own_settings_copy(install / "nodename.ini", user)), "");
+    fs::remove_all(user);
+    fs::remove_all(work);
 }
 
 // Command lines the program cannot take end it at once with what is wrong, named, and the

@@ -8,11 +8,14 @@
 #include <sstream>
 
 #include "app/game_app.h"
+#include "data/settings/settings_location.h"
 #include "presentation/input/legacy_scancodes.h"
 #include "tests/app_support/app_fixture.h"
 #include "tests/foundation/environment.h"
 #include "tests/foundation/file_replacement.h"
 #include "tests/foundation/file_system.h"
+#include "tests/foundation/temp_folder.h"
+#include "tests/foundation/user_settings_folder.h"
 #include "tests/presentation_support/log_capture.h"
 
 namespace zephon::game {
@@ -326,6 +329,72 @@ TEST(SettingsInForce, AnOptionsFileThatCannotBeReplacedIsKept) {
     }
     EXPECT_EQ(log.count("options.ini save failed: "), 2);  // again in the destructor
     EXPECT_EQ(read_all(install / "options.ini"), "goldfire=0\n");
+}
+
+// A settings file that exists but cannot be read (a folder in its place here, which holds
+// for root too; on Windows also a file another program keeps to itself) still holds the
+// player's settings: the run goes on with the defaults, and its saves leave the files alone
+// even when they can be read again by then.
+TEST(SettingsInForce, FilesThatCannotBeReadAreNotSavedOver) {
+    InstallCopy install(false);
+    const TempFolder user;
+    const test::UserSettingsFolder own_folder(user.path());
+    fs::create_directory(install / "options.ini");
+    fs::create_directory(install / "nodename.ini");
+    test::LogCapture log;
+    {
+        Loaded loaded = load(install.path());
+        ASSERT_TRUE(loaded.ok);
+        EXPECT_EQ(loaded.app->settings.play_time, 150);
+        EXPECT_EQ(loaded.app->settings.node_name, "");
+        EXPECT_EQ(log.count("cannot be read; the defaults are in force and it will not be saved "
+                            "over"),
+                  2);
+        fs::remove(install / "options.ini");
+        fs::remove(install / "nodename.ini");
+        write_all(install / "options.ini", "playtime=90\n");
+        write_all(install / "nodename.ini", "Mine");
+        GameApp& app = *loaded.app;
+        app.settings.goldfire = true;
+        app.settings_dirty = true;
+        app.settings.node_name = "Picked";
+        SettingsContext context = app.settings_context();
+        save_settings(context);
+    }  // and the destructor's save
+    EXPECT_EQ(read_all(install / "options.ini"), "playtime=90\n");
+    EXPECT_EQ(read_all(install / "nodename.ini"), "Mine");
+    EXPECT_TRUE(fs::is_empty(user.path()));
+}
+
+// Once the player has copies of their own (the installation's folder took no new files),
+// they are read instead of the installation's files and saved to; the installation's stay.
+TEST(SettingsInForce, ThePlayersOwnCopiesAreReadFirstAndSavedTo) {
+    InstallCopy install(false);
+    const TempFolder user;
+    const test::UserSettingsFolder own_folder(user.path());
+    write_all(install / "options.ini", "playtime=60\n");
+    write_all(install / "nodename.ini", "Installed");
+    const fs::path own_options = own_settings_copy(install / "options.ini", user.path());
+    const fs::path own_name = own_settings_copy(install / "nodename.ini", user.path());
+    fs::create_directories(own_options.parent_path());
+    write_all(own_options, "; mine\nplaytime=120\n");
+    write_all(own_name, "Own");
+    {
+        Loaded loaded = load(install.path());
+        ASSERT_TRUE(loaded.ok);
+        GameApp& app = *loaded.app;
+        EXPECT_EQ(app.settings.play_time, 120);
+        EXPECT_EQ(app.settings.node_name, "Own");
+        app.settings.goldfire = true;
+        app.settings_dirty = true;
+        app.settings.node_name = "Renamed";
+    }  // saved by the destructor
+    EXPECT_EQ(read_all(install / "options.ini"), "playtime=60\n");
+    EXPECT_EQ(read_all(install / "nodename.ini"), "Installed");
+    EXPECT_EQ(read_all(own_name), "Renamed");
+    const std::string own_text = read_all(own_options);
+    EXPECT_EQ(own_text.rfind("; mine\nplaytime=120\n", 0), 0u) << own_text;
+    EXPECT_NE(own_text.find("\ngoldfire=1\n"), std::string::npos) << own_text;
 }
 
 }  // namespace

@@ -396,7 +396,7 @@ TEST_F(SchemeChoice, ANameWithALineBreakIsNeitherListedNorStored) {
         OptionsIni written;
         written.schemefilename = std::string(name);
         save_options(ini, written);
-        const OptionsIni back = read_options_ini(ini);
+        const OptionsIni back = read_options_ini(ini).value();
         EXPECT_FALSE(back.num_to_win_match.has_value());
         // Only a line feed ends a line for the reader: a carriage return inside the value
         // is kept and reads back as it was.

@@ -32,6 +32,13 @@ TEST(NodeNameFile, ReadsTheFirstLineAndWritesTheBareName) {
     TempFolder tmp;
     const fs::path file = tmp.path() / "nodename.ini";
     EXPECT_EQ(read_node_name(file), "");
+    tmp.write("nodename.ini", "");
+    EXPECT_EQ(read_node_name(file), "");
+    // A name that cannot be read is not the empty name of a new installation.
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_EQ(read_node_name(file), std::nullopt);
+    fs::remove(file);
 
     tmp.write("nodename.ini", " Alice\r\nBob\r\n");
     EXPECT_EQ(read_node_name(file), "Alice");

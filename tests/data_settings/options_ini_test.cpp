@@ -63,14 +63,16 @@ TEST(ReadOptionsIni, ReadsKeysInAnyCaseTrimsAndKeepsTheLastOfDuplicates) {
     EXPECT_EQ(read_options_ini(file), expected);
 }
 
-TEST(ReadOptionsIni, MissingOrUnreadableFileGivesNoOptions) {
+// A missing file is a new installation's: every option absent. One that exists but cannot
+// be read holds the player's settings still, and reads as nothing at all.
+TEST(ReadOptionsIni, AMissingFileGivesNoOptionsAnUnreadableOneNothing) {
     TempFolder tmp;
     fs::create_directory(tmp.path() / "options.ini");
     EXPECT_EQ(read_options_ini(tmp.path() / "missing.ini"), OptionsIni{});
-    EXPECT_EQ(read_options_ini(tmp.path() / "options.ini"), OptionsIni{});
+    EXPECT_EQ(read_options_ini(tmp.path() / "options.ini"), std::nullopt);
     if (test::kTestsCanMakePipes) {
         make_fifo(tmp.path() / "pipe.ini");
-        EXPECT_EQ(read_options_ini(tmp.path() / "pipe.ini"), OptionsIni{});
+        EXPECT_EQ(read_options_ini(tmp.path() / "pipe.ini"), std::nullopt);
     }
 }
 
@@ -184,7 +186,7 @@ TEST_F(SaveOptionsTest, RewritesOwnedLinesInPlaceAndKeepsEverythingElse) {
     EXPECT_FALSE(has_temp_files(tmp.path()));
 
     // Reading back: a duplicate line is rewritten too, so the new value holds.
-    const OptionsIni back = read_options_ini(file);
+    const OptionsIni back = read_options_ini(file).value();
     EXPECT_EQ(back.playtime, 120);
     EXPECT_EQ(back.levelno, 3);
     EXPECT_EQ(back.team_play, true);
@@ -296,7 +298,7 @@ TEST_F(SaveOptionsTest, AValueReadsBackOnItsOwnLine) {
         const fs::path file = tmp.write("options.ini", "");
         options.schemefilename = c.written;
         save_options(file, options);
-        const OptionsIni read = read_options_ini(file);
+        const OptionsIni read = read_options_ini(file).value();
         EXPECT_EQ(read.schemefilename, std::optional<std::string>(c.read));
         EXPECT_EQ(read.playtime, options.playtime);
         EXPECT_EQ(read.team_play, options.team_play);

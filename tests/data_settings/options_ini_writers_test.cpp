@@ -23,12 +23,19 @@ public:
     SavingProcess(const fs::path& file, int writer)
         : process_({ZEPHON_OPTIONS_WRITER, file.string(), std::to_string(writer)}) {}
     // Waits until the process has made `count` more attempts; false when it died first.
+    // The failures among them are kept in `failures`.
     bool wait_attempts(int count) {
         for (int i = 0; i < count; ++i) {
-            if (process_.read_line() != "s") return false;
+            const std::string line = process_.read_line();
+            if (line.rfind("f ", 0) == 0) {
+                failures.push_back(line.substr(2));
+            } else if (line != "s") {
+                return false;
+            }
         }
         return true;
     }
+    std::vector<std::string> failures;
     void kill() { process_.kill_now(); }
 
 private:
@@ -69,6 +76,26 @@ TEST(SaveOptions, TwoWritersKilledAtRandomLeaveOneWritersWholeFile) {
         const std::string text = file_text(file);
         EXPECT_TRUE(text == whole[0] || text == whole[1])
             << "round " << round << ": " << text.size() << " bytes, not a writer's whole file";
+    }
+}
+
+// Two copies of the program saving one "options.ini" at the same time, each reading it
+// while the other replaces it: not one save is lost. (Windows turns away the reading or
+// replacing of a file the other copy holds for that moment.)
+TEST(SaveOptions, TwoWritersAtOnceLoseNoSave) {
+    const TempFolder tmp;
+    const fs::path file = tmp.write("options.ini", "; the user's line\n");
+    SavingProcess first(file, 0);
+    SavingProcess second(file, 1);
+    constexpr int kAttempts = 200;
+    EXPECT_TRUE(first.wait_attempts(kAttempts));
+    EXPECT_TRUE(second.wait_attempts(kAttempts));
+    first.kill();
+    second.kill();
+    for (const SavingProcess* writer : {&first, &second}) {
+        EXPECT_EQ(writer->failures.size(), 0u)
+            << writer->failures.size() << " of " << kAttempts
+            << " saves lost, the first: " << writer->failures.front();
     }
 }
 

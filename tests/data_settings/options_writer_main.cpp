@@ -1,4 +1,4 @@
-// One writer of the killed-writers test (options_writers.h): saves its settings to the file
+// One writer of the two-writers tests (options_writers.h): saves its settings to the file
 // over and over, reporting each attempt on a line of its own, until it is killed.
 #include <cstdio>
 #include <exception>
@@ -12,11 +12,12 @@ int main(int argc, char** argv) {
     const std::filesystem::path file = argv[1];
     const zephon::game::OptionsIni options = zephon::game::writer_options(std::stoi(argv[2]));
     for (;;) {
+        std::string report = "s";
         try {
             zephon::game::save_options(file, options);
-        } catch (const std::exception&) {
-            // The test judges the file, not each attempt.
+        } catch (const std::exception& e) {
+            report = std::string("f ") + e.what();
         }
-        if (std::puts("s") < 0 || std::fflush(stdout) != 0) return 1;
+        if (std::puts(report.c_str()) < 0 || std::fflush(stdout) != 0) return 1;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The two writers of the killed-writers test: the settings each saves, and the program that
-// saves them (oq-test-options-writer <file> <writer>), one "s" line after every attempt,
-// until it is killed.
+// The two writers of the two-writers tests: the settings each saves, and the program that
+// saves them (oq-test-options-writer <file> <writer>), one line after every attempt ("s"
+// for a save, "f" and the error for a failure), until it is killed.
 #include "data/settings/options_ini.h"
 
 namespace zephon::game {
