@@ -53,7 +53,8 @@ sim::InputFrame scripted_input(int tick);
 // Saves every shot of the list taken after `tick` ticks, in list order; false when one
 // could not be saved.
 bool take_demo_shots(DemoRunner& runner, int tick);
-// The render target as a BMP file; read before anything is presented.
+// The render target as a BMP file; read before anything is presented. A picture that cannot
+// be saved is logged with its file and SDL's reason.
 bool save_screenshot(SDL_Renderer* renderer, const std::filesystem::path& path);
 void draw_menu_shot_backdrop(const AutomationContext& context);
 // The trace name of an event kind; "?" for one without a name.
