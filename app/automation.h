@@ -23,6 +23,7 @@ class AssetStore;
 class BitmapFont;
 class BoardView;
 class SoundEventMapper;
+class TextView;
 struct ValueTable;
 
 struct AutomationContext {
@@ -57,6 +58,9 @@ bool take_demo_shots(DemoRunner& runner, int tick);
 // be saved is logged with its file and SDL's reason.
 bool save_screenshot(SDL_Renderer* renderer, const std::filesystem::path& path);
 void draw_menu_shot_backdrop(const AutomationContext& context);
+// Down pressed up to `presses` times, and no further than the page's end: a count far past
+// it would otherwise take seconds of presses that move nothing. The presses made.
+std::int32_t scroll_page_down(TextView& view, std::int32_t presses);
 // The trace name of an event kind; "?" for one without a name.
 const char* event_trace_name(std::uint8_t kind);
 
