@@ -226,6 +226,7 @@ TEST_F(Program, NumbersItCannotUseEndItWithTheUsage) {
             << refused.log;
         EXPECT_EQ(refused.out, "");
         EXPECT_FALSE(fs::exists(shot));
+        fs::remove(shot);  // so that each case shows only its own fault
     }
     const ProgramRun help = run({"-h", "--menu-shot", shot});
     EXPECT_EQ(help.code, 0);
