@@ -42,9 +42,9 @@ std::filesystem::path utf8_path(const std::string& text) {
 
 int as_signed(std::uint8_t value) { return static_cast<std::int8_t>(value); }
 
-// Reading the events costs about a tenth of a demo tick (SDL polls every device each time);
-// once every this many ticks keeps that out of the demo's speed, and the ticks between two
-// readings take milliseconds even on a loaded machine.
+// Reading the events costs a few hundredths of a demo tick (SDL polls its devices each time);
+// once every this many ticks makes that a fraction of a percent, and the ticks between two
+// readings still take only milliseconds on a loaded machine.
 constexpr int kTicksPerEventRead = 16;
 
 // A window close, or the SIGTERM SDL turns into the same quit event, ends a demo at once,
