@@ -43,8 +43,9 @@ struct LaunchOptions {
     // "--help" or "-h": the usage is printed and nothing else runs.
     bool show_usage = false;
     // The first thing of the command line the program cannot take, as a sentence naming it
-    // (an unknown option, an option short of its values, an argument too many); empty when
-    // every argument was understood. The program then prints it with the usage and ends.
+    // (an unknown option, an option short of its values, a number it cannot use, an argument
+    // too many); empty when every argument was understood. The program then prints it with
+    // the usage and ends.
     std::string command_line_error;
 
     // Nothing in such a run may wait for a user. Every option that fills one of the
