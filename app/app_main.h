@@ -9,9 +9,9 @@ constexpr int kBadCommandLineExit = 2;
 
 // Parses the arguments, builds the one application object, runs it and destroys it; the
 // run's result is the process exit code. The entries are the netplay front end's, which the
-// application library does not link; without them network games fail. "--help" prints the usage and
-// ends with 0; a command line that cannot be taken prints what is wrong and the usage on standard
-// error.
+// application library does not link; without them network games fail. "--help" (or "-h")
+// prints the usage and ends with 0; a command line that cannot be taken prints what is wrong
+// and the usage on standard error.
 int app_main(int argc, char** argv, NetplayEntries entries = {});
 
 }  // namespace zephon::game

@@ -55,12 +55,18 @@ void draw_menu_shot_backdrop(const AutomationContext& context) {
     SDL_RenderTexture(context.renderer, backdrop.texture, nullptr, &box);
 }
 
+std::int32_t scroll_page_down(TextView& view, std::int32_t presses) {
+    std::int32_t made = 0;
+    for (; made < presses && view.scroll < view.max_scroll(); ++made) view.key(SDLK_DOWN);
+    return made;
+}
+
 int run_page_shot(const AutomationContext& context) {
     const LaunchOptions& options = context.app->options;
     TextView view(context.assets, context.font);
     // A page that cannot be read would make an empty frame that looks like a result.
     if (!view.load(options.page_name)) return 1;
-    for (int k = 0; k < options.page_scroll; ++k) view.key(SDLK_DOWN);
+    scroll_page_down(view, options.page_scroll);
     draw_menu_shot_backdrop(context);
     view.draw(context.renderer);
     if (!save_screenshot(context.renderer, options.page_shot)) return 1;

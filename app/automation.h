@@ -23,6 +23,7 @@ class AssetStore;
 class BitmapFont;
 class BoardView;
 class SoundEventMapper;
+class TextView;
 struct ValueTable;
 
 struct AutomationContext {
@@ -53,9 +54,13 @@ sim::InputFrame scripted_input(int tick);
 // Saves every shot of the list taken after `tick` ticks, in list order; false when one
 // could not be saved.
 bool take_demo_shots(DemoRunner& runner, int tick);
-// The render target as a BMP file; read before anything is presented.
+// The render target as a BMP file; read before anything is presented. A picture that cannot
+// be saved is logged with its file and SDL's reason.
 bool save_screenshot(SDL_Renderer* renderer, const std::filesystem::path& path);
 void draw_menu_shot_backdrop(const AutomationContext& context);
+// Down pressed up to `presses` times, and no further than the page's end: a count far past
+// it would otherwise take seconds of presses that move nothing. The presses made.
+std::int32_t scroll_page_down(TextView& view, std::int32_t presses);
 // The trace name of an event kind; "?" for one without a name.
 const char* event_trace_name(std::uint8_t kind);
 

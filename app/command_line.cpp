@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "app/command_line_usage.h"
 #include "data/settings/options_ini.h"
 #include "data/texts/text_fields.h"
+#include "sim/board.h"
 
 namespace zephon::game {
 namespace {
@@ -32,9 +34,38 @@ int digit_value(char c) {
     return 99;
 }
 
+// Only the first fault is reported: the ones after it would repeat the same usage.
+void refuse(LaunchOptions& options, const std::string& sentence) {
+    if (options.command_line_error.empty()) options.command_line_error = sentence;
+}
+
+// A decimal value of an option, `name` being how the usage calls it. One the program cannot
+// use is refused rather than cut to fit: a wrapped port or a negative count would run
+// something nobody asked for. 0 then; the program ends on the error anyway.
+std::int32_t checked_decimal(LaunchOptions& options, const std::string& option, const char* name,
+                             const std::string& text, std::int32_t lowest, std::int32_t highest) {
+    if (const auto value = parse_decimal(text, lowest, highest))
+        return static_cast<std::int32_t>(*value);
+    refuse(options, "option " + option + ": " + name + " must be a number from " +
+                        std::to_string(lowest) + " to " + std::to_string(highest) + ", not " +
+                        text);
+    return 0;
+}
+
+std::uint32_t checked_seed(LaunchOptions& options, const std::string& option,
+                           const std::string& text) {
+    if (const auto value = parse_number_u32(text)) return *value;
+    refuse(options, "option " + option +
+                        ": N must be a 32-bit number (decimal, 0x hexadecimal or 0 octal), not " +
+                        text);
+    return 0;
+}
+
+constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+
 }  // namespace
 
-std::uint32_t parse_number_u32(const std::string& text) {
+std::optional<std::uint32_t> parse_number_u32(const std::string& text) {
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
     bool negative = false;
@@ -54,17 +85,15 @@ std::uint32_t parse_number_u32(const std::string& text) {
         }
     }
     std::uint64_t value = 0;
-    bool overflow = false;
+    bool any_digit = false;
     for (; at < text.size(); ++at) {
         const int digit = digit_value(text[at]);
         if (digit >= base) break;
+        any_digit = true;
         value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
-        if (value > 0xFFFFFFFFull) {
-            overflow = true;
-            value = 0xFFFFFFFFull;
-        }
+        if (value > 0xFFFFFFFFull) return std::nullopt;
     }
-    if (overflow) return 0xFFFFFFFFu;
+    if (!any_digit) return std::nullopt;
     const auto result = static_cast<std::uint32_t>(value);
     return negative ? static_cast<std::uint32_t>(0u - result) : result;
 }
@@ -91,7 +120,8 @@ bool match_automation_option(const std::string& arg, LaunchOptions& options, Arg
     if (arg == "--demo") {
         if (!take_values(cursor, 2, v)) return false;
         options.automated = true;
-        options.demo_ticks = decimal(v[0]);
+        // No tick drawn is a black picture.
+        options.demo_ticks = checked_decimal(options, arg, "TICKS", v[0], 1, kMaxCount);
         options.demo_screenshot = path_of(v[1]);
     } else if (arg == "--demo-shots") {
         if (!take_values(cursor, 2, v)) return false;
@@ -101,10 +131,10 @@ bool match_automation_option(const std::string& arg, LaunchOptions& options, Arg
         options.demo_shots_folder = path_of(v[1]);
     } else if (arg == "--demo-players") {
         if (!take_values(cursor, 1, v)) return false;
-        options.demo_players = decimal(v[0]);
+        options.demo_players = checked_decimal(options, arg, "N", v[0], 1, sim::kSeats);
     } else if (arg == "--demo-seed") {
         if (!take_values(cursor, 1, v)) return false;
-        options.demo_seed = parse_number_u32(v[0]);
+        options.demo_seed = checked_seed(options, arg, v[0]);
     } else if (arg == "--qf-shot") {
         if (!take_values(cursor, 2, v)) return false;
         options.automated = true;
@@ -112,7 +142,8 @@ bool match_automation_option(const std::string& arg, LaunchOptions& options, Arg
         options.page_shot = path_of(v[1]);
         if (cursor.next < cursor.argc &&
             std::isdigit(static_cast<unsigned char>(cursor.argv[cursor.next][0]))) {
-            options.page_scroll = decimal(cursor.argv[cursor.next++]);
+            options.page_scroll =
+                checked_decimal(options, arg, "LINES", cursor.argv[cursor.next++], 0, kMaxCount);
         }
     } else if (arg == "--menu-shot") {
         if (!take_values(cursor, 1, v)) return false;
@@ -131,18 +162,23 @@ bool match_netplay_option(const std::string& arg, LaunchOptions& options, ArgCur
     if (arg == "--host" || arg == "--join") {
         if (!take_values(cursor, 3, v)) return false;
         options.net_role = arg == "--host" ? 1 : 2;
-        options.local_port = static_cast<std::uint16_t>(decimal(v[0]));
+        // A local port of 0 takes any free one; the peer's must be a real one.
+        options.local_port =
+            static_cast<std::uint16_t>(checked_decimal(options, arg, "PORT", v[0], 0, 65535));
         options.peer_host = v[1];
-        options.peer_port = static_cast<std::uint16_t>(decimal(v[2]));
+        options.peer_port =
+            static_cast<std::uint16_t>(checked_decimal(options, arg, "PEER-PORT", v[2], 1, 65535));
     } else if (arg == "--matchmaker") {
         if (!take_values(cursor, 1, v)) return false;
         options.matchmaker_url = v[0];
     } else if (arg == "--matchmaker-stun") {
         if (!take_values(cursor, 1, v)) return false;
-        options.set_stun_address(v[0]);
+        if (!options.set_stun_address(v[0]))
+            refuse(options, "option " + arg + ": PORT must be a number from 1 to 65535, not " +
+                                v[0].substr(v[0].rfind(':') + 1));
     } else if (arg == "--seed") {
         if (!take_values(cursor, 1, v)) return false;
-        options.net_seed = parse_number_u32(v[0]);
+        options.net_seed = checked_seed(options, arg, v[0]);
     } else {
         return false;
     }
@@ -158,12 +194,11 @@ LaunchOptions parse_launch_options(int argc, char** argv) {
         const std::string arg = argv[i];
         if (match_automation_option(arg, options, cursor)) continue;
         if (match_netplay_option(arg, options, cursor)) continue;
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             options.show_usage = true;
             continue;
         }
-        if (options.command_line_error.empty() && looks_like_option(arg))
-            options.command_line_error = describe_untaken_option(arg);
+        if (looks_like_option(arg)) refuse(options, describe_untaken_option(arg));
         positional.push_back(arg);
     }
     if (!positional.empty()) options.install_path = path_of(positional[0]);

@@ -24,7 +24,7 @@ constexpr OptionHelp kOptions[] = {
     {"--seed", "N", "seed of a network match"},
     {"--matchmaker", "URL", "matchmaking server of online play"},
     {"--matchmaker-stun", "HOST[:PORT]", "address discovery server of online play"},
-    {"--help", "", "show this text"},
+    {"--help", "", "show this text (also -h)"},
 };
 
 std::string build_usage() {

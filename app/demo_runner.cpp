@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/automation.h"
+#include "app/event_script.h"
 #include "app/game_app.h"
 #include "data/platform/log.h"
 #include "presentation/audio/sound_event_mapper.h"
@@ -40,6 +41,25 @@ std::filesystem::path utf8_path(const std::string& text) {
 }
 
 int as_signed(std::uint8_t value) { return static_cast<std::int8_t>(value); }
+
+// Reading the events costs a few hundredths of a demo tick (SDL polls its devices each time);
+// once every this many ticks makes that a fraction of a percent, and the ticks between two
+// readings still take only milliseconds on a loaded machine.
+constexpr int kTicksPerEventRead = 16;
+
+// A window close, or the SIGTERM SDL turns into the same quit event, ends a demo at once,
+// with no picture, where a long one would otherwise run on for minutes. Nothing else that
+// arrives means anything to a run without a user. The ticks done so far go to the test seam,
+// so that a test can close the window in the middle of a demo.
+bool demo_goes_on(int ticks_done) {
+    event_script_tick(0, static_cast<std::uint32_t>(ticks_done));
+    if (ticks_done % kTicksPerEventRead != 0) return true;
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) quit = quit || event.type == SDL_EVENT_QUIT;
+    if (quit) log_info("demo stopped after %d ticks: the window was closed", ticks_done);
+    return !quit;
+}
 
 }  // namespace
 
@@ -108,7 +128,10 @@ bool take_demo_shots(DemoRunner& runner, int tick) {
 int run_single_shot_demo(DemoRunner& runner) {
     const AutomationContext& context = *runner.context;
     const LaunchOptions& options = context.app->options;
-    for (int t = 0; t < options.demo_ticks; ++t) demo_tick(runner, t);
+    for (int t = 0; t < options.demo_ticks; ++t) {
+        if (!demo_goes_on(t)) return 0;
+        demo_tick(runner, t);
+    }
     if (!save_screenshot(context.renderer, options.demo_screenshot)) return 1;
     std::printf("demo: %d ticks, alive %d, screenshot %s\n", options.demo_ticks,
                 context.simulation->world.living_players(), utf8(options.demo_screenshot).c_str());
@@ -136,6 +159,7 @@ int run_demo(const AutomationContext& context) {
     }
     int result = 0;
     for (int t = 0; t < count; ++t) {
+        if (!demo_goes_on(t)) return result;
         demo_tick(runner, t);
         if (!take_demo_shots(runner, t + 1)) result = 1;
     }

@@ -14,7 +14,8 @@
 //   report TEXT        the program reports the place TEXT: "screen <name>" for every
 //                      screen entered, "slide <picture>" for every picture page
 //                      (app_report); screens report their own names there
-//   tick N             the networked round being played reaches round-relative tick N
+//   tick N             the networked round being played reaches round-relative tick N, or
+//                      a demo run (round 0) has done N ticks
 //   round R tick N     the same, in round R of the match (0 is the first)
 //   frames N           N more frames have been presented
 //   ms N               N more milliseconds of real time have passed
@@ -83,7 +84,8 @@ public:
 };
 std::unique_ptr<EventScriptGuard> install_event_script_from_env();
 
-// The netplay front end reports every tick of a networked round (round-relative).
+// The netplay front end reports every tick of a networked round (round-relative); a demo run
+// reports the ticks it has done, as round 0.
 void event_script_tick(std::int32_t round, std::uint32_t tick);
 
 }  // namespace zephon::game

@@ -1,6 +1,6 @@
 #include "app/launch_options.h"
 
-#include "data/settings/options_ini.h"
+#include "data/texts/text_fields.h"
 
 namespace zephon::game {
 
@@ -9,14 +9,17 @@ bool LaunchOptions::automated_run() const {
            !menu_shot.empty();
 }
 
-void LaunchOptions::set_stun_address(const std::string& text) {
+bool LaunchOptions::set_stun_address(const std::string& text) {
     const std::size_t colon = text.rfind(':');
     if (colon == std::string::npos) {
         stun_host = text;
-        return;
+        return true;
     }
+    const auto port = parse_decimal(text.substr(colon + 1), 1, 65535);
+    if (!port) return false;
     stun_host = text.substr(0, colon);
-    stun_port = static_cast<std::uint16_t>(parse_atol_i32(text.substr(colon + 1)));
+    stun_port = static_cast<std::uint16_t>(*port);
+    return true;
 }
 
 }  // namespace zephon::game

@@ -40,11 +40,12 @@ struct LaunchOptions {
     std::string matchmaker_url;
     std::string stun_host;
     std::uint16_t stun_port = 0;
-    // "--help": the usage is printed and nothing else runs.
+    // "--help" or "-h": the usage is printed and nothing else runs.
     bool show_usage = false;
     // The first thing of the command line the program cannot take, as a sentence naming it
-    // (an unknown option, an option short of its values, an argument too many); empty when
-    // every argument was understood. The program then prints it with the usage and ends.
+    // (an unknown option, an option short of its values, a number it cannot use, an argument
+    // too many); empty when every argument was understood. The program then prints it with
+    // the usage and ends.
     std::string command_line_error;
 
     // Nothing in such a run may wait for a user. Every option that fills one of the
@@ -53,7 +54,8 @@ struct LaunchOptions {
     bool automated_run() const;
 
     // "host[:port]", split at the last colon; without a colon the port keeps its value.
-    void set_stun_address(const std::string& text);
+    // False, and nothing changed, when what follows the colon is no port (1 to 65535).
+    bool set_stun_address(const std::string& text);
 };
 
 // The parse position: `next` is the index of the first argument not yet consumed.

@@ -1,5 +1,6 @@
 // The real program through its automation entry: headless, each run under a time limit,
-// reading the sample installation and writing only into a temporary folder.
+// reading the sample installation and writing only into a temporary folder. Also the numbers
+// of its command line that it refuses.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 struct ProgramRun {
     int code = -1;
     std::string out;
+    std::string log;    // standard error
     std::string trace;  // the event trace lines of the log
 };
 
@@ -52,9 +54,10 @@ protected:
         result.code = program.wait();
         // Windows' C library ends its lines in "\r\n".
         std::erase(result.out, '\r');
-        std::istringstream log(read_file(err));
+        result.log = read_file(err);
+        std::erase(result.log, '\r');
+        std::istringstream log(result.log);
         for (std::string line; std::getline(log, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.find("  t=") != std::string::npos ||
                 line.find("tuning: ") != std::string::npos)
                 result.trace += line + "\n";
@@ -153,6 +156,83 @@ TEST_F(Program, PageAndMenuShots) {
     EXPECT_EQ(menu.code, 0);
     EXPECT_EQ(menu.out, "menu-shot -> " + at("menu.bmp") + "\n");
     EXPECT_TRUE(fs::is_regular_file(at("menu.bmp")));
+}
+
+// The one line that names the picture, followed by a reason.
+bool names_the_failed_picture(const std::string& log, const std::string& path) {
+    const std::string head = "cannot save the picture " + path + ": ";
+    const std::size_t at = ("\n" + log).find("\n" + head);
+    return at != std::string::npos && log.size() > at + head.size() &&
+           log[at + head.size()] != '\n';
+}
+
+TEST_F(Program, APictureThatCannotBeSavedIsNamedWithItsReason) {
+    // A folder below a plain file cannot exist, whoever runs the program.
+    std::ofstream(at("file")) << "x";
+    const fs::path nowhere = fs::path(at("file")) / "dir";
+    const std::string shot = (nowhere / "p.bmp").string();
+    const std::vector<std::vector<std::string>> kinds = {
+        {"--menu-shot", shot},
+        {"--qf-shot", "CREDITS", shot},
+        {"--demo", "5", shot},
+    };
+    for (const auto& args : kinds) {
+        SCOPED_TRACE(args[0]);
+        const ProgramRun failed = run(args);
+        EXPECT_EQ(failed.code, 1);
+        EXPECT_EQ(failed.out, "");
+        EXPECT_TRUE(names_the_failed_picture(failed.log, shot)) << failed.log;
+    }
+    const ProgramRun shots = run({"--demo-shots", "a:2", nowhere.string()});
+    EXPECT_EQ(shots.code, 1);
+    const std::string path = (nowhere / "a.bmp").string();
+    EXPECT_EQ(shots.out, "demo-shots: tick 2 (a) alive 2 -> " + path + " (FAILED)\n");
+    EXPECT_TRUE(names_the_failed_picture(shots.log, path)) << shots.log;
+}
+
+// Each command line also asks for a menu picture, which a program that took the number
+// would save before ending by itself; refused, nothing is loaded or drawn.
+TEST_F(Program, NumbersItCannotUseEndItWithTheUsage) {
+    const std::string shot = at("shot.bmp");
+    const std::string seed = " must be a 32-bit number (decimal, 0x hexadecimal or 0 octal), not ";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--join", "70000", "127.0.0.1", "99999", "--menu-shot", shot},
+         "option --join: PORT must be a number from 0 to 65535, not 70000"},
+        {{"--join", "7000", "127.0.0.1", "99999", "--menu-shot", shot},
+         "option --join: PEER-PORT must be a number from 1 to 65535, not 99999"},
+        {{"--host", "7000", "127.0.0.1", "0", "--menu-shot", shot},
+         "option --host: PEER-PORT must be a number from 1 to 65535, not 0"},
+        {{"--seed", "abc", "--menu-shot", shot}, "option --seed: N" + seed + "abc"},
+        {{"--demo-seed", "0x100000000", "--menu-shot", shot},
+         "option --demo-seed: N" + seed + "0x100000000"},
+        {{"--demo", "-5", shot},
+         "option --demo: TICKS must be a number from 1 to 2147483647, not -5"},
+        {{"--qf-shot", "BASICS", shot, "99999999999"},
+         "option --qf-shot: LINES must be a number from 0 to 2147483647, not 99999999999"},
+        {{"--demo-players", "11", "--menu-shot", shot},
+         "option --demo-players: N must be a number from 1 to 10, not 11"},
+        {{"--matchmaker-stun", "relay:70000", "--menu-shot", shot},
+         "option --matchmaker-stun: PORT must be a number from 1 to 65535, not 70000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const ProgramRun refused = run(c.args);
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_EQ(refused.log.rfind("openquillfire: " + c.message + "\n\nusage: openquillfire ", 0),
+                  0u)
+            << refused.log;
+        EXPECT_EQ(refused.out, "");
+        EXPECT_FALSE(fs::exists(shot));
+        fs::remove(shot);  // so that each case shows only its own fault
+    }
+    const ProgramRun help = run({"-h", "--menu-shot", shot});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out.rfind("usage: openquillfire ", 0), 0u) << help.out;
+    EXPECT_EQ(help.log, "");
+    EXPECT_FALSE(fs::exists(shot));
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "app/app_clock.h"
 #include "app/automation.h"
 #include "app/game_app.h"
 #include "app/match_runner.h"
+#include "presentation/text/text_view.h"
 #include "tests/app_support/app_fixture.h"
 #include "tests/foundation/environment.h"
 #include "tests/foundation/temp_folder.h"
@@ -88,6 +90,17 @@ TEST_F(Automation, MenuAndPageShots) {
     app->options.page_scroll = 2;
     ASSERT_EQ(app->run_automation(), 0);
     EXPECT_TRUE(test::matches_golden(renderer(), golden("page_shot_credits"), kTolerance));
+}
+
+// A count far past the page's end costs no presses beyond it.
+TEST_F(Automation, PageScrollStopsAtThePageEnd) {
+    TextView view(&app->assets, &app->font);
+    ASSERT_TRUE(view.load("CREDITS"));
+    ASSERT_GT(view.max_scroll(), 2);
+    EXPECT_EQ(scroll_page_down(view, 2), 2);
+    EXPECT_EQ(scroll_page_down(view, std::numeric_limits<std::int32_t>::max()),
+              view.max_scroll() - 2);
+    EXPECT_EQ(view.scroll, view.max_scroll());
 }
 
 TEST_F(Automation, HudPanelsOverAFixedWorldWithADeadSeat) {

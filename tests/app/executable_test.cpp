@@ -278,7 +278,7 @@ TEST(Executable, CommandLinesThatCannotBeTaken) {
         {{"--bogus"}, 2, "openquillfire: unknown option: --bogus"},
         {{inst, "--bogus"}, 2, "openquillfire: unknown option: --bogus"},
         {{"--windowed"}, 2, "openquillfire: unknown option: --windowed"},
-        {{inst, "-h"}, 2, "openquillfire: unknown option: -h"},
+        {{inst, "-x"}, 2, "openquillfire: unknown option: -x"},
         {{inst, "--qf-shot", shot}, 2, "openquillfire: option --qf-shot needs PAGE PATH [LINES]"},
         {{inst, "--menu-shot"}, 2, "openquillfire: option --menu-shot needs PATH"},
         {{inst, "--host", "8000", "peer"},
