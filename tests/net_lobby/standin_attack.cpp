@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -31,7 +32,9 @@ constexpr std::size_t kStepsPerRoundTrip = 30;
 constexpr int kFloodPerRoundTrip = 1000;
 // Where each member of the stalled crowd stops inside its message.
 constexpr std::size_t kStoppedAfterBytes = 20 * 1024;
-// Files this process keeps open beside the stalled crowd's sockets.
+// Connections that stop inside their upgrade request, ahead of the stalled crowd.
+constexpr std::size_t kStoppedHandshakes = 100;
+// Files this process keeps open beside the sockets of both.
 constexpr rlim_t kOtherFiles = 64;
 
 json stats(StandinProcess& standin) {
@@ -144,9 +147,10 @@ bool wait_for_stopped_messages(StandinProcess& standin, StalledCrowdReport& repo
     return false;
 }
 
+// Waits until the stand-in has at most `open` connections open; false when it ended first.
 bool wait_for_connections(StandinProcess& standin, std::size_t open) {
     while (standin.running()) {
-        if (stats(standin).value("connections", 0u) == open) return true;
+        if (stats(standin).value("connections", 0u) <= open) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
@@ -238,12 +242,18 @@ StandinAttackReport attack_standin(StandinProcess& standin) {
 
 StalledCrowdReport stall_standin(StandinProcess& standin) {
     StalledCrowdReport report;
-    report.sockets_allowed = allow_open_files(kStalledCrowd + kOtherFiles);
+    report.sockets_allowed = allow_open_files(kStoppedHandshakes + kStalledCrowd + kOtherFiles);
     if (!report.sockets_allowed) return report;
     WellBehavedClient good(standin.ws_url, report);
     good.round_trip();
     report.rss_before_kib = process_status_kib(standin.pid(), "VmRSS");
 
+    // Silent longest when the stand-in is full, these go first. Each closing is under way
+    // before the stand-in answers the next upgrade, so each has ended by the crowd's end.
+    std::vector<std::unique_ptr<RawWsClient>> handshakes;
+    for (std::size_t i = 0; i < kStoppedHandshakes; ++i) {
+        handshakes.push_back(std::make_unique<RawWsClient>(standin.ws_url, false));
+    }
     const std::string part(kStoppedAfterBytes, 'S');
     std::vector<std::unique_ptr<RawWsClient>> crowd;
     for (std::size_t i = 0; i < kStalledCrowd; ++i) {
@@ -252,6 +262,9 @@ StalledCrowdReport stall_standin(StandinProcess& standin) {
         crowd.push_back(std::move(member));
         if (i % kStepsPerRoundTrip == 0) good.round_trip();
     }
+    report.handshakes_closed =
+        std::all_of(handshakes.begin(), handshakes.end(),
+                    [](const auto& stopped) { return ended_by_server(stopped->fd()); });
     good.round_trip();
     if (wait_for_stopped_messages(standin, report)) {
         report.rss_held_kib = process_status_kib(standin.pid(), "VmRSS");
@@ -264,6 +277,7 @@ StalledCrowdReport stall_standin(StandinProcess& standin) {
                                  newcomer.send_text(R"({"type":"Heartbeat"})") &&
                                  newcomer.read_type("HeartbeatAck");
     }
+    handshakes.clear();
     crowd.clear();
     report.all_gone = wait_for_connections(standin, 1);
     good.round_trip();

@@ -7,8 +7,9 @@
 // connection flooding it with requests it never reads the answers of, oversized fields
 // from every member of the crowd, and then every member stopping inside a message of
 // nearly the client's limit.
-// The second: thousands of connections, each stopping early inside a message of the
-// client's limit, far more than the stand-in keeps open; then a newcomer, and they all go.
+// The second: a hundred connections stopping inside their upgrade request, then thousands
+// stopping early inside a message of the client's limit, far more than the stand-in keeps
+// open; then a newcomer, and they all go.
 
 #include <cstddef>
 #include <vector>
@@ -45,6 +46,9 @@ StandinAttackReport attack_standin(StandinProcess& standin);
 struct StalledCrowdReport : StandinServiceReport {
     // Whether this process may open a socket for every member (it raises its own limit).
     bool sockets_allowed = false;
+    // Whether the stand-in had closed every connection stopped inside its upgrade request
+    // by the time the crowd had connected.
+    bool handshakes_closed = false;
     // Members whose upgrade the stand-in answered; its open connections, and its resident
     // memory (KiB), once it held the stopped messages of all it kept.
     std::size_t upgraded = 0;

@@ -248,6 +248,7 @@ TEST(StandinAttack, ThousandsOfStalledConnectionsStayBoundedAndTalkersAreServed)
     ASSERT_TRUE(report.sockets_allowed)
         << "this test opens " << testing::kStalledCrowd << " sockets";
 
+    EXPECT_TRUE(report.handshakes_closed) << "unfinished handshakes are silent too";
     EXPECT_EQ(report.upgraded, testing::kStalledCrowd) << "every member was taken in";
     ASSERT_GT(report.rss_held_kib, 0) << "the stand-in held the stopped messages";
     EXPECT_LT(report.rss_held_kib - (kSanitized ? report.rss_before_kib : 0), kBoundKib);
