@@ -33,29 +33,32 @@ void count_service(benchmark::State& state, const StandinServiceReport& report) 
     state.counters["rtt_max_ms"] = trips.empty() ? 0.0 : trips.back();
 }
 
-void BM_StandinUnderAttack(benchmark::State& state) {
+// Each iteration runs `attack` on a stand-in of its own.
+template <typename Attack>
+void on_fresh_standin(benchmark::State& state, Attack attack) {
     for (auto _ : state) {
         StandinProcess standin;
         if (!standin.ready()) {
             state.SkipWithError("the stand-in did not start");
             return;
         }
+        attack(standin);
+    }
+}
+
+void BM_StandinUnderAttack(benchmark::State& state) {
+    on_fresh_standin(state, [&](StandinProcess& standin) {
         const StandinAttackReport report = attack_standin(standin);
         if (!report.served || !report.flooder_closed || !report.all_gone) {
             state.SkipWithError("the attack did not go as planned");
         }
         count_service(state, report);
-    }
+    });
 }
 BENCHMARK(BM_StandinUnderAttack)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StandinStalledCrowd(benchmark::State& state) {
-    for (auto _ : state) {
-        StandinProcess standin;
-        if (!standin.ready()) {
-            state.SkipWithError("the stand-in did not start");
-            return;
-        }
+    on_fresh_standin(state, [&](StandinProcess& standin) {
         const StalledCrowdReport report = stall_standin(standin);
         if (!report.sockets_allowed || !report.served || !report.newcomer_served ||
             !report.all_gone) {
@@ -64,7 +67,7 @@ void BM_StandinStalledCrowd(benchmark::State& state) {
         count_service(state, report);
         state.counters["held_MiB"] = mib(report.rss_held_kib);
         state.counters["open"] = static_cast<double>(report.open_held);
-    }
+    });
 }
 BENCHMARK(BM_StandinStalledCrowd)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -281,7 +281,9 @@ StalledCrowdReport stall_standin(StandinProcess& standin) {
     crowd.clear();
     report.all_gone = wait_for_connections(standin, 1);
     good.round_trip();
-    report.rss_peak_kib = process_status_kib(standin.pid(), "VmHWM");
+    // The system updates the high-water mark lazily: the sample taken while the crowd was
+    // held may stand above it.
+    report.rss_peak_kib = std::max(process_status_kib(standin.pid(), "VmHWM"), report.rss_held_kib);
     report.rss_after_kib = process_status_kib(standin.pid(), "VmRSS");
     return report;
 }

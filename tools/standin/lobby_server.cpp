@@ -24,6 +24,7 @@ struct LobbyServer::State {
 
     void accept_next();
     void probe_next();
+    void drop(ConnectionId connection, const char* why);
 
     LobbyServer& owner;
     Log log;
@@ -107,15 +108,19 @@ void LobbyServer::State::accept_next() {
             sessions[id] = session;
             log("connection " + std::to_string(id) + " accepted");
             if (const auto silent = limit.admit(id)) {
-                if (const auto quietest = sessions[*silent].lock()) {
-                    quietest->drop("is the longest silent with the connections full");
-                }
+                drop(*silent, "is the longest silent with the connections full");
             }
             most_open = std::max(most_open, limit.open());
             session->start();
         }
         accept_next();
     });
+}
+
+void LobbyServer::State::drop(ConnectionId connection, const char* why) {
+    const auto found = sessions.find(connection);
+    if (found == sessions.end()) return;
+    if (const auto session = found->second.lock()) session->drop(why);
 }
 
 // Every "StunProbe" is answered to its sender with the address the service saw.
