@@ -33,7 +33,7 @@ std::string text_frame_header(std::uint64_t length) {
 
 }  // namespace
 
-RawWsClient::RawWsClient(const std::string& url) {
+RawWsClient::RawWsClient(const std::string& url, bool upgrade) {
     const std::string prefix = "ws://127.0.0.1:";
     if (url.rfind(prefix, 0) != 0) return;
     const std::size_t slash = url.find('/', prefix.size());
@@ -48,7 +48,12 @@ RawWsClient::RawWsClient(const std::string& url) {
     address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port)));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+    const std::string first_line = "GET " + path + " HTTP/1.1\r\n";
+    if (!upgrade) {
+        send_all(first_line);
+        return;
+    }
+    const std::string request = first_line + "Host: 127.0.0.1:" + port +
                                 "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
                                 "Sec-WebSocket-Version: 13\r\n\r\n";

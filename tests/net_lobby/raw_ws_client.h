@@ -17,7 +17,8 @@ public:
     static constexpr int kGuardMs = 600000;
 
     // Connects to "ws://127.0.0.1:PORT/PATH" and upgrades; upgraded() tells whether it did.
-    explicit RawWsClient(const std::string& url);
+    // Without `upgrade` it stops after the first line of its upgrade request.
+    explicit RawWsClient(const std::string& url, bool upgrade = true);
     ~RawWsClient();
     RawWsClient(const RawWsClient&) = delete;
     RawWsClient& operator=(const RawWsClient&) = delete;

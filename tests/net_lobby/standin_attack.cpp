@@ -1,8 +1,10 @@
 #include "tests/net_lobby/standin_attack.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -28,6 +30,12 @@ constexpr int kFloodRequests = 20000;
 // The well-behaved client goes round after this many attack steps.
 constexpr std::size_t kStepsPerRoundTrip = 30;
 constexpr int kFloodPerRoundTrip = 1000;
+// Where each member of the stalled crowd stops inside its message.
+constexpr std::size_t kStoppedAfterBytes = 20 * 1024;
+// Connections that stop inside their upgrade request, ahead of the stalled crowd.
+constexpr std::size_t kStoppedHandshakes = 100;
+// Files this process keeps open beside the sockets of both.
+constexpr rlim_t kOtherFiles = 64;
 
 json stats(StandinProcess& standin) {
     const std::string line = standin.control("stats");
@@ -89,7 +97,7 @@ std::string oversized_request(std::size_t step) {
 
 class WellBehavedClient {
 public:
-    WellBehavedClient(const std::string& url, StandinAttackReport& report)
+    WellBehavedClient(const std::string& url, StandinServiceReport& report)
         : client_(url), report_(report) {
         report_.served = client_.upgraded();
     }
@@ -109,8 +117,44 @@ public:
 
 private:
     RawWsClient client_;
-    StandinAttackReport& report_;
+    StandinServiceReport& report_;
 };
+
+// Raises this process's limit on open files to `count` where it is lower (its hard limit
+// too, which root may); false when that is refused.
+bool allow_open_files(rlim_t count) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur >= count) return true;
+    limit.rlim_cur = count;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < count) limit.rlim_max = count;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// Waits until the stand-in holds the stopped message of every connection it keeps but the
+// well-behaved client's; false when it ended first.
+bool wait_for_stopped_messages(StandinProcess& standin, StalledCrowdReport& report) {
+    while (standin.running()) {
+        const json now = stats(standin);
+        const std::size_t open = now.value("connections", 0u);
+        const std::size_t held = now.value("held_bytes", 0u);
+        if (open > 0 && held >= (open - 1) * kStoppedAfterBytes) {
+            report.open_held = open;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Waits until the stand-in has at most `open` connections open; false when it ended first.
+bool wait_for_connections(StandinProcess& standin, std::size_t open) {
+    while (standin.running()) {
+        if (stats(standin).value("connections", 0u) <= open) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -192,6 +236,54 @@ StandinAttackReport attack_standin(StandinProcess& standin) {
     report.all_gone = wait_for_stats(standin, 0, 0);
     good.round_trip();
     report.rss_peak_kib = process_status_kib(standin.pid(), "VmHWM");
+    report.rss_after_kib = process_status_kib(standin.pid(), "VmRSS");
+    return report;
+}
+
+StalledCrowdReport stall_standin(StandinProcess& standin) {
+    StalledCrowdReport report;
+    report.sockets_allowed = allow_open_files(kStoppedHandshakes + kStalledCrowd + kOtherFiles);
+    if (!report.sockets_allowed) return report;
+    WellBehavedClient good(standin.ws_url, report);
+    good.round_trip();
+    report.rss_before_kib = process_status_kib(standin.pid(), "VmRSS");
+
+    // Silent longest when the stand-in is full, these go first. Each closing is under way
+    // before the stand-in answers the next upgrade, so each has ended by the crowd's end.
+    std::vector<std::unique_ptr<RawWsClient>> handshakes;
+    for (std::size_t i = 0; i < kStoppedHandshakes; ++i) {
+        handshakes.push_back(std::make_unique<RawWsClient>(standin.ws_url, false));
+    }
+    const std::string part(kStoppedAfterBytes, 'S');
+    std::vector<std::unique_ptr<RawWsClient>> crowd;
+    for (std::size_t i = 0; i < kStalledCrowd; ++i) {
+        auto member = std::make_unique<RawWsClient>(standin.ws_url);
+        if (member->upgraded() && member->send_partial(kMessageLimit, part)) ++report.upgraded;
+        crowd.push_back(std::move(member));
+        if (i % kStepsPerRoundTrip == 0) good.round_trip();
+    }
+    report.handshakes_closed =
+        std::all_of(handshakes.begin(), handshakes.end(),
+                    [](const auto& stopped) { return ended_by_server(stopped->fd()); });
+    good.round_trip();
+    if (wait_for_stopped_messages(standin, report)) {
+        report.rss_held_kib = process_status_kib(standin.pid(), "VmRSS");
+    }
+    good.round_trip();
+
+    {
+        RawWsClient newcomer(standin.ws_url);
+        report.newcomer_served = newcomer.upgraded() &&
+                                 newcomer.send_text(R"({"type":"Heartbeat"})") &&
+                                 newcomer.read_type("HeartbeatAck");
+    }
+    handshakes.clear();
+    crowd.clear();
+    report.all_gone = wait_for_connections(standin, 1);
+    good.round_trip();
+    // The system updates the high-water mark lazily: the sample taken while the crowd was
+    // held may stand above it.
+    report.rss_peak_kib = std::max(process_status_kib(standin.pid(), "VmHWM"), report.rss_held_kib);
     report.rss_after_kib = process_status_kib(standin.pid(), "VmRSS");
     return report;
 }

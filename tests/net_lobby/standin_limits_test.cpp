@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/net_lobby/raw_ws_client.h"
 #include "tests/net_lobby/standin_attack.h"
@@ -186,8 +187,9 @@ TEST(StandinLimits, TheSecretsRecordKeepsTheLatest) {
 // the instrumented program and the sanitizer's runtime, keeps redzones and shadow memory
 // beside every allocation and holds freed memory for reuse; there the growth over its start
 // is bounded instead, at one and a half times the target (measured: 45 to 62 MB at the
-// peak, where the release program peaks near 41 MB in all). Its quarantine of freed memory
-// is kept small, or freed memory held back would count as resident.
+// peak, where the release program peaks near 41 MB in all; with the stalled crowd, 34 MB
+// and 23 MB). Its quarantine of freed memory is kept small, or freed memory held back
+// would count as resident.
 constexpr long kTargetKib = 64'000'000 / 1024;
 #if defined(ZEPHON_LIMITS_SANITIZED)
 constexpr bool kSanitized = true;
@@ -197,20 +199,16 @@ constexpr bool kSanitized = false;
 constexpr long kBoundKib = kTargetKib;
 #endif
 
-TEST(StandinAttack, MemoryStaysBoundedWhileAWellBehavedClientIsServed) {
-    if (kSanitized) {
-        const char* given = std::getenv("ASAN_OPTIONS");
-        const std::string options = (given != nullptr ? std::string(given) + ":" : "");
-        setenv("ASAN_OPTIONS", (options + "quarantine_size_mb=8").c_str(), 1);
-    }
-    StandinProcess standin;
-    ASSERT_TRUE(standin.ready());
-    const testing::StandinAttackReport report = testing::attack_standin(standin);
+void keep_the_quarantine_small() {
+    if (!kSanitized) return;
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::string options = (given != nullptr ? std::string(given) + ":" : "");
+    setenv("ASAN_OPTIONS", (options + "quarantine_size_mb=8").c_str(), 1);
+}
 
-    EXPECT_TRUE(report.crowd_seated);
-    EXPECT_TRUE(report.flooder_closed) << "a client that reads nothing is closed";
-    EXPECT_TRUE(report.stalled_closed) << "stopped messages beyond the budget are closed";
-    EXPECT_TRUE(report.all_gone);
+// The stand-in's resident memory within the bound at its peak and at the end, and the
+// well-behaved client's round trips, printed.
+void expect_bounded_and_served(const testing::StandinServiceReport& report) {
     EXPECT_TRUE(report.served) << "the well-behaved client got every answer";
     const long base = kSanitized ? report.rss_before_kib : 0;
     EXPECT_LT(report.rss_peak_kib - base, kBoundKib);
@@ -223,6 +221,49 @@ TEST(StandinAttack, MemoryStaysBoundedWhileAWellBehavedClientIsServed) {
         "%zu round trips: median %.1f ms, slowest %.1f ms\n",
         report.rss_before_kib, report.rss_peak_kib, report.rss_after_kib, trips.size(),
         trips.empty() ? 0.0 : trips[trips.size() / 2], trips.empty() ? 0.0 : trips.back());
+}
+
+TEST(StandinAttack, MemoryStaysBoundedWhileAWellBehavedClientIsServed) {
+    keep_the_quarantine_small();
+    StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    const testing::StandinAttackReport report = testing::attack_standin(standin);
+
+    EXPECT_TRUE(report.crowd_seated);
+    EXPECT_TRUE(report.flooder_closed) << "a client that reads nothing is closed";
+    EXPECT_TRUE(report.stalled_closed) << "stopped messages beyond the budget are closed";
+    EXPECT_TRUE(report.all_gone);
+    expect_bounded_and_served(report);
+}
+
+// Thousands of connections stopped inside their messages: the stand-in keeps a bounded
+// number open, closing the longest silent, so a client that talks, and one that arrives
+// while they are held, are answered. Once they have gone it gives their memory back where
+// its allocator can (glibc's; a sanitizer's allocator keeps its own).
+TEST(StandinAttack, ThousandsOfStalledConnectionsStayBoundedAndTalkersAreServed) {
+    keep_the_quarantine_small();
+    StandinProcess standin;
+    ASSERT_TRUE(standin.ready());
+    const testing::StalledCrowdReport report = testing::stall_standin(standin);
+    ASSERT_TRUE(report.sockets_allowed)
+        << "this test opens " << testing::kStalledCrowd << " sockets";
+
+    EXPECT_TRUE(report.handshakes_closed) << "unfinished handshakes are silent too";
+    EXPECT_EQ(report.upgraded, testing::kStalledCrowd) << "every member was taken in";
+    ASSERT_GT(report.rss_held_kib, 0) << "the stand-in held the stopped messages";
+    EXPECT_LT(report.rss_held_kib - (kSanitized ? report.rss_before_kib : 0), kBoundKib);
+    EXPECT_TRUE(report.newcomer_served) << "a client arriving at a full stand-in is answered";
+    EXPECT_TRUE(report.all_gone);
+    expect_bounded_and_served(report);
+#if defined(__GLIBC__)
+    if (!kSanitized) {
+        EXPECT_LT(report.rss_after_kib - report.rss_before_kib,
+                  (report.rss_held_kib - report.rss_before_kib) / 2)
+            << "most of what the crowd took is given back";
+    }
+#endif
+    std::printf("with the crowd held: %zu connections open, %ld KiB resident\n", report.open_held,
+                report.rss_held_kib);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ TEST(MemoryBudget, BeyondItsOwnShareAConnectionDrawsOnThePoolUntilItIsSpent) {
     EXPECT_FALSE(budget.change(0, 101));
     EXPECT_FALSE(budget.change(500, 501));
     EXPECT_EQ(budget.pool_in_use(), 1000u);
+    EXPECT_EQ(budget.held(), 1200u);  // own shares and pool together
     EXPECT_TRUE(budget.change(0, 100));
     EXPECT_TRUE(budget.change(700, 300));
     EXPECT_EQ(budget.pool_in_use(), 600u);
@@ -26,6 +27,7 @@ TEST(MemoryBudget, BeyondItsOwnShareAConnectionDrawsOnThePoolUntilItIsSpent) {
     // Every connection gone: the whole pool is free again.
     for (const std::size_t held : {300u, 500u, 500u, 100u}) EXPECT_TRUE(budget.change(held, 0));
     EXPECT_EQ(budget.pool_in_use(), 0u);
+    EXPECT_EQ(budget.held(), 0u);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ bool to_int(const std::string& text, int& out) {
     }
 }
 
-nlohmann::json stats(const LobbyRooms& rooms, const RelayService& relay) {
+nlohmann::json stats(const LobbyRooms& rooms, const RelayService& relay,
+                     const LobbyServer& server) {
     nlohmann::json out = rooms.stats();
     std::uint64_t frames = 0;
     std::uint64_t bytes = 0;
@@ -40,18 +41,21 @@ nlohmann::json stats(const LobbyRooms& rooms, const RelayService& relay) {
     out["allocations"] = relay.allocation_count();
     out["relay_frames"] = frames;
     out["relay_bytes"] = bytes;
+    out["connections"] = server.open_connections();
+    out["held_bytes"] = server.held_bytes();
     return out;
 }
 
 }  // namespace
 
-std::string run_control(const std::string& line, LobbyRooms& rooms, RelayService& relay) {
+std::string run_control(const std::string& line, LobbyRooms& rooms, RelayService& relay,
+                        const LobbyServer& server) {
     std::istringstream words(line);
     std::string command;
     words >> command;
     const std::string ok = "OK " + command;
     const std::string refused = "ERR " + line;
-    if (command == "stats") return "STATS " + stats(rooms, relay).dump();
+    if (command == "stats") return "STATS " + stats(rooms, relay, server).dump();
     if (command == "received") return "RECEIVED " + rooms.received().dump();
     if (command == "issued") return "ISSUED " + rooms.issued().dump();
     if (command == "code") {

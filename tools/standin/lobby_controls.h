@@ -8,7 +8,9 @@
 //   code fixed CODE | code random    (the code of the lobbies created from now on)
 //   list raw TEXT | list normal      (the answer to "ListPublic", sent as it stands)
 //   hub host | hub SEAT              (the hub seat of the matches started from now on)
-//   stats | received                 (what the clients sent: types, visibilities, chat)
+//   stats                            (lobbies, members, relays; open connections and
+//                                     the bytes of messages and answers they hold)
+//   received                         (what the clients sent: types, visibilities, chat)
 //   issued                           (each code, lobby id, host token and allocation id
 //                                     handed out, the latest thousand)
 // Answers: "OK <command>", "ERR <line>", "STATS {json}", "RECEIVED {json}" or
@@ -17,10 +19,12 @@
 #include <string>
 
 #include "tools/standin/lobby_rooms.h"
+#include "tools/standin/lobby_server.h"
 #include "tools/standin/relay_service.h"
 
 namespace zephon::standin {
 
-std::string run_control(const std::string& line, LobbyRooms& rooms, RelayService& relay);
+std::string run_control(const std::string& line, LobbyRooms& rooms, RelayService& relay,
+                        const LobbyServer& server);
 
 }  // namespace zephon::standin

@@ -1,11 +1,13 @@
 #include "tools/standin/lobby_server.h"
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "tools/standin/connection_limit.h"
 #include "tools/standin/lobby_session.h"
 #include "tools/standin/memory_budget.h"
 
@@ -22,6 +24,7 @@ struct LobbyServer::State {
 
     void accept_next();
     void probe_next();
+    void drop(ConnectionId connection, const char* why);
 
     LobbyServer& owner;
     Log log;
@@ -30,8 +33,12 @@ struct LobbyServer::State {
     udp::socket probe_socket;
     udp::endpoint probe_sender;
     std::array<char, 2048> probe_buffer{};
+    // Every session until its end; the limit counts those not dropped to make room.
     std::map<ConnectionId, std::weak_ptr<LobbySession>> sessions;
+    ConnectionLimit limit;
     MemoryBudget budget;
+    // The most connections open since memory was last given back.
+    std::size_t most_open = 0;
     ConnectionId next_id = 1;
 };
 
@@ -100,10 +107,20 @@ void LobbyServer::State::accept_next() {
             }
             sessions[id] = session;
             log("connection " + std::to_string(id) + " accepted");
+            if (const auto silent = limit.admit(id)) {
+                drop(*silent, "is the longest silent with the connections full");
+            }
+            most_open = std::max(most_open, limit.open());
             session->start();
         }
         accept_next();
     });
+}
+
+void LobbyServer::State::drop(ConnectionId connection, const char* why) {
+    const auto found = sessions.find(connection);
+    if (found == sessions.end()) return;
+    if (const auto session = found->second.lock()) session->drop(why);
 }
 
 // Every "StunProbe" is answered to its sender with the address the service saw.
@@ -143,14 +160,26 @@ void LobbyServer::disconnect(ConnectionId connection) {
 }
 
 void LobbyServer::on_text(ConnectionId connection, const std::string& text) {
+    state_->limit.heard(connection);
     if (rooms != nullptr) rooms->on_text(connection, text);
 }
 
+// Memory is given back each time the open connections have halved since it last was, so a
+// burst that ends costs a few passes over the heap, not one per connection.
 void LobbyServer::on_closed(ConnectionId connection) {
     state_->sessions.erase(connection);
+    state_->limit.leave(connection);
     state_->log("connection " + std::to_string(connection) + " closed");
     if (rooms != nullptr) rooms->on_closed(connection);
+    if (state_->limit.open() <= state_->most_open / 2) {
+        give_back_free_memory();
+        state_->most_open = state_->limit.open();
+    }
 }
+
+std::size_t LobbyServer::open_connections() const { return state_->limit.open(); }
+
+std::size_t LobbyServer::held_bytes() const { return state_->budget.held(); }
 
 bool LobbyServer::hold(std::size_t before, std::size_t after) {
     return state_->budget.change(before, after);

@@ -38,6 +38,11 @@ public:
     bool hold(std::size_t before, std::size_t after);
     void log(const std::string& line);
 
+    // The connections open, past ConnectionLimit::kMaxOpen never, and the bytes of messages
+    // and answers that they hold.
+    std::size_t open_connections() const;
+    std::size_t held_bytes() const;
+
     // Set once, before open.
     LobbyRooms* rooms = nullptr;
 

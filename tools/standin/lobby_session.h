@@ -23,6 +23,9 @@ public:
     virtual void start() = 0;
     virtual void send(const std::string& text) = 0;
     virtual void close() = 0;
+    // Closes at once, without a goodbye, whatever it is doing (its handshake too), and logs
+    // why ("connection N <why>: closing it").
+    virtual void drop(const char* why) = 0;
 };
 
 std::shared_ptr<LobbySession> make_plain_session(LobbyServer& server, ConnectionId id,

@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
     std::thread controls([&] {
         std::string line;
         while (std::getline(std::cin, line)) {
-            loop.post([&rooms, &relay, line] {
-                const std::string answer = run_control(line, rooms, relay);
+            loop.post([&rooms, &relay, &server, line] {
+                const std::string answer = run_control(line, rooms, relay, server);
                 std::printf("%s\n", answer.c_str());
                 std::fflush(stdout);
             });

@@ -3,8 +3,9 @@
 // and the answers waiting for the client to read them. Each connection holds up to its own
 // share, enough for everything a well-behaved client exchanges; beyond that it draws on
 // one pool that all connections share, and a connection that needs more than the pool has
-// left is closed. However many clients connect, and whatever they send or leave unread, the
-// program's memory stays bounded. Single-threaded, like the server that owns it.
+// left is closed. With the number of open connections bounded too (ConnectionLimit),
+// whatever the clients send or leave unread, the program's memory stays bounded.
+// Single-threaded, like the server that owns it.
 
 #include <cstddef>
 
@@ -23,6 +24,8 @@ public:
     // changes, when the part beyond its own share does not fit what the pool has left.
     bool change(std::size_t before, std::size_t after);
     std::size_t pool_in_use() const { return used_; }
+    // What all connections hold, their own shares and the pool together.
+    std::size_t held() const { return held_; }
 
 private:
     std::size_t beyond_own(std::size_t held) const;
@@ -30,6 +33,12 @@ private:
     std::size_t own_;
     std::size_t pool_;
     std::size_t used_ = 0;
+    std::size_t held_ = 0;
 };
+
+// Hands the pages that the allocator keeps free back to the system, where the allocator can
+// (glibc's; elsewhere nothing happens). Freed buffers are scattered between live ones, so
+// without this a burst of connections leaves the program at its peak after they have gone.
+void give_back_free_memory();
 
 }  // namespace zephon::standin

@@ -51,11 +51,11 @@ public:
         // One message always goes out, however long: test controls send oversized texts
         // on purpose, and the budget still counts it.
         if (!outbox_.empty() && outbox_bytes_ + text.size() > kOutboxLimit) {
-            return abort("does not read its answers");
+            return drop("does not read its answers");
         }
         outbox_.push_back(text);
         outbox_bytes_ += text.size();
-        if (!count_held()) return abort("holds more than the server can keep");
+        if (!count_held()) return drop("holds more than the server can keep");
         if (!writing_) write_next();
     }
 
@@ -63,6 +63,17 @@ public:
         if (!open_ || closing_) return;
         closing_ = true;
         if (!writing_) close_now();
+    }
+
+    // Without a goodbye: the client may read nothing, so a close frame could wait behind
+    // unread answers for ever. The end runs from the loop, never inside the call that
+    // overflowed (the lobby rooms may be walking a lobby's members).
+    void drop(const char* why) override {
+        if (dropped_ || ended_) return;
+        dropped_ = true;
+        open_ = false;
+        server_.log("connection " + std::to_string(id_) + " " + why + ": closing it");
+        asio::post(ws_.get_executor(), [self = shared(), this] { end(); });
     }
 
 private:
@@ -86,7 +97,7 @@ private:
 
     void on_read(beast::error_code ec) {
         if (ec) return end();
-        if (!count_held()) return abort("holds more than the server can keep");
+        if (!count_held()) return drop("holds more than the server can keep");
         if (!ws_.is_message_done()) return read_next();
         const std::string text = beast::buffers_to_string(buffer_.data());
         buffer_.consume(buffer_.size());
@@ -109,16 +120,6 @@ private:
         if (!server_.hold(held_, now)) return false;
         held_ = now;
         return true;
-    }
-
-    // Closes without a goodbye: the client may read nothing, so a close frame could wait
-    // behind unread answers for ever. The end runs from the loop, never inside the call
-    // that overflowed (the lobby rooms may be walking a lobby's members).
-    void abort(const char* why) {
-        if (!open_) return;
-        open_ = false;
-        server_.log("connection " + std::to_string(id_) + " " + why + ": closing it");
-        asio::post(ws_.get_executor(), [self = shared(), this] { end(); });
     }
 
     void end() {
@@ -144,6 +145,7 @@ private:
     bool open_ = false;
     bool writing_ = false;
     bool closing_ = false;
+    bool dropped_ = false;
     bool ended_ = false;
 };
 
