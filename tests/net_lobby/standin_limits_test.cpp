@@ -183,13 +183,13 @@ TEST(StandinLimits, TheSecretsRecordKeepsTheLatest) {
 #endif
 
 // The bound is the release program's: 64 MB resident at its peak and after the attack. A
-// sanitized stand-in (the test's own build, when the test is sanitized) starts near 85 MB,
-// the instrumented program and the sanitizer's runtime, keeps redzones and shadow memory
-// beside every allocation and holds freed memory for reuse; there the growth over its start
-// is bounded instead, at one and a half times the target (measured: 45 to 62 MB at the
-// peak, where the release program peaks near 41 MB in all; with the stalled crowd, 34 MB
-// and 23 MB). Its quarantine of freed memory is kept small, or freed memory held back
-// would count as resident.
+// sanitized stand-in (the test's own build, when the test is sanitized) starts at three times
+// the release program's size (measured: 22 MB against 7 MB), the instrumented program and the
+// sanitizer's runtime, keeps redzones and shadow memory beside every allocation and holds freed
+// memory for reuse; there the growth over its start is bounded instead, at one and a half times
+// the target (measured: 45 to 62 MB at the peak, where the release program peaks near 41 MB in
+// all; with the stalled crowd, 34 MB and 23 MB). Its quarantine of freed memory is kept small,
+// or freed memory held back would count as resident.
 constexpr long kTargetKib = 64'000'000 / 1024;
 #if defined(ZEPHON_LIMITS_SANITIZED)
 constexpr bool kSanitized = true;
