@@ -29,6 +29,8 @@ struct ProgramRun {
 // Exit codes of the child before the program runs.
 constexpr int kCouldNotDrop = test::ChildProcess::kCouldNotDrop;
 constexpr int kCouldNotStart = test::ChildProcess::kCouldNotStart;
+// No child at all: a run as an unprivileged user where the system has none to take.
+constexpr int kNeverStarted = -2;
 
 std::string read_text(const fs::path& file) {
     std::ifstream in(file);
@@ -39,7 +41,7 @@ std::string read_text(const fs::path& file) {
 
 // Runs the program with the headless drivers and waits for its end. Its hard limit ends a
 // hung run, which fails the test. `unprivileged`: as "nobody" when the test runs as root
-// (on POSIX systems; elsewhere such a run does not start).
+// (on POSIX systems; elsewhere such a run does not start: kNeverStarted).
 ProgramRun run_program(const fs::path& program, const std::vector<std::string>& args,
                        const fs::path& work_dir, bool unprivileged = false) {
     const fs::path logs = test::make_temp_folder("exe-log");
@@ -61,7 +63,7 @@ ProgramRun run_program(const fs::path& program, const std::vector<std::string>& 
         // Nothing is typed to it: its standard input ends at once.
         process.close_input();
         run.output = process.read_to_end();
-        run.exit_code = process.started() ? process.wait() : kCouldNotStart;
+        run.exit_code = process.started() ? process.wait() : kNeverStarted;
     }
     if (run.exit_code == -1)
         ADD_FAILURE() << "the program was killed (by a signal, or at its limit of " << kHardLimitS
@@ -94,19 +96,25 @@ std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> snapshot(
 const fs::path kProgram = ZEPHON_PROGRAM;
 constexpr const char* kHead = "Open Quillfire needs the data files";
 
+// A copy of the program in `folder`, with the libraries Windows loads from the program's
+// own folder (SDL's).
+fs::path copy_program(const fs::path& folder) {
+    const fs::path program = folder / kProgram.filename();
+    fs::copy_file(kProgram, program);
+    for (const auto& entry : fs::directory_iterator(kProgram.parent_path())) {
+        if (entry.path().extension() == ".dll")
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    }
+    return program;
+}
+
 TEST(Executable, NoInstallationAnywhere) {
     // A copy of the program in a folder that holds nothing of the game: no installation
     // next to it or in the working folder. The folder "data" stands for the one of the
     // source tree and of the build folder, which hold the program's own file readers; where
     // case tells no names apart it is the game's "DATA", so there it is left out.
     const fs::path folder = test::make_temp_folder("exe-alone");
-    const fs::path program = folder / kProgram.filename();
-    fs::copy_file(kProgram, program);
-    // The libraries Windows loads from the program's own folder (SDL's).
-    for (const auto& entry : fs::directory_iterator(kProgram.parent_path())) {
-        if (entry.path().extension() == ".dll")
-            fs::copy_file(entry.path(), folder / entry.path().filename());
-    }
+    const fs::path program = copy_program(folder);
     if (test::kNamesDifferingInCaseCoexist) fs::create_directory(folder / "data");
     const ProgramRun run = run_program(program, {}, folder);
     EXPECT_EQ(run.exit_code, 2);
@@ -152,6 +160,16 @@ TEST(Executable, StartUpFailuresOnBrokenInstallations) {
     fs::remove_all(empty);
 }
 
+// Why another user may not reach `folder`: the first folder on its path closed to others.
+std::string closed_on_the_way(const fs::path& folder) {
+    constexpr const char* kHint = " is closed to other users; set TMPDIR to one they can enter)";
+    for (fs::path at = folder;; at = at.parent_path()) {
+        if ((fs::status(at).permissions() & fs::perms::others_exec) == fs::perms::none)
+            return " (" + at.string() + kHint;
+        if (at == at.parent_path()) return "";
+    }
+}
+
 // Each of these HD folders holds something that cannot be read; the program still reaches its
 // main menu, on the classic artwork of what it could not read.
 TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
@@ -183,6 +201,13 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         {"a truncated file", [](const InstallCopy& i) { i.truncate("DATA_HD/ANI/BOMBS.ANI"); },
          false, "HD ANI 'BOMBS.ANI' skipped: "},
     };
+    // The unprivileged runs start a copy of the program from a temporary folder: the build's
+    // own folder may lie where only its owner can enter (a private home folder).
+    const fs::path program_folder = test::make_temp_folder("exe-hd-program");
+    fs::permissions(program_folder, fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    const fs::path program = copy_program(program_folder);
     std::string skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,14 +220,16 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         fs::permissions(out, fs::perms::all);  // the unprivileged run writes its picture here
         c.damage(install);
         const ProgramRun run = run_program(
-            kProgram, {install.path().string(), "--menu-shot", (out / "menu.bmp").string()}, out,
+            program, {install.path().string(), "--menu-shot", (out / "menu.bmp").string()}, out,
             c.refused_permission);
         mode(install / "DATA_HD", 0755);
         mode(install / "DATA_HD/ANI/BOMBS.ANI", 0644);
         if (c.refused_permission &&
-            (run.exit_code == kCouldNotDrop || run.exit_code == kCouldNotStart)) {
+            (run.exit_code == kCouldNotDrop || run.exit_code == kNeverStarted)) {
             skipped += std::string(" '") + c.name + "' (no unprivileged user here)";
         } else {
+            EXPECT_NE(run.exit_code, kCouldNotStart)
+                << program << " could not be started" << closed_on_the_way(program_folder);
             EXPECT_EQ(run.exit_code, 0) << run.log;
             EXPECT_TRUE(fs::exists(out / "menu.bmp"));
             EXPECT_EQ(count_of(run.log, c.logged), 1) << run.log;
@@ -210,6 +237,7 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         }
         fs::remove_all(out);
     }
+    fs::remove_all(program_folder);
     if (!skipped.empty()) GTEST_SKIP() << "not run:" << skipped;
 }
 
