@@ -7,6 +7,7 @@
 
 #include "app/game_app.h"
 #include "app/global_hotkeys.h"
+#include "app/long_lines.h"
 #include "data/platform/case_path.h"
 #include "data/platform/log.h"
 #include "data/settings/game_dir.h"
@@ -21,6 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint32_t kAutomatedSeed = 0xD3701234;
+
+// The message box's lines are broken at this many characters, so that a long path still
+// fits the screen; the help text's own lines are all shorter.
+constexpr std::size_t kBoxColumns = 64;
 
 constexpr const char* kNoInstallHead =
     "Open Quillfire needs the data files from an original\n"
@@ -103,8 +108,9 @@ bool GameApp::locate_install(fs::path& scheme_file) {
     log_warn("%s", text.c_str());
     log_info("%s", kSampleHint);
     if (!options.automated_run() && !headless_video()) {
-        // A box that cannot be shown changes nothing: the text is in the log already.
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Open Quillfire", text.c_str(), nullptr);
+        // A box that cannot be shown changes nothing: the text is in the log already, whole.
+        const std::string box_text = wrap_long_lines(text, kBoxColumns);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Open Quillfire", box_text.c_str(), nullptr);
     }
     return false;
 }

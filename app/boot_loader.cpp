@@ -15,8 +15,9 @@ namespace zephon::game {
 namespace {
 
 // The loading screen shows at most this many frames a second. A frame per progress report
-// would cost the start-up a whole window's drawing and presentation about a hundred times,
-// which with a software OpenGL (Mesa on a machine without a GPU) is a large share of it.
+// would cost the start-up a whole window's drawing and presentation for each report (the
+// generated sample installation with its HD artwork makes 140), which is slow with a
+// software OpenGL (Mesa on a machine without a GPU).
 constexpr std::uint64_t kLoadingFrameNs = 1'000'000'000 / 30;
 
 // Non-owning pointers into the application, alive only while the loading steps run.

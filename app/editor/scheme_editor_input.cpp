@@ -1,4 +1,5 @@
 // The editing session's keys, typed text and clicks.
+#include "app/app_clock.h"
 #include "app/editor/powerup_rules_panel.h"
 #include "app/editor/scheme_editor_session.h"
 #include "presentation/asset_store.h"
@@ -53,6 +54,7 @@ void SchemeEditor::on_edit_key(SDL_Keycode key) {
     case SDLK_D:
         prompt = DensityPrompt;
         input = std::to_string(doc.density);
+        app_report("scheme density prompt");
         break;
     case SDLK_F: prompt = FillQuestion; break;
     case SDLK_N:
@@ -66,6 +68,7 @@ void SchemeEditor::on_edit_key(SDL_Keycode key) {
         panel.open(&doc.powerups);
         panel_open = true;
         modified = true;
+        app_report("power-up rules panel");
         break;
     case SDLK_T:
         doc.toggle_team(start);

@@ -84,6 +84,8 @@ struct MainMenu {
     void play(int group) const;
     void start_music() const;
     void note_input() const;
+    // Opens the question before the program ends.
+    void ask_exit();
 };
 
 ScreenOutcome run_main_menu(const MainMenuArgs& args);

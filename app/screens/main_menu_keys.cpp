@@ -40,6 +40,11 @@ void MainMenu::start_music() const {
 
 void MainMenu::note_input() const { *args.last_input_ms = app_ticks_ms(); }
 
+void MainMenu::ask_exit() {
+    exit_question = true;
+    app_report("exit question");
+}
+
 MenuKeyResult MainMenu::key(const SDL_KeyboardEvent& event) {
     const SDL_Keycode k = event.key;
     if (exit_question) {
@@ -96,7 +101,7 @@ std::optional<MenuKeyResult> MainMenu::hotkey(const SDL_KeyboardEvent& event) {
         play(kClick);
         play(kAccept);
         *args.selected = kLeaveItem;
-        exit_question = true;
+        ask_exit();
         return MenuKeyResult{};
     }
     if (k == SDLK_O && alt_held(event.mod)) {
@@ -138,7 +143,7 @@ MenuKeyResult MainMenu::navigate(const SDL_KeyboardEvent& event) {
         if (!entry.enabled) return {};
         if (item == kOptionsItem) selected = 0;
         if (entry.outcome == 12) {
-            exit_question = true;
+            ask_exit();
             return {};
         }
         return {entry.outcome, true};
@@ -147,7 +152,7 @@ MenuKeyResult MainMenu::navigate(const SDL_KeyboardEvent& event) {
         play(kClick);
         play(kAccept);
         selected = kLeaveItem;
-        exit_question = true;
+        ask_exit();
         return {};
     }
     if (k == SDLK_S || k == SDLK_DOWN) {

@@ -63,6 +63,9 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
         const std::uint64_t frames = app_presented_frames();
         test::LogCapture log;
         {
+            // The loading runs on the test's clock, which moves on only by 33 ms at each
+            // loading frame: just under the loading screen's frame time.
+            test::VirtualClock clock;
             // A close request during the loading frames is dropped with every other event.
             test::EventScript script;
             script.at(2, test::quit_event());
@@ -72,6 +75,7 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
                 int vsync = -1;
                 SDL_GetRenderVSync(renderer, &vsync);
                 loading_vsync.push_back(vsync);
+                app_delay_ms(33);
             });
             auto app = test::make_app(install.path(), automated);
             const bool booted = app->boot();
@@ -125,12 +129,11 @@ TEST(Boot, AutomatedAndOrdinaryRuns) {
             EXPECT_EQ(is_fullscreen, !automated);
             EXPECT_EQ(app->audio.ready(), !automated);
             // Loading frames only in an ordinary run: at most 30 a second, and always the
-            // first report and the full bar.
+            // first report of each message and its full bar. With 33 ms from one frame to
+            // the next report, those are all: "Loading data..." and the sound's message,
+            // each at 0 and full.
             const std::uint64_t drawn = app_presented_frames() - frames;
-            if (automated)
-                EXPECT_EQ(drawn, 0u);
-            else
-                EXPECT_GE(drawn, 2u);
+            EXPECT_EQ(drawn, automated ? 0u : 4u);
             // A presented frame fills the window and leaves the target in place, also after
             // the window changed its size: what reaches the window has the window's pixel
             // size and the frame all over it. The first frame after the change may still
@@ -196,8 +199,8 @@ TEST(Boot, OffscreenWindowsSkipFramebufferAcceleration) {
 }
 
 // SDL loads the system's gamepad library on every start and frees it on every end; under
-// Wine, freeing it crashed the process now and then (about one start in twenty), so a run
-// of sessions in one process shows whether it is still freed.
+// Wine, freeing it crashed the process now and then. A run of sessions in one process gives
+// that crash many chances to come back; a pass does not prove it gone.
 TEST(Boot, ManySessionsInOneProcessEndCleanly) {
     for (int session = 0; session < 40; ++session) {
         auto app = test::make_app(test::pristine_install(false), true);

@@ -31,6 +31,8 @@ struct ProgramRun {
 // Exit codes of the child before the program runs.
 constexpr int kCouldNotDrop = test::ChildProcess::kCouldNotDrop;
 constexpr int kCouldNotStart = test::ChildProcess::kCouldNotStart;
+// No child at all: a run as an unprivileged user where the system has none to take.
+constexpr int kNeverStarted = -2;
 
 std::string read_text(const fs::path& file) {
     std::ifstream in(file);
@@ -41,7 +43,8 @@ std::string read_text(const fs::path& file) {
 
 // Runs the program with the headless drivers and waits for its end. Its hard limit ends a
 // hung run, which fails the test. `unprivileged`: as "nobody" when the test runs as root
-// (on POSIX systems; elsewhere such a run does not start). `env` adds to the environment.
+// (on POSIX systems; elsewhere such a run does not start: kNeverStarted). `env` adds to the
+// environment.
 ProgramRun run_program(const fs::path& program, const std::vector<std::string>& args,
                        const fs::path& work_dir, bool unprivileged = false,
                        const std::map<std::string, std::string>& env = {}) {
@@ -65,7 +68,7 @@ ProgramRun run_program(const fs::path& program, const std::vector<std::string>& 
         // Nothing is typed to it: its standard input ends at once.
         process.close_input();
         run.output = process.read_to_end();
-        run.exit_code = process.started() ? process.wait() : kCouldNotStart;
+        run.exit_code = process.started() ? process.wait() : kNeverStarted;
     }
     if (run.exit_code == -1)
         ADD_FAILURE() << "the program was killed (by a signal, or at its limit of " << kHardLimitS
@@ -98,19 +101,25 @@ std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> snapshot(
 const fs::path kProgram = ZEPHON_PROGRAM;
 constexpr const char* kHead = "Open Quillfire needs the data files";
 
+// A copy of the program in `folder`, with the libraries Windows loads from the program's
+// own folder (SDL's).
+fs::path copy_program(const fs::path& folder) {
+    const fs::path program = folder / kProgram.filename();
+    fs::copy_file(kProgram, program);
+    for (const auto& entry : fs::directory_iterator(kProgram.parent_path())) {
+        if (entry.path().extension() == ".dll")
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    }
+    return program;
+}
+
 TEST(Executable, NoInstallationAnywhere) {
     // A copy of the program in a folder that holds nothing of the game: no installation
     // next to it or in the working folder. The folder "data" stands for the one of the
     // source tree and of the build folder, which hold the program's own file readers; where
     // case tells no names apart it is the game's "DATA", so there it is left out.
     const fs::path folder = test::make_temp_folder("exe-alone");
-    const fs::path program = folder / kProgram.filename();
-    fs::copy_file(kProgram, program);
-    // The libraries Windows loads from the program's own folder (SDL's).
-    for (const auto& entry : fs::directory_iterator(kProgram.parent_path())) {
-        if (entry.path().extension() == ".dll")
-            fs::copy_file(entry.path(), folder / entry.path().filename());
-    }
+    const fs::path program = copy_program(folder);
     if (test::kNamesDifferingInCaseCoexist) fs::create_directory(folder / "data");
     const ProgramRun run = run_program(program, {}, folder);
     EXPECT_EQ(run.exit_code, 2);
@@ -156,6 +165,35 @@ TEST(Executable, StartUpFailuresOnBrokenInstallations) {
     fs::remove_all(empty);
 }
 
+// Why another user may not reach `folder`: the first folder on its path closed to others.
+std::string closed_on_the_way(const fs::path& folder) {
+    constexpr const char* kHint = " is closed to other users; set TMPDIR to one they can enter)";
+    for (fs::path at = folder;; at = at.parent_path()) {
+        if ((fs::status(at).permissions() & fs::perms::others_exec) == fs::perms::none)
+            return " (" + at.string() + kHint;
+        if (at == at.parent_path()) return "";
+    }
+}
+
+// A copy of the program that an unprivileged run can start: the build's own folder may lie
+// where only its owner can enter (a private home folder).
+struct ProgramForEveryone {
+    fs::path folder = test::make_temp_folder("exe-program");
+    fs::path program;
+    ProgramForEveryone() {
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+        program = copy_program(folder);
+    }
+    ~ProgramForEveryone() { fs::remove_all(folder); }
+    // A failure to start it is the test's fault, not a missing user: it fails the case.
+    void expect_started(const ProgramRun& run) const {
+        EXPECT_NE(run.exit_code, kCouldNotStart)
+            << program << " could not be started" << closed_on_the_way(folder);
+    }
+};
+
 // Each of these HD folders holds something that cannot be read; the program still reaches its
 // main menu, on the classic artwork of what it could not read.
 TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
@@ -187,6 +225,7 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         {"a truncated file", [](const InstallCopy& i) { i.truncate("DATA_HD/ANI/BOMBS.ANI"); },
          false, "HD ANI 'BOMBS.ANI' skipped: "},
     };
+    const ProgramForEveryone copy;
     std::string skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,14 +238,15 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         fs::permissions(out, fs::perms::all);  // the unprivileged run writes its picture here
         c.damage(install);
         const ProgramRun run = run_program(
-            kProgram, {install.path().string(), "--menu-shot", (out / "menu.bmp").string()}, out,
-            c.refused_permission);
+            copy.program, {install.path().string(), "--menu-shot", (out / "menu.bmp").string()},
+            out, c.refused_permission);
         mode(install / "DATA_HD", 0755);
         mode(install / "DATA_HD/ANI/BOMBS.ANI", 0644);
         if (c.refused_permission &&
-            (run.exit_code == kCouldNotDrop || run.exit_code == kCouldNotStart)) {
+            (run.exit_code == kCouldNotDrop || run.exit_code == kNeverStarted)) {
             skipped += std::string(" '") + c.name + "' (no unprivileged user here)";
         } else {
+            copy.expect_started(run);
             EXPECT_EQ(run.exit_code, 0) << run.log;
             EXPECT_TRUE(fs::exists(out / "menu.bmp"));
             EXPECT_EQ(count_of(run.log, c.logged), 1) << run.log;
@@ -218,12 +258,13 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
 }
 
 // An installation whose folder the player may not write to, as one under Program Files: the
-// settings a run changes (the hotkeys of full screen and of the frame-rate indicator, and
-// the node name picked for a new player) are kept in the player's own folder, with the lines of the
-// installation's file, and the next run reads them from there; the installation stays as it was.
-// Run as "nobody", whom the folder refuses, root included.
+// settings a run changes (the hotkeys of full screen and of the frame-rate indicator, and the
+// node name picked for a new player) are kept in the player's own folder, with the lines of
+// the installation's file, and the next run reads them from there; the installation stays as
+// it was. Run as "nobody", whom the folder refuses, root included.
 TEST(Executable, SettingsOfAnInstallationThatTakesNoFilesAreKeptInThePlayersFolder) {
     InstallCopy install(false);
+    const ProgramForEveryone copy;
     std::ofstream(install / "options.ini", std::ios::binary)
         << "; mine\nnum_to_win_match=5\nshow_fps=0\n";
     const fs::path user = test::make_temp_folder("exe-user");
@@ -244,9 +285,11 @@ TEST(Executable, SettingsOfAnInstallationThatTakesNoFilesAreKeptInThePlayersFold
     // The second run finds the indicator on: it read the first run's save.
     for (const std::string shown : {"on", "off"}) {
         SCOPED_TRACE(shown);
-        const ProgramRun run = run_program(kProgram, {install.path().string()}, work, true, env);
-        if (run.exit_code == kCouldNotDrop || run.exit_code == kCouldNotStart)
+        const ProgramRun run =
+            run_program(copy.program, {install.path().string()}, work, true, env);
+        if (run.exit_code == kCouldNotDrop || run.exit_code == kNeverStarted)
             GTEST_SKIP() << "no unprivileged user here";
+        copy.expect_started(run);
         EXPECT_EQ(run.exit_code, 0) << run.log;
         EXPECT_EQ(count_of(run.log, "fps indicator: " + shown), 1) << run.log;
         EXPECT_EQ(count_of(run.log, "the installation's folder takes no new files"),

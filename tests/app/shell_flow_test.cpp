@@ -140,6 +140,7 @@ void play_local_match(ShellRun& run, Path& expected, std::int32_t& match_winner,
                 match_winner = w;
                 expected.push_back("slide VICTORY" + std::to_string(w));
                 expected.push_back("screen MainMenu");
+                expected.push_back("exit question");  // the farewell's Esc
             }
         } else if (where == "screen Results") {
             EXPECT_EQ(app.wins, wins);  // counted before the results show

@@ -1,9 +1,9 @@
 // A window close, and the SIGTERM a system sends (SDL turns it into the same quit), end the
 // whole program from every modal loop a player can reach: screens, pickers, prompts,
 // questions, help, editor panels and network dialogs. Each case drives the program through
-// its event script into one loop, closes the window there (or signals the process) and
-// expects the program to end with exit code 0. The time from the close to the end is
-// printed, not checked.
+// its event script into one loop, waits for that loop's own report, closes the window there
+// (or signals the process) and expects the program to end with exit code 0. The time from
+// the close to the end is printed, not checked.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,10 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The title pages skipped; the main menu's own action follows.
-const std::string kMainMenu =
+// The title pages skipped.
+const std::string kTitlePages =
     "report slide VTLOGO => key Escape; report slide RZLOGO => key Escape; "
-    "report slide TITLE => key Escape; report screen MainMenu => ";
+    "report slide TITLE => key Escape; ";
+// The main menu reached; its own action follows.
+const std::string kMainMenu = kTitlePages + "report screen MainMenu => ";
 
 // `count` more presses of `key`, each its own step.
 std::string more(const std::string& key, int count) {
@@ -71,8 +73,8 @@ struct Loop {
 
 const Loop kLoops[] = {
     {"TitlePage", "", "report slide VTLOGO"},
-    {"MainMenu", kMainMenu + "key Down; ", "frames 3"},
-    {"ExitQuestion", kMainMenu + "key Escape; ", "frames 3"},
+    {"MainMenu", kTitlePages, "report screen MainMenu"},
+    {"ExitQuestion", kMainMenu + "key Escape; ", "report exit question"},
     {"OptionsScreen", kMainMenu + "key alt+O; ", "report screen Options"},
     {"OptionsNodeName", options_row(2), "report node name entry"},
     {"OptionsSchemePicker", options_row(8), "report file picker"},
@@ -87,8 +89,10 @@ const Loop kLoops[] = {
     {"EditorHelp", kEditor + "report editor menu => key F1; ", "report help browser"},
     {"EditorSchemePicker", kEditor + "report editor menu => key 1; ", "report file picker"},
     {"EditorSession", kSession, "report scheme editor session"},
-    {"EditorPowerupPanel", kSession + "report scheme editor session => key P; ", "frames 3"},
-    {"EditorDensityPrompt", kSession + "report scheme editor session => key D; ", "frames 3"},
+    {"EditorPowerupPanel", kSession + "report scheme editor session => key P; ",
+     "report power-up rules panel"},
+    {"EditorDensityPrompt", kSession + "report scheme editor session => key D; ",
+     "report scheme density prompt"},
     {"EditorNamePrompt", kNamePrompt, "report scheme file name prompt"},
     {"EditorReplaceQuestion",
      kNamePrompt + "report scheme file name prompt => key Backspace; " + more("Backspace", 30) +
