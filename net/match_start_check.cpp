@@ -34,6 +34,13 @@ std::string match_start_fault(const LobbyServerMessage& start, std::int32_t my_s
     const std::uint32_t mask = start.local_seats_mask;
     if ((mask & bit(my_seat)) == 0) return "the local seats leave out this machine's seat";
     if ((mask & ~listed) != 0) return "the local seats name seats outside the match";
+    // Another member's seat: taken as local, that member's own inputs would be ignored here.
+    for (const RosterEntry& entry : roster) {
+        if (entry.seat == my_seat || !is_seat(entry.seat) || (mask & bit(entry.seat)) == 0)
+            continue;
+        return "the local seats name seat " + std::to_string(entry.seat) +
+               ", which the roster gives to another member";
+    }
     if (!is_seat(start.hub_seat) || (listed & bit(start.hub_seat)) == 0) {
         return "the hub seat " + std::to_string(start.hub_seat) + " is not a seat of the match";
     }

@@ -17,7 +17,9 @@ inline constexpr const char* kBadMatchStartText = "BAD MATCH START FROM SERVER";
 
 // Empty when the start can be played by the machine at `my_seat` in a lobby listing
 // `roster`; otherwise what is wrong with it, for the log. The seats of the match are
-// "seat_assign", or the roster's seats when the server sent no list.
+// "seat_assign", or the roster's seats when the server sent no list. The local seats hold
+// this machine's own seat, and besides it only seats of the match that the roster gives
+// to no other member.
 std::string match_start_fault(const LobbyServerMessage& start, std::int32_t my_seat,
                               const std::vector<RosterEntry>& roster);
 

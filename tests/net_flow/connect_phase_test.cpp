@@ -449,9 +449,10 @@ TEST(ConnectPhase, AllSeatsComeFromTheRosterWithoutASeatList) {
     t.join_lobby(1, 3);
     t.server.push({{"type", "StartMatch"},
                    {"seed", 4294967295u},
-                   {"local_seats_mask", 0},
+                   {"local_seats_mask", 2},
                    {"input_delay", 0}});
     t.step();
+    EXPECT_EQ(t.flow->state, kFlowConnecting) << t.flow->error_text;
     EXPECT_EQ(t.flow->all_seats, 0x7);
     EXPECT_EQ(t.flow->input_delay, 2);
     EXPECT_EQ(t.flow->seed, 0xFFFFFFFFu);

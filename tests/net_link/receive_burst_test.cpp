@@ -101,14 +101,14 @@ TEST(ReceiveBurst, AStepTakesABurstAndStillReachesItsTimeOut) {
         }
         const std::optional<bool> gave_up = step(kTimeoutMs);
         EXPECT_EQ(link.inbox.size(), static_cast<std::size_t>(kFlood - kReceiveBurst));
+        // Given up for good, a step reads nothing more; otherwise the next step takes the
+        // next burst: the flood is read, not dropped.
         if (gave_up) {
-            // Given up for good: later steps read nothing.
             EXPECT_TRUE(*gave_up);
-            continue;
         }
-        // The next step takes the next burst: the flood is read, not dropped.
         step(kTimeoutMs + 1);
-        EXPECT_EQ(link.inbox.size(), static_cast<std::size_t>(kFlood - 2 * kReceiveBurst));
+        EXPECT_EQ(link.inbox.size(),
+                  static_cast<std::size_t>(kFlood - (gave_up ? 1 : 2) * kReceiveBurst));
     }
 }
 

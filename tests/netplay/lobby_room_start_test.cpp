@@ -35,8 +35,9 @@ struct LogCapture {
 
 TEST(RoomStart, EveryFaultOfTheServersStartIsShownAsSuch) {
     struct Case {
-        const char* start;   // the StartMatch's keys besides "type", for this machine at seat 1
+        const char* start;   // the StartMatch's keys besides "type"
         const char* logged;  // empty: a start the room connects with
+        int seat = 1;        // this machine's, in a roster of seats 0, 1 and 2
     };
     const Case cases[] = {
         {R"("seed":5,"seat_assign":[0,1],"local_seats_mask":2,"input_delay":2)", ""},
@@ -54,6 +55,13 @@ TEST(RoomStart, EveryFaultOfTheServersStartIsShownAsSuch) {
         {R"("seed":5,"seat_assign":[0,1],"local_seats_mask":6)", "seats outside the match"},
         {R"("seed":5,"seat_assign":[0,1],"local_seats_mask":1026)", "seats outside the match"},
         {R"("seed":5,"seat_assign":[0,1],"local_seats_mask":"2")", "\"local_seats_mask\""},
+        // Other members' seats; a listed seat that no member holds may be this machine's.
+        {R"("seed":5,"seat_assign":[0,1,2],"local_seats_mask":6)",
+         "seat 1, which the roster gives to another member", 2},
+        {R"("seed":5,"seat_assign":[0,1,2],"local_seats_mask":5)",
+         "seat 0, which the roster gives to another member", 2},
+        {R"("seed":5,"seat_assign":[0,1,2],"local_seats_mask":7)", "seat 0, which the roster", 2},
+        {R"("seed":5,"seat_assign":[0,1,2,3],"local_seats_mask":12)", "", 2},
         // The hub seat.
         {R"("seed":5,"seat_assign":[1,2],"local_seats_mask":2)", "hub seat 0 is not"},
         {R"("seed":5,"seat_assign":[0,1],"local_seats_mask":2,"topology":{"hub_seat":7})",
@@ -70,10 +78,10 @@ TEST(RoomStart, EveryFaultOfTheServersStartIsShownAsSuch) {
         {R"("seed":null,"seat_assign":[0,1],"local_seats_mask":2)", "\"seed\""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.start);
+        SCOPED_TRACE(std::string(c.start) + " at seat " + std::to_string(c.seat));
         FlowUnderTest t;
-        // Seat 1 of three listed machines: a roster that a path search could use.
-        t.join_lobby(1, 3);
+        // Three listed machines: a roster that a path search could use.
+        t.join_lobby(c.seat, 3);
         LobbyRoomState state;
         state.flow = t.flow.get();
         const LogCapture log;

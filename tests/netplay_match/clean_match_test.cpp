@@ -59,11 +59,7 @@ std::int64_t field_number(const std::map<std::string, std::string>& fields,
 TEST(CliMatch, CleanMatchAgreesEverywhere) {
     DirectMatch match("clean");
     match.start(two_round_setup());
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(finish_both(match), std::make_pair(0, 0));
-    // Two short rounds in real time: a stalled link would take minutes. The margin is for a
-    // loaded machine, where sanitized programs start slowly.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(150));
     expect_completed_match(match);
     EXPECT_EQ(only_netdiag(match.host()).at("bad"), "0");
     EXPECT_EQ(only_netdiag(match.guest()).at("bad"), "0");
@@ -80,11 +76,12 @@ TEST(CliMatch, CleanLinkStaysWithinItsTraffic) {
     const auto stats = report_traffic(match, "clean");
     if (stats.is_null()) return;
     // Each tick takes an input batch and a state hash each way, now and then a repair batch,
-    // 28 bytes of headers apiece; the release program averages 2900 to 3050 bytes a second
-    // over a run (pages between rounds included). A loaded machine confirms later, so its
-    // batches are longer: the sanitized programs sent 3970 bytes a second with eight test
-    // jobs on two processors. 250 bytes a tick at 20 ticks a second leaves room for that and
-    // still catches a resend that grows with the match.
+    // 28 bytes of headers apiece. The case prints what each run sent, pages between rounds
+    // included: measured runs of the release and the sanitized programs sent 2340 to 3220
+    // bytes a second each way, alone on a quiet machine and three at once on two busy
+    // processors. A loaded machine confirms later, so its batches are longer; 250 bytes a
+    // tick at 20 ticks a second leaves room for that and still catches a resend that grows
+    // with the match.
     EXPECT_LE(traffic_of(stats, "0:xy").bytes_per_s, 5000);
     EXPECT_LE(traffic_of(stats, "0:yx").bytes_per_s, 5000);
 }

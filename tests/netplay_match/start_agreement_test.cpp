@@ -1,11 +1,8 @@
 // Command-line starts that must agree however the configuration's datagrams travel: a
-// lossy, late and reordering link, a host frozen in the middle of the exchange, and a link
-// that never carries the guest's acknowledgement, where neither machine may wait for ever.
+// lossy, late and reordering link, acknowledgements lost until the guest has left its
+// exchange, and a link that never carries the guest's acknowledgement, where neither
+// machine may wait for ever.
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <iostream>
-#include <thread>
 
 #include "tests/netplay_match/match_scenarios.h"
 
@@ -33,34 +30,36 @@ TEST(CliMatchStart, LossyReorderingLinkStartsAndAgrees) {
     DirectMatch match("lossy-start");
     DirectMatchSetup setup = short_match();
     setup.proxy = {"all loss=0.2 delay=120 jitter=60 reorder=0.1"};
-    // A seed under which the guest's acknowledgements went astray while it lingered only
-    // briefly after the exchange.
+    // The proxy shapes each direction by its own sequence of draws, one datagram after the
+    // other. Under this seed it loses the second and third datagrams from the guest's
+    // side, the first being the byte that teaches it the guest's address: the guest's first
+    // two acknowledgements are lost, and the host must hear a later one.
     setup.proxy_seed = 102;
     match.start(setup);
     expect_both_played(match);
 }
 
-TEST(CliMatchStart, HostFrozenDuringTheExchangeStartsAndAgrees) {
+// Every acknowledgement the guest sends from its exchange is lost; the link carries them
+// again only once the guest has left the exchange for its round. The host still waits, and
+// only the guest's round can answer its resend.
+TEST(CliMatchStart, HostResendAfterTheGuestLeftItsExchangeIsAnswered) {
     ZEPHON_SKIP_WITHOUT_UDP_PROXY();
-    DirectMatch match("frozen-host");
+    DirectMatch match("resend-after-exchange");
     DirectMatchSetup setup = short_match();
-    // A slow link keeps the exchange going for a while after both programs are in it, so
-    // the host stops with its chunks or the guest's acknowledgement still under way, and
-    // the guest goes on to the round while the host stands still.
-    setup.proxy = {"all delay=400"};
+    setup.proxy = {"yx loss=1"};
     match.start(setup);
-    ASSERT_NE(match.host().wait_for("netplay: HOST  bound_port="), std::string::npos)
-        << match.host().log();
-    ASSERT_NE(match.guest().wait_for("netplay: GUEST  bound_port="), std::string::npos)
+    // The guest logs this after its exchange has ended.
+    ASSERT_NE(match.guest().wait_for("netplay: match config agreed (received)"), std::string::npos)
         << match.guest().log();
-    match.host().hold();
-    // The length of the freeze is the scenario, not a wait for either program.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    std::cout << "the guest had the configuration while the host was frozen: "
-              << (match.guest().lines_with("netplay: match config agreed").empty() ? "no" : "yes")
-              << "\n";
-    match.host().release();
-    EXPECT_NE(match.proxy_command("set all delay=0"), "");
+    // The proxy reads a command before the datagrams that wait for it, so once it has
+    // answered this one, everything the guest sent from its exchange has met the loss.
+    EXPECT_NE(match.proxy_command("set yx loss=1"), "");
+    EXPECT_TRUE(match.host().lines_with("netplay: match config agreed").empty())
+        << match.host().log();
+    EXPECT_NE(match.proxy_command("set yx loss=0"), "");
+    ASSERT_TRUE(while_running({&match.host(), &match.guest()}, [&] {
+        return !match.host().lines_with("netplay: match config agreed (sent)").empty();
+    })) << "the host's resend went unanswered";
     expect_both_played(match);
 }
 

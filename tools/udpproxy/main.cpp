@@ -10,6 +10,10 @@
 // Ends when standard input closes or after --duration-s seconds, with a last STATS line
 // (datagrams, bytes, deliveries, drops, duplicates, truncated and injected datagrams per
 // direction).
+//
+// Each turn of the loop takes the commands before the datagrams that wait: once a command
+// is answered, every datagram sent before it was written is shaped before the next
+// command takes effect.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
