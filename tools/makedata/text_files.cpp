@@ -58,7 +58,7 @@ constexpr Message kMessages[] = {
     {208, "Wins"},
     {209, "Kills"},
     {210, "Level: %s"},
-    {211, "%u %s to win the match"},
+    {211, "%u needed to win the match (%s)"},
     {220, "OFF"},
     {221, "COMPUTER"},
     {222, "KEYBOARD %u"},
