@@ -12,6 +12,8 @@
 namespace zephon::game {
 
 int app_main(int argc, char** argv, NetplayEntries entries) {
+    // First, so that everything the program prints reaches the console it was started from.
+    attach_to_parent_console();
     // SDL turns SIGINT and SIGTERM into a quit event, which every loop ends on cleanly (a
     // match as "window-closed"); a Windows console's Ctrl+C and closing come the same way.
     route_console_events_to_signals();

@@ -5,8 +5,9 @@
 #include "netplay/netplay_entries.h"
 
 #ifdef _WIN32
-// On Windows SDL brings the program's entry and hands main a UTF-8 argument vector built from
-// the process's command line. Elsewhere main receives the arguments as they come.
+// On Windows SDL brings the program's entry (WinMain: the program is a windowed one) and hands
+// main a UTF-8 argument vector built from the process's command line. Elsewhere main
+// receives the arguments as they come.
 #include <SDL3/SDL_main.h>
 #endif
 

@@ -246,6 +246,41 @@ void route_console_events_to_signals() { SetConsoleCtrlHandler(on_console_event,
 void route_console_events_to_signals() {}
 #endif
 
+#ifdef _WIN32
+namespace {
+
+// Whether a standard handle already leads where the caller chose: a file, a pipe (tests
+// read the program through pipes) or a character device that is not a console, such as
+// NUL. A console's handle does not count: writing to it needs the console joined.
+bool sent_elsewhere(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+    DWORD mode = 0;
+    switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK:
+    case FILE_TYPE_PIPE: return true;
+    case FILE_TYPE_CHAR: return GetConsoleMode(handle, &mode) == 0;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void attach_to_parent_console() {
+    const bool output_kept = sent_elsewhere(STD_OUTPUT_HANDLE);
+    const bool errors_kept = sent_elsewhere(STD_ERROR_HANDLE);
+    if (output_kept && errors_kept) return;
+    // Refused as "access denied" when the program has a console already: Wine, unlike
+    // Windows, attaches a windowed program to the console it was started from. Any other
+    // refusal means there is no console to join (started from the desktop).
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) return;
+    if (!output_kept) std::freopen("CONOUT$", "w", stdout);
+    if (!errors_kept) std::freopen("CONOUT$", "w", stderr);
+}
+#else
+void attach_to_parent_console() {}
+#endif
+
 void return_free_memory() {
 #if defined(__GLIBC__)
     malloc_trim(0);

@@ -1,7 +1,8 @@
 #pragma once
 // The few things only the operating system can tell or do: where this program's executable
 // lives, the process environment, files by their full names, pushing a written file down to
-// the disk, and the console's requests to end. Everything above this layer is portable.
+// the disk, and the console: joining the one the program was started from, and its requests
+// to end. Everything above this layer is portable.
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -61,6 +62,14 @@ std::filesystem::path user_settings_dir();
 // handler of those signals (the front end's, which turns them into a quit) then ends the
 // program cleanly on every system. Nothing to do where the signals come by themselves.
 void route_console_events_to_signals();
+
+// The game is a windowed program on Windows, which gets no console of its own. Started from
+// one (cmd.exe, PowerShell), it joins that console and sends there each of standard output
+// and error that the caller did not send elsewhere (a file, a pipe, a device such as NUL),
+// so that its usage and errors show where they were asked for. Started from the desktop it
+// finds no console to join and changes nothing. Nothing to do where a program keeps the
+// terminal it was started from.
+void attach_to_parent_console();
 
 // Hands the pages the C library's allocator holds free back to the system, after a large
 // release (glibc keeps freed blocks of a megabyte in its heap, and the process's resident

@@ -440,8 +440,10 @@ TEST_F(LobbyClientTls, UntrustedMisnamedOrOutdatedCertificatesNeverConnect) {
 TEST_F(LobbyClientTls, WithoutACertificateFileTheSystemsRootStoreDecides) {
     unsetenv("SSL_CERT_FILE");
     unsetenv("SSL_CERT_DIR");
+    if (const std::string why = testing::SystemRootEntry::why_not_here(); !why.empty())
+        GTEST_SKIP() << why;
     const testing::SystemRootEntry root(trusted->ca_file());
-    if (!root.added()) GTEST_SKIP() << root.why_not;
+    ASSERT_TRUE(root.added()) << root.failure;
     EXPECT_EQ(connects(trusted->issue("rooted", {"DNS:localhost"}), "localhost"),
               LobbyLinkFailure::kNone);
     EXPECT_EQ(connects(untrusted->issue("stranger", {"DNS:localhost"}), "localhost"),

@@ -25,23 +25,30 @@ int run_tool(const std::string& mode, const std::string& ca_pem_file) {
 
 }  // namespace
 
+std::string SystemRootEntry::why_not_here() {
+    if (under_wine()) return {};
+    return "a test never changes what a real Windows machine trusts";
+}
+
 SystemRootEntry::SystemRootEntry(const std::string& ca_pem_file) : ca_pem_file_(ca_pem_file) {
-    if (!under_wine()) {
-        why_not = "a test never changes what a real Windows machine trusts";
-        return;
-    }
+    failure = why_not_here();
+    if (!failure.empty()) return;
     const int code = run_tool("add", ca_pem_file_);
     added_ = code == 0;
     if (!added_)
-        why_not = "the root store took no certificate (tool exit " + std::to_string(code) + ")";
+        failure = "the root store took no certificate (tool exit " + std::to_string(code) + ")";
 }
 
 SystemRootEntry::~SystemRootEntry() {
     if (added_) run_tool("remove", ca_pem_file_);
 }
 #else
+std::string SystemRootEntry::why_not_here() {
+    return "the system's trust here is OpenSSL's own default store, which a test leaves alone";
+}
+
 SystemRootEntry::SystemRootEntry(const std::string& ca_pem_file) : ca_pem_file_(ca_pem_file) {
-    why_not = "the system's trust here is OpenSSL's own default store, which a test leaves alone";
+    failure = why_not_here();
 }
 
 SystemRootEntry::~SystemRootEntry() = default;

@@ -134,7 +134,7 @@ TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
 
 TEST(CliMatchLeaving, ClosedWindowStillWritesItsLine) {
     if (!GameProcess::can_close_window()) {
-        GTEST_SKIP() << "Wine hands no console event (the closed window) to another process";
+        GTEST_SKIP() << "no console event (the closed window) reaches the windowed Windows program";
     }
     DirectMatch match("sigterm");
     DirectMatchSetup setup = quiet_setup();

@@ -156,7 +156,7 @@ TEST(OnlineMatch, HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath) {
 
 TEST(OnlineMatch, JoinedFromTheBrowserWithARematchOverTheSameLink) {
     if (!GameProcess::can_close_window()) {
-        GTEST_SKIP() << "Wine hands no console event (the closed window) to another process";
+        GTEST_SKIP() << "no console event (the closed window) reaches the windowed Windows program";
     }
     MatchPlan plan;
     plan.join_from_browser = true;

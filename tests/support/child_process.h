@@ -66,8 +66,8 @@ public:
     // Asks it to end as a closed window does: SIGTERM on POSIX systems, Ctrl+Break (which
     // the program takes as SIGINT) on Windows.
     void ask_to_end();
-    // Whether ask_to_end reaches a process here: Wine hands no console event to another
-    // process.
+    // Whether ask_to_end reaches the game here: not on Windows, where the game is a
+    // windowed program without a console.
     static bool asking_to_end_works();
     // Ends it at once, as a machine that is gone.
     void kill_now();

@@ -261,10 +261,10 @@ void ChildProcess::ask_to_end() {
     if (running()) GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, os_->id);
 }
 
-bool ChildProcess::asking_to_end_works() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr;
-}
+// Ctrl+Break reaches the programs of the test's console only, and the game is a windowed
+// program that joins no console when its output is sent elsewhere, as here (Wine, besides,
+// hands no console event to another process).
+bool ChildProcess::asking_to_end_works() { return false; }
 
 void ChildProcess::kill_now() {
     if (os_->process == nullptr || exit_code_ != -2) return;
