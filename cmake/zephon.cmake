@@ -227,16 +227,14 @@ function(zephon_add_child_folders)
 endfunction()
 
 # zephon_light_optimisation(<source> ...): the few files of the current folder that hold
-# Boost.Beast and Asio I/O code are compiled at -O0 and without the undefined-behaviour
-# checks in the sanitizer build, AddressSanitizer alone. Their templates, instrumented by
-# both sanitizers, took minutes and gigabytes each at -O2, while the code only waits on
-# sockets; at -O0 the checks still took 40% of a file's time, and their data (a source
-# place and a type for each check) made the objects 40% larger, so that every program
-# linking them linked and started slower. Set on the files alone, so that every other file
-# keeps its flags (and its entries in a shared compiler cache).
+# Boost.Beast and Asio I/O code are compiled at -O0 in the sanitizer build. Their templates,
+# instrumented by both sanitizers, took minutes and gigabytes each at -O2, while the code
+# only waits on sockets. Set on the files alone, so that every other file keeps its flags
+# (and its entries in a shared compiler cache). They keep both sanitizers, as every file
+# does (see the top CMakeLists.txt).
 function(zephon_light_optimisation)
   if(ZEPHON_SANITIZE)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O0;-fno-sanitize=undefined")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O0")
   endif()
 endfunction()
 
