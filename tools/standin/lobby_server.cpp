@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "data/platform/os_layer.h"
 #include "tools/standin/connection_limit.h"
 #include "tools/standin/lobby_session.h"
 #include "tools/standin/memory_budget.h"
@@ -172,7 +173,7 @@ void LobbyServer::on_closed(ConnectionId connection) {
     state_->log("connection " + std::to_string(connection) + " closed");
     if (rooms != nullptr) rooms->on_closed(connection);
     if (state_->limit.open() <= state_->most_open / 2) {
-        give_back_free_memory();
+        game::return_free_memory();
         state_->most_open = state_->limit.open();
     }
 }

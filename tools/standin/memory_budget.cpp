@@ -1,9 +1,5 @@
 #include "tools/standin/memory_budget.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace zephon::standin {
 
 MemoryBudget::MemoryBudget(std::size_t own_bytes, std::size_t pool_bytes)
@@ -21,12 +17,6 @@ bool MemoryBudget::change(std::size_t before, std::size_t after) {
     used_ = others + wanted;
     held_ = held_ - before + after;
     return true;
-}
-
-void give_back_free_memory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 }  // namespace zephon::standin

@@ -36,9 +36,4 @@ private:
     std::size_t held_ = 0;
 };
 
-// Hands the pages that the allocator keeps free back to the system, where the allocator can
-// (glibc's; elsewhere nothing happens). Freed buffers are scattered between live ones, so
-// without this a burst of connections leaves the program at its peak after they have gone.
-void give_back_free_memory();
-
 }  // namespace zephon::standin
