@@ -176,7 +176,9 @@ std::string closed_on_the_way(const fs::path& folder) {
 }
 
 // A copy of the program that an unprivileged run can start: the build's own folder may lie
-// where only its owner can enter (a private home folder).
+// where only its owner can enter (a private home folder), and so may the folder the build
+// took SDL from, which the program is linked to find it in. The copy takes SDL's library
+// along, and its runs have the loader look beside the program first.
 struct ProgramForEveryone {
     fs::path folder = test::make_temp_folder("exe-program");
     fs::path program;
@@ -185,8 +187,19 @@ struct ProgramForEveryone {
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
         program = copy_program(folder);
+#ifdef ZEPHON_PROGRAM_SDL
+        const fs::path sdl = ZEPHON_PROGRAM_SDL;
+        fs::copy_file(sdl, folder / sdl.filename());
+#endif
     }
     ~ProgramForEveryone() { fs::remove_all(folder); }
+    ProgramRun run(const std::vector<std::string>& args, const fs::path& work_dir,
+                   bool unprivileged, std::map<std::string, std::string> env = {}) const {
+#ifdef ZEPHON_PROGRAM_SDL
+        env["LD_LIBRARY_PATH"] = folder.string();
+#endif
+        return run_program(program, args, work_dir, unprivileged, env);
+    }
     // A failure to start it is the test's fault, not a missing user: it fails the case.
     void expect_started(const ProgramRun& run) const {
         EXPECT_NE(run.exit_code, kCouldNotStart)
@@ -237,9 +250,9 @@ TEST(Executable, UnreadableHdArtworkReachesTheMenu) {
         const fs::path out = test::make_temp_folder("exe-hd-shot");
         fs::permissions(out, fs::perms::all);  // the unprivileged run writes its picture here
         c.damage(install);
-        const ProgramRun run = run_program(
-            copy.program, {install.path().string(), "--menu-shot", (out / "menu.bmp").string()},
-            out, c.refused_permission);
+        const ProgramRun run =
+            copy.run({install.path().string(), "--menu-shot", (out / "menu.bmp").string()}, out,
+                     c.refused_permission);
         mode(install / "DATA_HD", 0755);
         mode(install / "DATA_HD/ANI/BOMBS.ANI", 0644);
         if (c.refused_permission &&
@@ -285,8 +298,7 @@ TEST(Executable, SettingsOfAnInstallationThatTakesNoFilesAreKeptInThePlayersFold
     // The second run finds the indicator on: it read the first run's save.
     for (const std::string shown : {"on", "off"}) {
         SCOPED_TRACE(shown);
-        const ProgramRun run =
-            run_program(copy.program, {install.path().string()}, work, true, env);
+        const ProgramRun run = copy.run({install.path().string()}, work, true, env);
         if (run.exit_code == kCouldNotDrop || run.exit_code == kNeverStarted)
             GTEST_SKIP() << "no unprivileged user here";
         copy.expect_started(run);
