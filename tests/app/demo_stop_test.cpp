@@ -39,7 +39,7 @@ class DemoStop : public ::testing::TestWithParam<Stop> {};
 TEST_P(DemoStop, EndsTheRunWithNoFurtherPicture) {
     const Stop& stop = GetParam();
     if (stop.signal && !GameProcess::can_close_window()) {
-        GTEST_SKIP() << "Wine hands no console event (the closed window) to another process";
+        GTEST_SKIP() << GameProcess::kCannotCloseWindow;
     }
     TestFolder folder(std::string("demo-stop-") + stop.name);
     GameProcess game(folder.path());
@@ -59,7 +59,9 @@ TEST_P(DemoStop, EndsTheRunWithNoFurtherPicture) {
     std::printf("%s: the program ended %lld ms after the close\n", stop.name,
                 static_cast<long long>(ms));
     EXPECT_FALSE(fs::exists(last));
-    if (stop.shots) EXPECT_TRUE(fs::is_regular_file(shots / "early.bmp"));
+    if (stop.shots) {
+        EXPECT_TRUE(fs::is_regular_file(shots / "early.bmp"));
+    }
     EXPECT_EQ(game.lines_with("demo stopped after ").size(), 1u) << game.log();
 }
 

@@ -176,7 +176,7 @@ TEST_P(WindowClose, EndsTheProgram) {
 
 TEST_P(Sigterm, EndsTheProgram) {
     if (!GameProcess::can_close_window()) {
-        GTEST_SKIP() << "no console event (the closed window) reaches the windowed Windows program";
+        GTEST_SKIP() << GameProcess::kCannotCloseWindow;
     }
     const Loop& loop = GetParam();
     TestFolder folder(std::string("term-") + loop.name);

@@ -43,18 +43,23 @@ json stats(StandinProcess& standin) {
     return json::parse(line.substr(6), nullptr, false);
 }
 
-// Waits until its stats show `lobbies` lobbies and `members` members; false when the
-// stand-in ended first (by itself or by its hard limit).
-bool wait_for_stats(StandinProcess& standin, std::size_t lobbies, std::size_t members) {
+// Waits until its stats show what `holds` asks of them; false when the stand-in ended
+// first (by itself or by its hard limit).
+template <typename Holds>
+bool wait_for_stats(StandinProcess& standin, Holds holds) {
     while (standin.running()) {
-        const json now = stats(standin);
-        if (now.value("lobbies", -1) == static_cast<long>(lobbies) &&
-            now.value("members", -1) == static_cast<long>(members)) {
-            return true;
-        }
+        if (holds(stats(standin))) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+// Waits until its stats show `lobbies` lobbies and `members` members.
+bool wait_for_lobbies(StandinProcess& standin, std::size_t lobbies, std::size_t members) {
+    return wait_for_stats(standin, [&](const json& now) {
+        return now.value("lobbies", -1) == static_cast<long>(lobbies) &&
+               now.value("members", -1) == static_cast<long>(members);
+    });
 }
 
 // Whether the stand-in has ended this connection: the end of the stream or a reset
@@ -132,28 +137,15 @@ bool allow_open_files(rlim_t count) {
 }
 
 // Waits until the stand-in holds the stopped message of every connection it keeps but the
-// well-behaved client's; false when it ended first.
+// well-behaved client's.
 bool wait_for_stopped_messages(StandinProcess& standin, StalledCrowdReport& report) {
-    while (standin.running()) {
-        const json now = stats(standin);
-        const std::size_t open = now.value("connections", 0u);
-        const std::size_t held = now.value("held_bytes", 0u);
-        if (open > 0 && held >= (open - 1) * kStoppedAfterBytes) {
-            report.open_held = open;
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-// Waits until the stand-in has at most `open` connections open; false when it ended first.
-bool wait_for_connections(StandinProcess& standin, std::size_t open) {
-    while (standin.running()) {
-        if (stats(standin).value("connections", 0u) <= open) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    std::size_t open = 0;
+    const bool held_all = wait_for_stats(standin, [&](const json& now) {
+        open = now.value("connections", 0u);
+        return open > 0 && now.value("held_bytes", 0u) >= (open - 1) * kStoppedAfterBytes;
+    });
+    if (held_all) report.open_held = open;
+    return held_all;
 }
 
 }  // namespace
@@ -196,7 +188,7 @@ StandinAttackReport attack_standin(StandinProcess& standin) {
         if (i % kStepsPerRoundTrip == 0) good.round_trip();
     }
     report.crowd_seated =
-        report.crowd_seated && wait_for_stats(standin, kAttackCrowd, kAttackCrowd);
+        report.crowd_seated && wait_for_lobbies(standin, kAttackCrowd, kAttackCrowd);
     good.round_trip();
 
     // The flooder asks for the long list again and again and reads none of it.
@@ -233,7 +225,7 @@ StandinAttackReport attack_standin(StandinProcess& standin) {
     good.round_trip();
 
     crowd.clear();
-    report.all_gone = wait_for_stats(standin, 0, 0);
+    report.all_gone = wait_for_lobbies(standin, 0, 0);
     good.round_trip();
     report.rss_peak_kib = process_status_kib(standin.pid(), "VmHWM");
     report.rss_after_kib = process_status_kib(standin.pid(), "VmRSS");
@@ -279,7 +271,8 @@ StalledCrowdReport stall_standin(StandinProcess& standin) {
     }
     handshakes.clear();
     crowd.clear();
-    report.all_gone = wait_for_connections(standin, 1);
+    report.all_gone =
+        wait_for_stats(standin, [](const json& now) { return now.value("connections", 0u) <= 1u; });
     good.round_trip();
     // The system updates the high-water mark lazily: the sample taken while the crowd was
     // held may stand above it.

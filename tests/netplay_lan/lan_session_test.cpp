@@ -191,7 +191,7 @@ TEST_F(LanSession, StrangersDoNotCaptureTheHostAndTheLanJoinScreenConnects) {
 
 TEST_F(LanSession, RematchesThenTheHostLeavesTheThirdSetup) {
     if (!GameProcess::can_close_window()) {
-        GTEST_SKIP() << "no console event (the closed window) reaches the windowed Windows program";
+        GTEST_SKIP() << GameProcess::kCannotCloseWindow;
     }
     LanPair pair("lan-rematch");
     // A key on the host's winner page asks for a rematch; the guest's page follows it, on

@@ -134,7 +134,7 @@ TEST(CliMatchLeaving, StalledGuestBailsOutWithTwoEscapes) {
 
 TEST(CliMatchLeaving, ClosedWindowStillWritesItsLine) {
     if (!GameProcess::can_close_window()) {
-        GTEST_SKIP() << "no console event (the closed window) reaches the windowed Windows program";
+        GTEST_SKIP() << GameProcess::kCannotCloseWindow;
     }
     DirectMatch match("sigterm");
     DirectMatchSetup setup = quiet_setup();

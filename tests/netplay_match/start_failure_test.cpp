@@ -69,7 +69,7 @@ TEST(CliMatchStart, EmptyPeerDoesNotResolve) {
 
 TEST(CliMatchStart, ClosingTheWindowDuringTheExchangeFails) {
     if (!GameProcess::can_close_window()) {
-        GTEST_SKIP() << "no console event (the closed window) reaches the windowed Windows program";
+        GTEST_SKIP() << GameProcess::kCannotCloseWindow;
     }
     const TestFolder folder("exchange-closed");
     GameProcess guest(folder.path() / "guest");

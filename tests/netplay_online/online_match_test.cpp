@@ -156,7 +156,7 @@ TEST(OnlineMatch, HostedAndJoinedByCodePlayedToTheEndOverTheDirectPath) {
 
 TEST(OnlineMatch, JoinedFromTheBrowserWithARematchOverTheSameLink) {
     if (!GameProcess::can_close_window()) {
-        GTEST_SKIP() << "no console event (the closed window) reaches the windowed Windows program";
+        GTEST_SKIP() << GameProcess::kCannotCloseWindow;
     }
     MatchPlan plan;
     plan.join_from_browser = true;

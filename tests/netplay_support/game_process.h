@@ -73,8 +73,11 @@ public:
     bool over();
     // The window is closed (SIGTERM; Ctrl+Break on Windows).
     void close_window();
-    // Whether close_window reaches the program here (not under Wine).
+    // Whether close_window reaches the program here: not on Windows, where the game is a
+    // windowed program without a console. The reason a case that needs it skips elsewhere.
     static bool can_close_window() { return ChildProcess::asking_to_end_works(); }
+    static constexpr const char* kCannotCloseWindow =
+        "no console event (the closed window) reaches the windowed Windows program";
     // The machine is gone.
     void kill();
     // Stops it where it is, and lets it go on.
